@@ -1,0 +1,15 @@
+#include "app/application.h"
+
+namespace terravue {
+
+Application::Application() : form1_(std::make_unique<TForm1>()) {
+    // Created in this order: launcher, UTM, Lambert, TM, About, Azimuth.
+}
+
+Application::~Application() {
+    // Destroyed in the reverse order of creation, the launcher last.
+    while (!windows_.empty())
+        windows_.pop_back();
+}
+
+} // namespace terravue

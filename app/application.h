@@ -1,0 +1,32 @@
+// The application object's windows: each created once at start-up, in a fixed order, hidden
+// but for the launcher, and destroyed only when the program ends.
+#pragma once
+
+#include "app/tform1.h"
+
+#include <memory>
+#include <vector>
+
+namespace terravue {
+
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    TForm1* Form1() const { return form1_.get(); }
+
+private:
+    template <class Window>
+    Window* own(Window* window) {
+        windows_.emplace_back(window);
+        return window;
+    }
+
+    std::unique_ptr<TForm1> form1_;
+    std::vector<std::unique_ptr<QWidget>> windows_; // in creation order
+};
+
+} // namespace terravue

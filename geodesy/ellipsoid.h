@@ -1,0 +1,53 @@
+// The reference ellipsoids of the selector.
+//
+// Each entry is defined by its semi-major axis a and inverse flattening 1/f; a is the double
+// nearest to the decimal a, and f the double nearest to the exact quotient 1 / (1/f). For
+// Clarke 1866 and Clarke 1880 that differs in the last bit from dividing 1 by the double 1/f,
+// so f is written out as stored.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace geodesy {
+
+struct Ellipsoid {
+    std::string_view name; // exactly as shown in the selector
+    double a;              // semi-major axis, metres
+    double f;              // flattening
+};
+
+// The ten fixed ellipsoids, in the selector's order.
+inline constexpr std::array<Ellipsoid, 10> kFixedEllipsoids{{
+    {"Hayford", 6378388, 0.003367003367003367},
+    {"WGS 84", 6378137, 0.003352779454167505},
+    {"WGS 72", 6378135, 0.003352779454167505},
+    {"Australian", 6378180, 0.003352891869237217},
+    {"Krasovsky", 6378245, 0.003352329869259135},
+    {"Clarke 1880", 6378249.1, 0.003407619437061269},
+    {"Clarke 1866", 6378206.4, 0.0033900603430741067},
+    {"Airy     1849", 6377563.4, 0.0033409060537217695},
+    {"Everest 1830", 6377276.3, 0.003324468085106383},
+    {"Bessel 1841", 6377397.2, 0.003342804613070366},
+}};
+
+// The eleventh entry: an ellipsoid given by its a and 1/f fields.
+inline constexpr std::string_view kOtherEllipsoid = "Other Ellipsoid";
+
+// The selector's eleven names, in order.
+inline constexpr std::array<std::string_view, 11> EllipsoidCatalogue{
+    kFixedEllipsoids[0].name, kFixedEllipsoids[1].name, kFixedEllipsoids[2].name,
+    kFixedEllipsoids[3].name, kFixedEllipsoids[4].name, kFixedEllipsoids[5].name,
+    kFixedEllipsoids[6].name, kFixedEllipsoids[7].name, kFixedEllipsoids[8].name,
+    kFixedEllipsoids[9].name, kOtherEllipsoid};
+
+// The fixed ellipsoid whose name equals the text character by character (no trimming, no case
+// folding); none for "Other Ellipsoid" or any other text.
+std::optional<Ellipsoid> FindEllipsoid(std::string_view text);
+
+// The message for a selector text that names no ellipsoid.
+std::string NotAKnownEllipsoid(std::string_view text);
+
+} // namespace geodesy

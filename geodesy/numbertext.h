@@ -1,0 +1,52 @@
+// Number text and angles: how a field's text becomes a number and a number becomes text, how an
+// angle is read from and written to three fields (degrees, minutes, seconds), and degrees versus
+// radians.
+//
+// Working precision: every named quantity is a 64-bit double; expressions are evaluated in
+// 80-bit long double (64-bit mantissa, round to nearest even) and rounded to 64 bits where they
+// are stored. The decimal separator is the user's; it is passed in, since these functions hold
+// no state.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace geodesy {
+
+// pi as the 80-bit value immediately below it (3.1415926535897932383); its 64-bit rounding is
+// the usual 3.141592653589793.
+inline constexpr long double kPi = 0xc.90fdaa22168c234p-2L;
+
+// The conversion error's message for a field's text (without the final full stop).
+std::string NotAValidNumber(std::string_view text);
+
+// Reads a number: leading and trailing spaces (only spaces), an optional sign, digits with an
+// optional decimal separator (at least one of the two), then an optional exponent "E"/"e" with
+// an optional sign whose digits are read while the exponent is below 500. The digits are scaled
+// by the power of ten in 80 bits. The result keeps its 80 bits: the caller rounds it where it
+// stores it, so a value beyond the double range fails there with the overflow error.
+// Throws CommandError("'text' is not a valid floating point value") on any other text.
+long double ParseNumber(std::string_view text, std::string_view separator);
+
+// Writes a number in the general format with 15 significant digits: fixed-point for decimal
+// exponents -3..15 (0.0001 up to but excluding 1E15), scientific otherwise ("1E-5",
+// "1.23456789012346E15"). The value is first rounded to 18 significant digits, those to 15
+// (a 16th digit of 5 or more rounds up), and trailing zeros are dropped. Zero of either sign
+// gives "0".
+std::string FormatNumber(long double v, std::string_view separator);
+
+// Degrees from the texts of a degrees, minutes and seconds field, read in that order:
+// (deg + min/60) + sec/3600 in 80 bits. Each field keeps its own sign.
+long double ReadDms(std::string_view deg, std::string_view min, std::string_view sec,
+                    std::string_view separator);
+
+// The texts of a degrees, minutes and seconds field for an angle in degrees: truncated degrees
+// and minutes, unrounded seconds. For a negative angle every part is negative or zero.
+std::array<std::string, 3> WriteDms(double degrees, std::string_view separator);
+
+// (pi * x) / 180 and (x * 180) / pi, in 80 bits with the 80-bit pi above.
+long double DegToRad(long double x);
+long double RadToDeg(long double x);
+
+} // namespace geodesy

@@ -1,0 +1,173 @@
+#include "app/application.h"
+#include "app/tform1.h"
+#include "widgettest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace terravue;
+using terravue::test::child;
+
+class LauncherTest : public QObject {
+    Q_OBJECT
+private slots:
+    void looksAsDesigned();
+    void buttons_data();
+    void buttons();
+    void menu();
+    void showsOneInstanceInFront();
+    void enterOpensTheDefaultWindow();
+    void closingTheLauncherEndsTheProgram_data();
+    void closingTheLauncherEndsTheProgram();
+    void escapeDoesNothing();
+};
+
+void LauncherTest::looksAsDesigned() {
+    TForm1 form;
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Terravue "));
+    QCOMPARE(form.clientArea()->size(), QSize(213, 315));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(child<QGroupBox>(&form, "GB0")->size(), QSize(201, 289));
+    QVERIFY(child<QPushButton>(&form, "BitBtn1")->isDefault());
+}
+
+void LauncherTest::buttons_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("UTM") << "BitBtn1" << "UTM     "
+                         << "Universal Transverse Mercator  Projection-Utm" << QSize(177, 49);
+    QTest::newRow("Lambert") << "BitBtn2" << " Lambert" << "Lambert  Projection" << QSize(161, 49);
+    QTest::newRow("TM") << "BitBtn3" << "       TM " << "Transverse Mercator  Projection-TM"
+                        << QSize(129, 49);
+    QTest::newRow("Azimuth") << "BitBtn4" << "  Azimuth" << "  Azimuth" << QSize(113, 49);
+    QTest::newRow("Exit") << "BitBtn5" << "   Exit" << "Exit" << QSize(81, 41);
+}
+
+void LauncherTest::buttons() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QSize, size);
+    TForm1 form;
+    auto* b = form.findChild<QPushButton*>(name);
+    QVERIFY(b);
+    QCOMPARE(b->text(), caption);
+    QCOMPARE(b->toolTip(), hint);
+    QCOMPARE(b->size(), size);
+    QVERIFY(b->font().bold());
+    QVERIFY(!b->icon().isNull());
+    QCOMPARE(b->iconSize(), QSize(32, 32));
+    // Picture to the right of a left-to-right caption; the right edges line up.
+    QCOMPARE(b->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(b->geometry().right(), child<QPushButton>(&form, "BitBtn1")->geometry().right());
+}
+
+void LauncherTest::menu() {
+    TForm1 form;
+    auto* bar = child<QMenuBar>(&form, "MainMenu1");
+    const QList<QAction*> top = bar->actions();
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(top[0]->text(), QStringLiteral("Coordinate Conversion"));
+    QCOMPARE(top[1]->objectName(), QStringLiteral("About1"));
+    QCOMPARE(top[1]->text(), QStringLiteral("&About"));
+    QVERIFY(top[1]->menu() == nullptr); // acts directly on the menu bar
+
+    QStringList items;
+    for (QAction* a : top[0]->menu()->actions())
+        items << a->objectName() + (a->isSeparator() ? "" : "=" + a->text()) +
+                     (a->icon().isNull() ? "" : "+globe");
+    QCOMPARE(items, (QStringList{
+                        "Utm1=&Universal Transverse Mercator  Projection  ( Utm )+globe", "N1",
+                        "Lambert1=&Lambert  Projection+globe", "N2",
+                        "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
+                        "Azimuth1=A&zimuth", "N4", "Exit1=E&xit"}));
+}
+
+void LauncherTest::showsOneInstanceInFront() {
+    TForm1 form;
+    QWidget utm;
+    utm.setObjectName("Form2");
+    form.Form2 = &utm;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    auto* edit = new QLineEdit(&utm);
+    edit->setText("typed");
+    child<QPushButton>(&form, "BitBtn1")->click();
+    QVERIFY(utm.isVisible());
+    child<QPushButton>(&form, "BitBtn1")->click();
+    child<QAction>(&form, "Utm1")->trigger();
+    QVERIFY(utm.isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("typed"));
+
+    // Closing it only hides it; showing it again finds the same texts.
+    utm.close();
+    QVERIFY(!utm.isVisible());
+    child<QAction>(&form, "Utm1")->trigger();
+    QVERIFY(utm.isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("typed"));
+
+    // A window not built yet: its command does nothing.
+    child<QPushButton>(&form, "BitBtn4")->click();
+    QVERIFY(form.isVisible());
+}
+
+void LauncherTest::enterOpensTheDefaultWindow() {
+    TForm1 form;
+    QWidget utm;
+    form.Form2 = &utm;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, Qt::Key_Return);
+    QVERIFY(utm.isVisible());
+}
+
+void LauncherTest::closingTheLauncherEndsTheProgram_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Exit button") << "BitBtn5";
+    QTest::newRow("Exit menu item") << "Exit1";
+    QTest::newRow("close box") << "close";
+}
+
+void LauncherTest::closingTheLauncherEndsTheProgram() {
+    QFETCH(QString, how);
+    Application application;
+    TForm1* form = application.Form1();
+    QWidget other;
+    form->Form2 = &other;
+    form->show();
+    form->BitBtn1Click(); // another window stays open
+    QTimer::singleShot(0, form, [&] {
+        if (how == "BitBtn5")
+            child<QPushButton>(form, "BitBtn5")->click();
+        else if (how == "Exit1")
+            child<QAction>(form, "Exit1")->trigger();
+        else
+            form->close();
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!form->isVisible());
+}
+
+void LauncherTest::escapeDoesNothing() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+}
+
+QTEST_MAIN(LauncherTest)
+#include "launcher_test.moc"

@@ -1,0 +1,255 @@
+#include "geodesy/ellipsoid.h"
+#include "windows/ellipsoidselector.h"
+#include "windows/fields.h"
+#include "widgettest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QTest>
+
+using namespace terravue;
+using terravue::test::boxesDuring;
+using Mode = EllipsoidSelector::Mode;
+using Rules = EllipsoidSelector::Rules;
+
+Q_DECLARE_METATYPE(Rules)
+
+namespace {
+
+struct Host {
+    explicit Host(Rules rules) : selector(&window, &window, rules) {}
+    QWidget window;
+    EllipsoidSelector selector;
+
+    bool otherShown() const {
+        const bool shown = !selector.Edit5->isHidden();
+        Q_ASSERT(shown == !selector.Edit6->isHidden() && shown == !selector.Label33->isHidden() &&
+                 shown == !selector.Label34->isHidden());
+        return shown;
+    }
+    // Picks an entry from the list as a user does.
+    void pick(const QString& name) {
+        selector.ComboBox1->setCurrentIndex(selector.ComboBox1->findText(name));
+    }
+    // The command's resolution, with the box it would show.
+    QStringList command(EllipsoidSelector::Values* out = nullptr) {
+        return boxesDuring([&] {
+            runCommand(&window, [&] {
+                const auto v = selector.ResolveEllipsoid(Mode::Command);
+                if (out)
+                    *out = v;
+            });
+        });
+    }
+};
+
+const geodesy::Ellipsoid& entry(const char* name) {
+    static std::vector<geodesy::Ellipsoid> found;
+    found.push_back(*geodesy::FindEllipsoid(name));
+    return found.back();
+}
+
+} // namespace
+
+class SelectorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsOnWgs84WithTheFieldsHidden();
+    void completesTypedTextInline();
+    void otherEllipsoidWithDefaultsIsWgs84();
+    void otherEllipsoidParsesWhenPicked();
+    void fixedEntryHidesTheFieldsAgain_data();
+    void fixedEntryHidesTheFieldsAgain();
+    void keptValuesPerWindow();
+    void azimuthPresetsKrasovsky();
+    void zeroInverseFlatteningKeepsTheParsedValue();
+    void unknownTextStopsACommandAndChangesNothing();
+    void followsTheRegionalSeparator();
+};
+
+void SelectorTest::startsOnWgs84WithTheFieldsHidden() {
+    Host host(EllipsoidSelector::kTransverseMercator);
+    QComboBox* combo = host.selector.ComboBox1;
+    QCOMPARE(combo->objectName(), QStringLiteral("ComboBox1"));
+    QCOMPARE(combo->currentText(), QStringLiteral("WGS 84"));
+    QCOMPARE(combo->currentIndex(), -1);
+    QVERIFY(combo->isEditable());
+    QVERIFY(combo->font().bold());
+    QCOMPARE(combo->count(), 11);
+    QCOMPARE(combo->itemText(7), QStringLiteral("Airy     1849"));
+    QCOMPARE(combo->itemText(10), QStringLiteral("Other Ellipsoid"));
+    QVERIFY(!host.otherShown());
+    QCOMPARE(host.selector.Label33->text(), QStringLiteral("a  : "));
+    QCOMPARE(host.selector.Label34->text(), QStringLiteral("flat  :"));
+    QCOMPARE(host.selector.Edit5->text(), QStringLiteral("6378137"));
+    QCOMPARE(host.selector.Edit6->text(), QStringLiteral("298.26"));
+    QCOMPARE(host.selector.CurrentEllipsoid().f, 0.0);
+}
+
+void SelectorTest::completesTypedTextInline() {
+    Host host(EllipsoidSelector::kLambert);
+    host.window.show();
+    QApplication::setActiveWindow(&host.window);
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    QComboBox* combo = host.selector.ComboBox1;
+    combo->lineEdit()->clear();
+    combo->setFocus();
+    QTest::keyClicks(combo->lineEdit(), "Kr");
+    QCOMPARE(combo->currentText(), QStringLiteral("Krasovsky"));
+    QCOMPARE(host.selector.CurrentEllipsoid().a, 6378245.0); // the change handler ran
+
+    // Typed letters stay as typed, so lower case completes to a text that names nothing.
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), "h");
+    QCOMPARE(combo->currentText(), QStringLiteral("hayford"));
+    QCOMPARE(host.selector.CurrentEllipsoid().a, 6378245.0);
+
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), "WGS 7");
+    QCOMPARE(combo->currentText(), QStringLiteral("WGS 72"));
+    QCOMPARE(host.selector.CurrentEllipsoid().a, 6378135.0);
+}
+
+void SelectorTest::otherEllipsoidWithDefaultsIsWgs84() {
+    Host host(EllipsoidSelector::kLambert);
+    QStringList boxes = boxesDuring([&] { host.pick("Other Ellipsoid"); });
+    QCOMPARE(boxes, QStringList());
+    QVERIFY(host.otherShown());
+    EllipsoidSelector::Values v{};
+    QCOMPARE(host.command(&v), QStringList());
+    QCOMPARE(v.a, entry("WGS 84").a);
+    QCOMPARE(v.f, entry("WGS 84").f);
+}
+
+void SelectorTest::otherEllipsoidParsesWhenPicked() {
+    Host host(EllipsoidSelector::kTransverseMercator);
+    host.selector.Edit5->setText("abc");
+    QCOMPARE(boxesDuring([&] { host.pick("Other Ellipsoid"); }),
+             QStringList{"'abc' is not a valid floating point value."});
+    QVERIFY(host.otherShown());
+    // A command run later reads the fields as they are then.
+    host.selector.Edit5->setText("6378388");
+    host.selector.Edit6->setText(" 297 ");
+    EllipsoidSelector::Values v{};
+    QCOMPARE(host.command(&v), QStringList());
+    QCOMPARE(v.a, 6378388.0);
+    QCOMPARE(v.f, entry("Hayford").f);
+    host.selector.Edit6->setText("");
+    QCOMPARE(host.command(), QStringList{"'' is not a valid floating point value."});
+}
+
+void SelectorTest::fixedEntryHidesTheFieldsAgain_data() {
+    QTest::addColumn<Rules>("rules");
+    QTest::addColumn<bool>("hides");
+    QTest::newRow("UTM and TM") << EllipsoidSelector::kTransverseMercator << true;
+    QTest::newRow("Lambert") << EllipsoidSelector::kLambert << false;
+    QTest::newRow("Azimuth") << EllipsoidSelector::kAzimuth << true;
+}
+
+void SelectorTest::fixedEntryHidesTheFieldsAgain() {
+    QFETCH(Rules, rules);
+    QFETCH(bool, hides);
+    Host host(rules);
+    host.pick("Other Ellipsoid");
+    QVERIFY(host.otherShown());
+    // A command on a fixed entry never hides them; only a change of the selector does.
+    host.selector.ComboBox1->blockSignals(true);
+    host.pick("Hayford");
+    host.selector.ComboBox1->blockSignals(false);
+    QCOMPARE(host.command(), QStringList());
+    QVERIFY(host.otherShown());
+    host.pick("Bessel 1841");
+    QCOMPARE(host.otherShown(), !hides);
+}
+
+void SelectorTest::keptValuesPerWindow() {
+    // UTM and TM keep f only; the command's a is its own.
+    Host tm(EllipsoidSelector::kTransverseMercator);
+    tm.pick("Other Ellipsoid");
+    QCOMPARE(tm.selector.CurrentEllipsoid().a, 0.0);
+    QCOMPARE(tm.selector.CurrentEllipsoid().f, entry("WGS 84").f);
+    tm.pick("Hayford");
+    QCOMPARE(tm.selector.CurrentEllipsoid().a, 0.0);
+    QCOMPARE(tm.selector.CurrentEllipsoid().f, entry("Hayford").f);
+
+    // Lambert keeps a as soon as it is read, even when 1/f then fails.
+    Host lambert(EllipsoidSelector::kLambert);
+    lambert.selector.Edit5->setText("7000000");
+    lambert.selector.Edit6->setText("x");
+    QCOMPARE(boxesDuring([&] { lambert.pick("Other Ellipsoid"); }),
+             QStringList{"'x' is not a valid floating point value."});
+    QCOMPARE(lambert.selector.CurrentEllipsoid().a, 7000000.0);
+    QCOMPARE(lambert.selector.CurrentEllipsoid().f, 0.0);
+
+    // An a beyond the double range passes the parse and overflows when stored.
+    lambert.selector.Edit5->setText("1E400");
+    QCOMPARE(lambert.command(), QStringList{"Floating point overflow."});
+    QCOMPARE(lambert.selector.CurrentEllipsoid().a, 7000000.0);
+}
+
+void SelectorTest::azimuthPresetsKrasovsky() {
+    Host host(EllipsoidSelector::kAzimuth);
+    host.pick("Hayford");
+    host.selector.Edit5->setText("abc");
+    host.selector.ComboBox1->blockSignals(true);
+    host.pick("Other Ellipsoid");
+    host.selector.ComboBox1->blockSignals(false);
+    QCOMPARE(host.command(), QStringList{"'abc' is not a valid floating point value."});
+    QCOMPARE(host.selector.CurrentEllipsoid().a, entry("Krasovsky").a);
+    QCOMPARE(host.selector.CurrentEllipsoid().f, entry("Krasovsky").f);
+
+    host.selector.Edit5->setText("6400000");
+    host.selector.Edit6->setText("abc");
+    QCOMPARE(host.command(), QStringList{"'abc' is not a valid floating point value."});
+    QCOMPARE(host.selector.CurrentEllipsoid().a, 6400000.0);
+    QCOMPARE(host.selector.CurrentEllipsoid().f, entry("Krasovsky").f);
+}
+
+void SelectorTest::zeroInverseFlatteningKeepsTheParsedValue() {
+    Host host(EllipsoidSelector::kLambert);
+    host.selector.Edit6->setText("0");
+    QCOMPARE(boxesDuring([&] { host.pick("Other Ellipsoid"); }),
+             QStringList{"Floating point division by zero."});
+    QCOMPARE(host.selector.CurrentEllipsoid().f, 0.0);
+    QCOMPARE(host.selector.CurrentEllipsoid().a, 6378137.0);
+}
+
+void SelectorTest::unknownTextStopsACommandAndChangesNothing() {
+    Host host(EllipsoidSelector::kAzimuth);
+    host.pick("Other Ellipsoid");
+    const auto before = host.selector.CurrentEllipsoid();
+    for (const char* text : {"wgs 84", "WGS 84 ", "Airy 1849", ""}) {
+        QCOMPARE(boxesDuring([&] { host.selector.ComboBox1->setEditText(text); }), QStringList());
+        QCOMPARE(host.command(),
+                 QStringList{QStringLiteral("'%1' is not a known ellipsoid.").arg(text)});
+        QVERIFY(host.otherShown());
+        QCOMPARE(host.selector.CurrentEllipsoid().a, before.a);
+        QCOMPARE(host.selector.CurrentEllipsoid().f, before.f);
+    }
+}
+
+void SelectorTest::followsTheRegionalSeparator() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(decimalSeparator(), QStringLiteral(","));
+    {
+        Host host(EllipsoidSelector::kLambert);
+        QCOMPARE(host.selector.Edit6->text(), QStringLiteral("298,26"));
+        host.pick("Other Ellipsoid");
+        EllipsoidSelector::Values v{};
+        QCOMPARE(host.command(&v), QStringList());
+        QCOMPARE(v.f, entry("WGS 84").f);
+        host.selector.Edit6->setText("298.26");
+        QCOMPARE(host.command(), QStringList{"'298.26' is not a valid floating point value."});
+    }
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(decimalSeparator(), QStringLiteral("."));
+}
+
+QTEST_MAIN(SelectorTest)
+#include "selector_test.moc"
