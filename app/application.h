@@ -19,8 +19,7 @@ public:
     TForm1* Form1() const { return form1_.get(); }
 
 private:
-    template <class Window>
-    Window* own(Window* window) {
+    template <class Window> Window* own(Window* window) {
         windows_.emplace_back(window);
         return window;
     }

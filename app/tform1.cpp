@@ -47,8 +47,7 @@ TForm1::TForm1()
     separator("N1");
     item("Lambert1", QStringLiteral("&Lambert  Projection"), globe, &TForm1::Lambert1Click);
     separator("N2");
-    item("m1", QStringLiteral("&Transverse Mercator  Projection  ( TM )"), globe,
-         &TForm1::m1Click);
+    item("m1", QStringLiteral("&Transverse Mercator  Projection  ( TM )"), globe, &TForm1::m1Click);
     separator("N3");
     item("Azimuth1", QStringLiteral("A&zimuth"), QIcon(), &TForm1::Azimuth1Click);
     separator("N4");
@@ -82,8 +81,8 @@ TForm1::TForm1()
     button("BitBtn2", QStringLiteral(" Lambert"), QStringLiteral("Lambert  Projection"),
            right - 161, 69, 161, 49, "globe", &TForm1::BitBtn2Click);
     button("BitBtn3", QStringLiteral("       TM "),
-           QStringLiteral("Transverse Mercator  Projection-TM"), right - 129, 126, 129, 49,
-           "globe", &TForm1::BitBtn3Click);
+           QStringLiteral("Transverse Mercator  Projection-TM"), right - 129, 126, 129, 49, "globe",
+           &TForm1::BitBtn3Click);
     button("BitBtn4", QStringLiteral("  Azimuth"), QStringLiteral("  Azimuth"), right - 113, 183,
            113, 49, "globe", &TForm1::BitBtn4Click);
     button("BitBtn5", QStringLiteral("   Exit"), QStringLiteral("Exit"), right - 81, 240, 81, 41,
@@ -95,8 +94,8 @@ TForm1::TForm1()
 
 QPushButton* TForm1::button(const char* name, const QString& caption, const QString& hint, int x,
                             int y, int w, int h, const char* picture, void (TForm1::*onClick)()) {
-    auto* b = new QPushButton(QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))),
-                              caption, GB0);
+    auto* b = new QPushButton(
+        QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))), caption, GB0);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
     b->setFont(FixedWindow::boldFont());
@@ -104,7 +103,7 @@ QPushButton* TForm1::button(const char* name, const QString& caption, const QStr
     // The picture stands to the right of a left-to-right caption; where the locale reads right
     // to left the caption is drawn right to left and the picture moves to its left.
     b->setLayoutDirection(QLocale().textDirection() == Qt::RightToLeft ? Qt::LeftToRight
-                                                                        : Qt::RightToLeft);
+                                                                       : Qt::RightToLeft);
     b->setGeometry(x, y, w, h);
     connect(b, &QPushButton::clicked, this, onClick);
     return b;

@@ -47,8 +47,8 @@ protected:
 
 private:
     static void showWindow(QWidget* window);
-    QPushButton* button(const char* name, const QString& caption, const QString& hint, int x,
-                        int y, int w, int h, const char* picture, void (TForm1::*onClick)());
+    QPushButton* button(const char* name, const QString& caption, const QString& hint, int x, int y,
+                        int w, int h, const char* picture, void (TForm1::*onClick)());
 
     QMenuBar* MainMenu1;
     QWidget* client_;

@@ -5,7 +5,9 @@
 
 namespace geodesy::fp {
 
-void Clear() { std::feclearexcept(FE_ALL_EXCEPT); }
+void Clear() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 void Check() {
     const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);

@@ -10,7 +10,9 @@
 namespace geodesy {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // 10^n for n >= 0 in 80 bits, by repeated squaring; exact up to 10^27.
 long double PowerOfTen(long long n) {
@@ -209,8 +211,12 @@ std::array<std::string, 3> WriteDms(double degrees, std::string_view separator) 
             FormatNumber(seconds, separator)};
 }
 
-long double DegToRad(long double x) { return (kPi * x) / 180; }
+long double DegToRad(long double x) {
+    return (kPi * x) / 180;
+}
 
-long double RadToDeg(long double x) { return (x * 180) / kPi; }
+long double RadToDeg(long double x) {
+    return (x * 180) / kPi;
+}
 
 } // namespace geodesy

@@ -45,13 +45,21 @@ void LauncherTest::buttons_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("UTM") << "BitBtn1" << "UTM     "
+    QTest::newRow("UTM") << "BitBtn1"
+                         << "UTM     "
                          << "Universal Transverse Mercator  Projection-Utm" << QSize(177, 49);
-    QTest::newRow("Lambert") << "BitBtn2" << " Lambert" << "Lambert  Projection" << QSize(161, 49);
-    QTest::newRow("TM") << "BitBtn3" << "       TM " << "Transverse Mercator  Projection-TM"
-                        << QSize(129, 49);
-    QTest::newRow("Azimuth") << "BitBtn4" << "  Azimuth" << "  Azimuth" << QSize(113, 49);
-    QTest::newRow("Exit") << "BitBtn5" << "   Exit" << "Exit" << QSize(81, 41);
+    QTest::newRow("Lambert") << "BitBtn2"
+                             << " Lambert"
+                             << "Lambert  Projection" << QSize(161, 49);
+    QTest::newRow("TM") << "BitBtn3"
+                        << "       TM "
+                        << "Transverse Mercator  Projection-TM" << QSize(129, 49);
+    QTest::newRow("Azimuth") << "BitBtn4"
+                             << "  Azimuth"
+                             << "  Azimuth" << QSize(113, 49);
+    QTest::newRow("Exit") << "BitBtn5"
+                          << "   Exit"
+                          << "Exit" << QSize(81, 41);
 }
 
 void LauncherTest::buttons() {
@@ -87,11 +95,10 @@ void LauncherTest::menu() {
     for (QAction* a : top[0]->menu()->actions())
         items << a->objectName() + (a->isSeparator() ? "" : "=" + a->text()) +
                      (a->icon().isNull() ? "" : "+globe");
-    QCOMPARE(items, (QStringList{
-                        "Utm1=&Universal Transverse Mercator  Projection  ( Utm )+globe", "N1",
-                        "Lambert1=&Lambert  Projection+globe", "N2",
-                        "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
-                        "Azimuth1=A&zimuth", "N4", "Exit1=E&xit"}));
+    QCOMPARE(items, (QStringList{"Utm1=&Universal Transverse Mercator  Projection  ( Utm )+globe",
+                                 "N1", "Lambert1=&Lambert  Projection+globe", "N2",
+                                 "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
+                                 "Azimuth1=A&zimuth", "N4", "Exit1=E&xit"}));
 }
 
 void LauncherTest::showsOneInstanceInFront() {

@@ -19,8 +19,12 @@ std::string Message(void (*f)()) {
     return "";
 }
 
-long double Parse(const std::string& text) { return ParseNumber(text, "."); }
-std::string Format(long double v) { return FormatNumber(v, "."); }
+long double Parse(const std::string& text) {
+    return ParseNumber(text, ".");
+}
+std::string Format(long double v) {
+    return FormatNumber(v, ".");
+}
 
 } // namespace
 
@@ -29,9 +33,19 @@ TEST(ParseNumber, AcceptsTheNumberSyntax) {
         const char* text;
         long double value;
     } cases[] = {
-        {"  12.5  ", 12.5L}, {"+7", 7}, {".5", 0.5L}, {"5.", 5}, {".", 0},      {"1e3", 1000},
-        {"1E", 1},           {"1E+", 1}, {"-2.5e-2", -0.025L}, {"0007", 7},     {"-0", 0},
-        {"12345678901234567890", 12345678901234567890.0L}, {"0.000000000000000000000000001", 1e-27L},
+        {"  12.5  ", 12.5L},
+        {"+7", 7},
+        {".5", 0.5L},
+        {"5.", 5},
+        {".", 0},
+        {"1e3", 1000},
+        {"1E", 1},
+        {"1E+", 1},
+        {"-2.5e-2", -0.025L},
+        {"0007", 7},
+        {"-0", 0},
+        {"12345678901234567890", 12345678901234567890.0L},
+        {"0.000000000000000000000000001", 1e-27L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -44,8 +58,9 @@ TEST(ParseNumber, AcceptsTheNumberSyntax) {
 }
 
 TEST(ParseNumber, RejectsEverythingElseNamingTheWholeText) {
-    const char* cases[] = {"1,000", "12.5.3", "\t1", "-", "+", "", " ", "x", "1 2", "1E5000",
-                           "1e3x", "e3", "--1", "1E--2", "١٢", "1.0.", "0x10", "1e5000000"};
+    const char* cases[] = {"1,000", "12.5.3", "\t1", "-",      "+",    "",
+                           " ",     "x",      "1 2", "1E5000", "1e3x", "e3",
+                           "--1",   "1E--2",  "١٢",  "1.0.",   "0x10", "1e5000000"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         try {

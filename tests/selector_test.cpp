@@ -1,7 +1,7 @@
 #include "geodesy/ellipsoid.h"
+#include "widgettest.h"
 #include "windows/ellipsoidselector.h"
 #include "windows/fields.h"
-#include "widgettest.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -17,8 +17,7 @@ QStringList boxesDuring(const std::function<void()>& action) {
             return;
         const bool proper = box->icon() == QMessageBox::Critical &&
                             box->windowTitle() == QLatin1String("terravue") &&
-                            box->buttons().size() == 1 &&
-                            box->standardButtons() == QMessageBox::Ok;
+                            box->buttons().size() == 1 && box->standardButtons() == QMessageBox::Ok;
         seen << (proper ? box->text() : QStringLiteral("unexpected box: ") + box->text());
         box->button(QMessageBox::Ok)->click();
     });

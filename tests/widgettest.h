@@ -16,8 +16,7 @@ namespace terravue::test {
 QStringList boxesDuring(const std::function<void()>& action);
 
 // The named child of a window, which must exist.
-template <class T = QLineEdit>
-T* child(const QWidget* window, const char* name) {
+template <class T = QLineEdit> T* child(const QWidget* window, const char* name) {
     T* found = window->findChild<T*>(QString::fromLatin1(name));
     if (found == nullptr)
         qFatal("no control %s in %s", name, qPrintable(window->objectName()));

@@ -19,9 +19,9 @@ class EllipsoidSelector : public QObject {
     Q_OBJECT
 public:
     struct Rules {
-        bool keepA;                       // the window keeps a between runs (else: f only)
-        bool hideOnFixedChange;           // a fixed entry picked hides the two fields again
-        bool krasovskyPresetInCommand;    // "Other Ellipsoid" first presets Krasovsky
+        bool keepA;                    // the window keeps a between runs (else: f only)
+        bool hideOnFixedChange;        // a fixed entry picked hides the two fields again
+        bool krasovskyPresetInCommand; // "Other Ellipsoid" first presets Krasovsky
     };
     static constexpr Rules kTransverseMercator{false, true, false};
     static constexpr Rules kLambert{true, false, false};

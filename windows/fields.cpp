@@ -48,11 +48,15 @@ SeparatorWatch& watch() {
     return *instance;
 }
 
-std::string utf8(const QLineEdit* field) { return field->text().toStdString(); }
+std::string utf8(const QLineEdit* field) {
+    return field->text().toStdString();
+}
 
 } // namespace
 
-QString decimalSeparator() { return watch().separator(); }
+QString decimalSeparator() {
+    return watch().separator();
+}
 
 QString localizedDefault(const char* designed) {
     QString text = QString::fromLatin1(designed);
@@ -83,8 +87,8 @@ void writeDms(const DmsFields& fields, double degrees) {
 }
 
 void showError(QWidget* window, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("terravue"),
-                    message + QLatin1Char('.'), QMessageBox::Ok, window);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("terravue"), message + QLatin1Char('.'),
+                    QMessageBox::Ok, window);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }

@@ -66,8 +66,8 @@ QLineEdit* FixedWindow::edit(QWidget* parent, const char* name, const QString& t
     return e;
 }
 
-QGroupBox* FixedWindow::group(QWidget* parent, const char* name, const QString& title, int x,
-                              int y, int w, int h) {
+QGroupBox* FixedWindow::group(QWidget* parent, const char* name, const QString& title, int x, int y,
+                              int w, int h) {
     auto* g = new QGroupBox(title, parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setGeometry(x, y, w, h);

@@ -17,8 +17,7 @@ namespace terravue {
 class FixedWindow : public QDialog {
     Q_OBJECT
 public:
-    FixedWindow(const char* objectName, const QString& caption, int clientWidth,
-                int clientHeight);
+    FixedWindow(const char* objectName, const QString& caption, int clientWidth, int clientHeight);
 
     // The window font: the toolkit's sans-serif at 11 pixels.
     static QFont baseFont();
