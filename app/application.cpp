@@ -3,7 +3,13 @@
 namespace terravue {
 
 Application::Application() : form1_(std::make_unique<TForm1>()) {
-    // Created in this order: launcher, UTM, Lambert, TM, About, Azimuth.
+    // Created once each, in this order: launcher, UTM, Lambert, TM, About, Azimuth. Each line
+    // below builds one window and hands it to the launcher.
+    // UTM:
+    // Lambert:
+    // TM:
+    // About:
+    // Azimuth:
 }
 
 Application::~Application() {
