@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/taboutbox.h"
+
 namespace terravue {
 
 Application::Application() : form1_(std::make_unique<TForm1>()) {
@@ -8,7 +10,7 @@ Application::Application() : form1_(std::make_unique<TForm1>()) {
     // UTM:
     // Lambert:
     // TM:
-    // About:
+    form1_->AboutBox = own(new TAboutBox);
     // Azimuth:
 }
 

@@ -74,7 +74,7 @@ void LauncherTest::buttons() {
     QCOMPARE(b->toolTip(), hint);
     QCOMPARE(b->size(), size);
     QVERIFY(b->font().bold());
-    QVERIFY(!b->icon().isNull());
+    QVERIFY(!b->icon().pixmap(32, 32).isNull());
     QCOMPARE(b->iconSize(), QSize(32, 32));
     // Picture to the right of a left-to-right caption; the right edges line up.
     QCOMPARE(b->layoutDirection(), Qt::RightToLeft);
