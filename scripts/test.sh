@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: once as released, once more
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DTERRAVUE_TESTS=ON >/dev/null
-cmake --build build-test -j "$(nproc)"
-cd build-test
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600
+cmake --build build-test -j "$jobs"
+(cd build-test && ctest --output-on-failure --timeout 600)
+
+# Leaks are not checked: the toolkit keeps caches alive until the process ends.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Release -DTERRAVUE_TESTS=ON -DTERRAVUE_SANITIZE=ON \
+    >/dev/null
+cmake --build build-sanitize -j "$jobs"
+(cd build-sanitize &&
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --output-on-failure --timeout 900)
