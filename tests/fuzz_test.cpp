@@ -1,0 +1,195 @@
+// Random input against every calculator window: random texts in random fields, sometimes
+// another ellipsoid, then a random command. Whatever the input, a command ends, shows at most
+// one box with one of the program's messages, never writes NaN or INF, and a command stopped
+// by a malformed text writes only what it writes before it reads that text.
+#include "app/application.h"
+#include "widgettest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace terravue;
+using terravue::test::boxesDuring;
+
+namespace {
+
+struct Command {
+    const char* button;               // null for the UTM window's zone tracking on focus
+    QStringList writtenBeforeReading; // fields a malformed text may find already rewritten
+};
+
+struct WindowPlan {
+    const char* window;
+    QList<Command> commands;
+};
+
+const QList<WindowPlan>& plans() {
+    static const QList<WindowPlan> all{
+        {"Form2",
+         {{"BitBtn4", {}}, {"BitBtn5", {"Edit3", "Edit2"}}, {"BitBtn8", {}}, {nullptr, {}}}},
+        {"Form3", {{"BitBtn1", {}}, {"BitBtn2", {}}, {"BitBtn3", {}}}},
+        {"Form4", {{"BitBtn4", {}}, {"BitBtn5", {}}, {"BitBtn8", {}}}},
+        {"Form6", {{"BitBtn1", {}}}},
+    };
+    return all;
+}
+
+// Texts of every kind a user might type, or paste.
+QString randomText(QRandomGenerator& rng) {
+    static const QStringList fixed{
+        "",       " ",          "-",           "+",     ".",      ",",       "E",      "e5",
+        "1E499",  "1E5000",     "1e-400",      "1E308", "-1E308", "1.8E308", "0",      "-0",
+        "00",     "90",         "-90",         "180",   "360",    "1000",    "-1000",  "1e300",
+        "1e-300", "30.5",       "0.9996",      "1,5",   "12.5.3", "x",       "abc",    "١٢",
+        "\t1",    "1 2",        " 51 ",        "NAN",   "INF",    "6378137", "298.26", "1",
+        "60",     "59.9999999", "-59.9999999", "6e6",   "-4e7",   "1e12",    "5e-324", "45"};
+    switch (rng.bounded(4)) {
+    case 0:
+        return fixed[rng.bounded(fixed.size())];
+    case 1: { // a number of any size and sign
+        const double mantissa = rng.generateDouble() * 20 - 10;
+        const int exponent = rng.bounded(-30, 30);
+        return QString::number(mantissa, 'g', rng.bounded(1, 17)) +
+               (rng.bounded(3) == 0 ? QStringLiteral("E%1").arg(exponent) : QString());
+    }
+    case 2: { // a small plausible number
+        return QString::number(rng.bounded(-200, 200) + rng.generateDouble(), 'f',
+                               rng.bounded(0, 8));
+    }
+    default: { // characters at random, sometimes very many
+        static const QString alphabet = QStringLiteral("0123456789+-.,eE xé٫");
+        const int length = rng.bounded(8) == 0 ? rng.bounded(200, 3000) : rng.bounded(1, 12);
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += alphabet[rng.bounded(alphabet.size())];
+        return text;
+    }
+    }
+}
+
+bool isProgramMessage(const QString& message) {
+    static const QRegularExpression parse(
+        QStringLiteral("\\A'.*' is not a (valid floating point value|known ellipsoid)\\.\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QStringList fixed{"Invalid floating point operation.",
+                                   "Floating point division by zero.", "Floating point overflow.",
+                                   "The footpoint latitude does not converge."};
+    return fixed.contains(message) || parse.match(message).hasMatch();
+}
+
+} // namespace
+
+class FuzzTest : public QObject {
+    Q_OBJECT
+private slots:
+    void commands_data();
+    void commands();
+};
+
+void FuzzTest::commands_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<quint32>("seed");
+    for (const WindowPlan& plan : plans())
+        for (quint32 seed : {1u, 2u})
+            QTest::newRow(qPrintable(QStringLiteral("%1 seed %2").arg(plan.window).arg(seed)))
+                << QString::fromLatin1(plan.window) << seed;
+}
+
+void FuzzTest::commands() {
+    QFETCH(QString, window);
+    QFETCH(quint32, seed);
+    constexpr int kCommands = 1500;
+
+    Application application;
+    QWidget* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == window)
+            form = w;
+    if (form == nullptr)
+        QSKIP("window not built");
+    const WindowPlan& plan = *std::find_if(plans().begin(), plans().end(), [&](const auto& p) {
+        return window == QLatin1String(p.window);
+    });
+    form->show();
+
+    QRandomGenerator rng(seed);
+    const QList<QLineEdit*> all = form->findChildren<QLineEdit*>();
+    QList<QLineEdit*> inputs;
+    for (QLineEdit* e : all)
+        if (e->isEnabled() && e->parent() != nullptr &&
+            qobject_cast<QComboBox*>(e->parentWidget()) == nullptr)
+            inputs << e;
+    auto* combo = form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    QVERIFY(combo);
+    QMap<QString, int> messages;
+
+    for (int i = 0; i < kCommands; ++i) {
+        // Change a few fields, and now and then the ellipsoid.
+        const int changes = rng.bounded(1, 4);
+        for (int c = 0; c < changes; ++c) {
+            QLineEdit* field = inputs[rng.bounded(inputs.size())];
+            field->setText(randomText(rng));
+        }
+        if (rng.bounded(10) == 0) {
+            boxesDuring([&] {
+                if (rng.bounded(3) == 0)
+                    combo->setEditText(rng.bounded(2) ? QStringLiteral("wgs") : randomText(rng));
+                else
+                    combo->setCurrentIndex(rng.bounded(combo->count()));
+            });
+        }
+
+        QMap<QString, QString> before;
+        for (QLineEdit* e : all)
+            before[e->objectName()] = e->text();
+        const Command& command = plan.commands[rng.bounded(plan.commands.size())];
+        const QStringList boxes = boxesDuring([&] {
+            if (command.button != nullptr) {
+                form->findChild<QPushButton*>(QString::fromLatin1(command.button))->click();
+            } else {
+                // Focus moves into a position field: the zone tracking runs.
+                form->findChild<QLineEdit*>(QStringLiteral("Ed7"))->setFocus();
+                form->findChild<QLineEdit*>(QStringLiteral("Ed%1").arg(rng.bounded(1, 7)))
+                    ->setFocus();
+            }
+        });
+
+        const QString what = QStringLiteral("command %1 (%2)")
+                                 .arg(i)
+                                 .arg(command.button ? command.button : "zone tracking");
+        QVERIFY2(boxes.size() <= 1, qPrintable(what + ": " + boxes.join(" | ")));
+        QStringList changed;
+        for (QLineEdit* e : all) {
+            if (e->text() == before[e->objectName()])
+                continue;
+            changed << e->objectName();
+            QVERIFY2(!e->text().contains(QLatin1String("NAN")) &&
+                         !e->text().contains(QLatin1String("INF")),
+                     qPrintable(what + ": " + e->objectName() + " shows " + e->text()));
+        }
+        if (boxes.isEmpty())
+            continue;
+        const QString message = boxes.first();
+        QVERIFY2(isProgramMessage(message), qPrintable(what + ": " + message.left(200)));
+        const bool badText =
+            message.endsWith(QLatin1String("is not a valid floating point value.")) ||
+            message.endsWith(QLatin1String("is not a known ellipsoid."));
+        if (badText)
+            for (const QString& name : changed)
+                QVERIFY2(command.writtenBeforeReading.contains(name),
+                         qPrintable(what + " failed on a bad text but wrote " + name));
+        const QString kind = badText ? message.section(QLatin1Char('\''), -1).trimmed() : message;
+        ++messages[kind];
+    }
+    for (auto it = messages.cbegin(); it != messages.cend(); ++it)
+        qInfo("%s: %5d x %s", qPrintable(window), it.value(), qPrintable(it.key()));
+}
+
+QTEST_MAIN(FuzzTest)
+#include "fuzz_test.moc"
