@@ -2,10 +2,9 @@
 //
 // The formulas are those of J. P. Snyder, Map Projections: A Working Manual, USGS Professional
 // Paper 1395 (1987), chapter 15 (pp. 104-110), with the inverse latitude by the iteration of
-// eq. (7-9); they are the same as
-// the "Lambert Conic Conformal (2SP)" method of IOGP Geomatics Guidance Note 7-2 with no false
-// easting or northing: the origin maps to X = 0, Y = 0, X grows eastward and Y northward, and the
-// cone's apex lies on the central meridian at Y = rho0.
+// eq. (7-9); they are the "Lambert Conic Conformal (2SP)" method of IOGP Geomatics Guidance
+// Note 7-2 with no false easting or northing: the origin maps to X = 0, Y = 0, X grows eastward
+// and Y northward, and the cone's apex lies on the central meridian at Y = rho0.
 //
 // Arithmetic: every named quantity is a double; expressions are evaluated in 80 bits and rounded
 // where stored (fp::Store), so the first invalid operation, division by zero or overflow throws
@@ -13,11 +12,13 @@
 // and pi/4 is held in 80 bits, so that for a latitude of exactly +-90 degrees (a rounded double
 // in radians) pi/4 - phi/2 is tiny but not zero and t(phi) stays positive.
 //
-// Accuracy: the forward mapping is closed-form and exact up to rounding, about 1e-9 m for
-// points within a few thousand kilometres of the origin. The inverse latitude is found by the
-// fixed-point iteration (7-9) to a change below 1e-12 rad (about 6 micrometres on the ground),
-// so a point taken forward and back returns to within a few micrometres, and always to its
-// whole second of arc when written with DmsWholeSeconds. The inverse needs n > 0.
+// Accuracy: the forward mapping is closed-form, exact up to the rounding of its doubles (a few
+// nanometres for points within a few thousand kilometres of the origin). The inverse latitude is
+// iterated by (7-9), which converges linearly by a factor of about e^2 per step, until a step
+// changes it by less than 1e-12 rad; the error left is then below 1e-14 rad. Forward and back
+// returns a point to within 1e-14 rad in latitude (under a tenth of a micrometre) and 1e-15 rad
+// in longitude, so always to its whole second of arc when written with DmsWholeSeconds. The
+// inverse needs n > 0.
 #pragma once
 
 #include <array>
