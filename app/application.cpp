@@ -1,12 +1,14 @@
 #include "app/application.h"
 
+#include "windows/tform3.h"
+
 namespace terravue {
 
 Application::Application() : form1_(std::make_unique<TForm1>()) {
     // Created once each, in this order: launcher, UTM, Lambert, TM, About, Azimuth. Each line
     // below builds one window and hands it to the launcher.
     // UTM:
-    // Lambert:
+    form1_->Form3 = own(new TForm3);
     // TM:
     // About:
     // Azimuth:
