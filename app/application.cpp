@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/taboutbox.h"
+#include "windows/tform3.h"
 
 namespace terravue {
 
@@ -8,7 +9,7 @@ Application::Application() : form1_(std::make_unique<TForm1>()) {
     // Created once each, in this order: launcher, UTM, Lambert, TM, About, Azimuth. Each line
     // below builds one window and hands it to the launcher.
     // UTM:
-    // Lambert:
+    form1_->Form3 = own(new TForm3);
     // TM:
     form1_->AboutBox = own(new TAboutBox);
     // Azimuth:

@@ -1,0 +1,107 @@
+#include "geodesy/lambert.h"
+
+#include "geodesy/fpfault.h"
+#include "geodesy/numbertext.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace geodesy {
+namespace {
+
+using fp::Store;
+
+// pi/4 and pi/2 in 80 bits.
+constexpr long double kQuarterPi = kPi / 4;
+constexpr long double kHalfPi = kPi / 2;
+
+// x^y as exp(y ln x).
+long double Power(long double x, long double y) {
+    return std::exp(y * std::log(x));
+}
+
+// m(p) = cos p / sqrt(1 - (e sin p)^2).
+long double M(double e, double p) {
+    const long double es = e * std::sin(static_cast<long double>(p));
+    return std::cos(static_cast<long double>(p)) / std::sqrt(1 - es * es);
+}
+
+// t(p) = tan(pi/4 - p/2) / ((1 - e sin p) / (1 + e sin p))^(e/2), the power taken as
+// exp(e ln sqrt(...)).
+long double T(double e, double p) {
+    const long double es = e * std::sin(static_cast<long double>(p));
+    const long double half = kQuarterPi - static_cast<long double>(p) / 2;
+    return (std::sin(half) / std::cos(half)) / Power(std::sqrt((1 - es) / (1 + es)), e);
+}
+
+} // namespace
+
+double LambertEccentricity(double f) {
+    const long double lf = f;
+    return Store(std::sqrt(2 * lf - lf * lf));
+}
+
+LambertCone::LambertCone(double a_, double e_, double phi0, double lan0_, double phi1, double phi2)
+    : a(a_), e(e_), lan0(lan0_) {
+    const double m1 = Store(M(e, phi1));
+    const double m2 = Store(M(e, phi2));
+    const double t0 = Store(T(e, phi0));
+    const double t1 = Store(T(e, phi1));
+    const double t2 = Store(T(e, phi2));
+    n = Store(std::log(static_cast<long double>(m1) / m2) /
+              std::log(static_cast<long double>(t1) / t2));
+    F = Store(m1 / (n * Power(t1, n)));
+    rho0 = Store(a * static_cast<long double>(F) * Power(t0, n));
+}
+
+LambertXY LambertForward(const LambertCone& cone, double phi, double lan) {
+    const double t = Store(T(cone.e, phi));
+    const double rho = Store(cone.a * static_cast<long double>(cone.F) * Power(t, cone.n));
+    const double theta = Store(cone.n * (static_cast<long double>(lan) - cone.lan0));
+    const double x = Store(rho * std::sin(static_cast<long double>(theta)));
+    const double y = Store(cone.rho0 - rho * std::cos(static_cast<long double>(theta)));
+    return {x, y};
+}
+
+LambertPhiLan LambertInverse(const LambertCone& cone, double x, double y) {
+    const long double lx = x;
+    const long double dy = cone.rho0 - static_cast<long double>(y);
+    const double rho = Store(std::sqrt(lx * lx + dy * dy));
+    const double theta = Store(std::atan(lx / dy));
+    const double t =
+        Store(std::exp(std::log(rho / (static_cast<long double>(cone.a) * cone.F)) / cone.n));
+
+    // The conformal latitude first, then the geodetic latitude of which it is the image.
+    double phi = Store(kHalfPi - 2 * std::atan(static_cast<long double>(t)));
+    const long double halfE = static_cast<long double>(cone.e) / 2;
+    for (int step = 0; step < 50; ++step) {
+        const long double es = cone.e * std::sin(static_cast<long double>(phi));
+        const double next = Store(kHalfPi - 2 * std::atan(t * Power((1 - es) / (1 + es), halfE)));
+        const double change = Store(std::fabs(static_cast<long double>(next) - phi));
+        phi = next;
+        if (change < 1e-12)
+            break;
+    }
+    const double lan = Store(theta / static_cast<long double>(cone.n) + cone.lan0);
+    return {Store(phi * kLambertRadToDeg), Store(lan * kLambertRadToDeg)};
+}
+
+std::array<std::string, 3> DmsWholeSeconds(double v) {
+    double degrees = Store(fp::Int(v));
+    const double s = Store(std::nearbyint((static_cast<long double>(v) - degrees) * 3600));
+    double minutes = Store(fp::Int(static_cast<long double>(s) / 60));
+    const double seconds = Store(s - 60 * static_cast<long double>(minutes));
+    if (std::fabs(minutes) == 60) {
+        // A whole degree of seconds: carry it, away from zero.
+        degrees = Store(degrees + (minutes > 0 ? 1.0L : -1.0L));
+        minutes = 0;
+    }
+    const auto text = [](double whole) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.0f", whole + 0.0); // no "-0"
+        return std::string(buffer);
+    };
+    return {text(degrees), text(minutes), text(seconds)};
+}
+
+} // namespace geodesy

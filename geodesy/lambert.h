@@ -1,0 +1,89 @@
+// The Lambert conformal conic with two standard parallels, on an ellipsoid, both ways.
+//
+// The formulas are those of J. P. Snyder, Map Projections: A Working Manual, USGS Professional
+// Paper 1395 (1987), chapter 15 (pp. 104-110), with the inverse latitude by the iteration of
+// eq. (7-9); they are the "Lambert Conic Conformal (2SP)" method of IOGP Geomatics Guidance
+// Note 7-2 with no false easting or northing: the origin maps to X = 0, Y = 0, X grows eastward
+// and Y northward, and the cone's apex lies on the central meridian at Y = rho0.
+//
+// Arithmetic: every named quantity is a double; expressions are evaluated in 80 bits and rounded
+// where stored (fp::Store), so the first invalid operation, division by zero or overflow throws
+// its CommandError. Every power x^y is exp(y * ln x), every tangent sin/cos of the same angle,
+// and pi/4 is held in 80 bits, so that for a latitude of exactly +-90 degrees (a rounded double
+// in radians) pi/4 - phi/2 is tiny but not zero and t(phi) stays positive.
+//
+// Accuracy: the forward mapping is closed-form, exact up to the rounding of its doubles (a few
+// nanometres for points within a few thousand kilometres of the origin). The inverse latitude is
+// iterated by (7-9), which converges linearly by a factor of about e^2 per step, until a step
+// changes it by less than 1e-12 rad; the error left is then below 1e-14 rad. Forward and back
+// returns a point to within 1e-14 rad in latitude (under a tenth of a micrometre) and 1e-15 rad
+// in longitude, so always to its whole second of arc when written with DmsWholeSeconds. The
+// inverse needs n > 0.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace geodesy {
+
+// The factors of the Lambert window between degrees and radians. Degrees to radians multiply by
+// pi/180 held as the double 0.017453292519943295, the product rounded once; radians to degrees
+// multiply by 180/pi held in 80 bits (57.29577951308232088), again rounded once. Some whole
+// degrees (15, 30, 60) therefore come back one unit in the last place below.
+inline constexpr double kLambertDegToRad = 0.017453292519943295;
+inline constexpr long double kLambertRadToDeg = 57.29577951308232088L;
+
+// The first eccentricity e = sqrt(2f - f^2). Invalid operation when f > 2 or f < 0.
+double LambertEccentricity(double f);
+
+// The constants of one cone, built from the ellipsoid (a, e) and, in radians, the latitude of
+// origin phi0, the central meridian lan0 and the standard parallels phi1 and phi2:
+//   m(p) = cos p / sqrt(1 - (e sin p)^2)
+//   t(p) = tan(pi/4 - p/2) / ((1 - e sin p) / (1 + e sin p))^(e/2)
+//   n = ln(m1/m2) / ln(t1/t2),  F = m1 / (n t1^n),  rho0 = a F t0^n
+// Equal parallels make n = 0/0 (invalid operation); parallels symmetric about the equator make
+// n = 0 and F a division by zero; a latitude beyond +-90 degrees makes t negative and its
+// logarithm invalid. Parallels south of the equator give n < 0, F < 0 and rho0 < 0.
+struct LambertCone {
+    LambertCone(double a, double e, double phi0, double lan0, double phi1, double phi2);
+
+    double a;    // semi-major axis, metres
+    double e;    // first eccentricity
+    double lan0; // central meridian, radians
+    double n;    // cone constant, sin of the parallel where the scale is least
+    double F;
+    double rho0; // radius of the origin's parallel on the plane, metres
+};
+
+struct LambertXY {
+    double x; // easting, metres
+    double y; // northing, metres
+};
+
+// The plane coordinates of the point (phi, lan), in radians:
+//   rho = a F t(phi)^n,  theta = n (lan - lan0),  X = rho sin theta,  Y = rho0 - rho cos theta
+// lan - lan0 is not reduced to +-pi.
+LambertXY LambertForward(const LambertCone& cone, double phi, double lan);
+
+struct LambertPhiLan {
+    double phi; // latitude, degrees
+    double lan; // longitude, degrees
+};
+
+// The latitude and longitude, in degrees, of the plane point (x, y):
+//   rho = sqrt(x^2 + (rho0 - y)^2),  theta = atan(x / (rho0 - y)),  t = (rho / (a F))^(1/n)
+//   chi = pi/2 - 2 atan t, then phi = pi/2 - 2 atan(t ((1 - e sin phi)/(1 + e sin phi))^(e/2))
+//   from phi = chi until the change is below 1e-12 rad (at most 50 steps)
+//   lan = theta / n + lan0
+// rho0 - y = 0 is a division by zero (0/0, invalid, at the apex); n < 0 makes the logarithm of
+// rho / (a F) invalid.
+LambertPhiLan LambertInverse(const LambertCone& cone, double x, double y);
+
+// The texts of a degrees, minutes and seconds field for an angle v in degrees, all three whole:
+// D = v truncated, s = (v - D) * 3600 rounded to the nearest integer (halves to even),
+// M = s / 60 truncated, S = s - 60 M. Seconds that round to a whole 60 minutes carry into the
+// degrees, one away from zero (59.9999999 gives "60", "0", "0"). Every non-zero part of a
+// negative angle is negative; a negative zero is written "0".
+std::array<std::string, 3> DmsWholeSeconds(double v);
+
+} // namespace geodesy
