@@ -1,13 +1,16 @@
 #include "app/application.h"
 
+#include "windows/tform2.h"
+#include "windows/tform4.h"
+
 namespace terravue {
 
 Application::Application() : form1_(std::make_unique<TForm1>()) {
     // Created once each, in this order: launcher, UTM, Lambert, TM, About, Azimuth. Each line
     // below builds one window and hands it to the launcher.
-    // UTM:
+    form1_->Form2 = own(new TForm2);
     // Lambert:
-    // TM:
+    form1_->Form4 = own(new TForm4);
     // About:
     // Azimuth:
 }
