@@ -15,14 +15,15 @@
  *   A6 = (e2^3 - 41 e2^4/32) * 35 / 3072
  *   A8 = e2^4 * (-315) / 131072
  *
- * The e2^4 terms enter with a minus sign in all five coefficients, as this program has always
- * computed them, and A8 is negative. Every published figure of the program depends on that.
+ * The e2^4 terms are the ones this program has always used: they enter with a minus sign in
+ * all five coefficients, and A8 is negative. In A2, A4, A6 and A8 this differs from the exact
+ * expansion; the program's figures, its default texts among them, depend on it.
  *
- * Accuracy: truncating after e2^4 alone would cost under 1 um of arc on the Earth's
- * ellipsoids; the signs of the e2^4 terms make the arc differ from the exact ellipsoidal arc
- * by up to about 1.8 mm (WGS 84 size, largest near 70 degrees of latitude; 1 um at the equator
- * and at the pole). The Transverse Mercator forward and inverse series use this same arc, so
- * they stay inverse to each other to far better than that.
+ * Accuracy: truncating the exact expansion after e2^4 costs about 1 um of arc on the Earth's
+ * ellipsoids; the e2^4 terms above make the arc differ from the exact ellipsoidal arc by up to
+ * 1.75 mm (WGS 84 size: largest near 70 degrees of latitude, about 1 um at the equator and at
+ * the poles). The Transverse Mercator forward and inverse series use this same arc, so they
+ * stay inverse to each other to far better than that.
  *
  * Precision: the coefficients and the arc are stored as doubles; every expression is
  * evaluated with 80-bit long double intermediates. A floating-point fault throws CommandError.

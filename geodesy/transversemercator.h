@@ -23,7 +23,7 @@
  * Accuracy (WGS 84 size): against an exact Transverse Mercator (Krueger's series) the forward
  * series are within 4 um in easting and 2 um in northing for positions within 3 degrees of the
  * central meridian up to 84 degrees of latitude, apart from the meridian arc's own error
- * (meridian.h, up to 1.8 mm of northing). Forward then inverse returns every position within
+ * (meridian.h, up to 1.75 mm of northing). Forward then inverse returns every position within
  * 80 degrees of latitude and 3 degrees of the central meridian to better than 1e-6 arc seconds.
  * Far outside the zone the series degrade quickly; nothing is checked.
  *

@@ -1,4 +1,5 @@
 // The UTM and TM windows: their controls, commands, zone tracking and failures.
+#include "app/application.h"
 #include "widgettest.h"
 #include "windows/tform2.h"
 #include "windows/tform4.h"
@@ -45,9 +46,9 @@ QStringList tabOrder(QWidget* first, int count) {
     return names;
 }
 
-// The position fields after an inverse command of the designed grid texts: whole degrees and
+// The position fields after an inverse command of the default grid texts: whole degrees and
 // minutes, seconds within 1e-6.
-void expectDesignedPosition(const QWidget* w) {
+void expectDefaultPosition(const QWidget* w) {
     const QStringList p = positionTexts(w);
     QCOMPARE(p[0], QStringLiteral("35"));
     QCOMPARE(p[1], QStringLiteral("40"));
@@ -98,6 +99,7 @@ private slots:
 
     void otherEllipsoidShowsAndHides_data();
     void otherEllipsoidShowsAndHides();
+    void theLauncherShowsBothWindows();
 };
 
 void TmWindowsTest::utmLooksAsDesigned() {
@@ -198,7 +200,7 @@ void TmWindowsTest::utmInverseOfTheDefaultTexts() {
     QCOMPARE(boxesDuring([&] { click(&w, "BitBtn5"); }), QStringList());
     QCOMPARE(texts(&w, {"Edit3", "Edit2", "Edit4", "Edit1"}),
              QStringList({"39", "51", "39", "0.999614592693803"}));
-    expectDesignedPosition(&w);
+    expectDefaultPosition(&w);
 
     // South of the equator: a negative northing gives the mirrored latitude.
     child(&w, "Ed8")->setText("-3948184.64318727");
@@ -352,7 +354,7 @@ void TmWindowsTest::tmInverseOfTheDefaultTexts() {
     TForm4 w;
     setTexts(&w, {{"Ed1", "0"}, {"Ed3", "0"}, {"Ed6", "0"}, {"Edit1", "7"}});
     QCOMPARE(boxesDuring([&] { click(&w, "BitBtn5"); }), QStringList());
-    expectDesignedPosition(&w);
+    expectDefaultPosition(&w);
     QCOMPARE(child(&w, "Edit1")->text(), QStringLiteral("7"));
 }
 
@@ -365,7 +367,7 @@ void TmWindowsTest::tmOriginLatitudeShiftsTheNorthingBothWays() {
     QVERIFY2(y > 600000 && y < 610000, qPrintable(child(&w, "Ed8")->text())); // ~5.4 deg of arc
     setTexts(&w, {{"Ed1", "0"}, {"Ed3", "0"}, {"Ed6", "0"}});
     QCOMPARE(boxesDuring([&] { click(&w, "BitBtn5"); }), QStringList());
-    expectDesignedPosition(&w);
+    expectDefaultPosition(&w);
 }
 
 void TmWindowsTest::tmBadFields() {
@@ -430,6 +432,18 @@ void TmWindowsTest::otherEllipsoidShowsAndHides() {
     QVERIFY(!otherShown(w.get()));
     QCOMPARE(boxesDuring([&] { click(w.get(), "BitBtn4"); }), QStringList());
     QVERIFY(texts(w.get(), {"Ed8"}) != results.mid(1, 1));
+}
+
+void TmWindowsTest::theLauncherShowsBothWindows() {
+    Application application;
+    TForm1* launcher = application.Form1();
+    QVERIFY(qobject_cast<TForm2*>(launcher->Form2));
+    QVERIFY(qobject_cast<TForm4*>(launcher->Form4));
+    QVERIFY(!launcher->Form2->isVisible() && !launcher->Form4->isVisible());
+    launcher->BitBtn1Click();
+    launcher->m1Click();
+    QVERIFY(launcher->Form2->isVisible());
+    QVERIFY(launcher->Form4->isVisible());
 }
 
 QTEST_MAIN(TmWindowsTest)

@@ -75,7 +75,7 @@ TEST(MeridianArc, EquatorSphereAndSymmetry) {
         EXPECT_EQ(MeridianArc(w.a, c, -phi), -MeridianArc(w.a, c, phi));
 }
 
-TEST(TmForward, TheDesignedExamplesToTheLastDigit) {
+TEST(TmForward, ReferenceExamplesToTheLastDigit) {
     const Wgs84 w;
     const TmGrid g =
         TmForward(w.a, w.e2, w.e, 0.9996, 51, Dms("35", "40", "37"), Dms("51", "22", "49"));
