@@ -2,15 +2,17 @@
 
 #include "app/taboutbox.h"
 #include "windows/tform3.h"
+#include "windows/tform2.h"
+#include "windows/tform4.h"
 
 namespace terravue {
 
 Application::Application() : form1_(std::make_unique<TForm1>()) {
     // Created once each, in this order: launcher, UTM, Lambert, TM, About, Azimuth. Each line
     // below builds one window and hands it to the launcher.
-    // UTM:
+    form1_->Form2 = own(new TForm2);
     form1_->Form3 = own(new TForm3);
-    // TM:
+    form1_->Form4 = own(new TForm4);
     form1_->AboutBox = own(new TAboutBox);
     // Azimuth:
 }

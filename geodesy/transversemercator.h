@@ -1,0 +1,95 @@
+/**
+ * \file transversemercator.h
+ * \brief Transverse Mercator forward and inverse: the series of the footpoint method.
+ *
+ * TmForward turns a geodetic position into Transverse Mercator grid coordinates about a
+ * central meridian Lan0 with central scale factor k0, and gives the point scale factor; TmInverse
+ * turns grid coordinates back into a position through the footpoint latitude. Both are the
+ * classical series in powers of the longitude difference (forward) and of the easting (inverse)
+ * with the eta^2 = ep2 cos^2 phi terms carried to eta^8, in the form of Redfearn's formulae
+ * (J. C. B. Redfearn, Transverse Mercator formulae, Empire Survey Review 9, 318-322, 1948):
+ *
+ *   easting  to the 7th power of L = cos phi * dlambda,
+ *   northing to the 8th power of dlambda (plus k0 times the meridian arc, see meridian.h),
+ *   scale    to the 6th power of L;
+ *   inverse: latitude to the 8th power of the easting, longitude to the 7th.
+ *
+ * The northing counts from the equator, or from an origin latitude Phi0 when one is given:
+ * k0 M(Phi0) is subtracted from the forward northing and M(Phi0) added to the reduced
+ * northing before the footpoint, so the two directions stay inverse to each other. Neither
+ * function adds a false easting or northing; south of the equator (or of Phi0) the northing is
+ * negative.
+ *
+ * Accuracy (WGS 84 size): against an exact Transverse Mercator (Krueger's series) the forward
+ * series are within 4 um in easting and 2 um in northing for positions within 3 degrees of the
+ * central meridian up to 84 degrees of latitude, apart from the meridian arc's own error
+ * (meridian.h, up to 1.75 mm of northing). Forward then inverse returns every position within
+ * 80 degrees of latitude and 3 degrees of the central meridian to better than 1e-6 arc seconds.
+ * Far outside the zone the series degrade quickly; nothing is checked.
+ *
+ * Precision: every named quantity (each series term, N, t, eta^2, ep2, the arc, the
+ * coefficients, the results) is stored as a double; expressions, and the powers formed inside
+ * a term, are evaluated with 80-bit long double intermediates. A floating-point fault
+ * (for example e2 = 1, where ep2 divides by zero) throws CommandError with its message.
+ **********************************************************************/
+#pragma once
+
+namespace geodesy {
+
+/// The message of a footpoint iteration that does not settle.
+inline constexpr const char* kFootpointDoesNotConverge = "The footpoint latitude does not converge";
+
+/// The most Newton steps FootpointLatitude takes.
+inline constexpr int kFootpointMaxSteps = 100;
+
+struct ArcCoefficients;
+
+/// Grid coordinates: easting E before any false easting and northing Y in metres, point scale
+/// factor K.
+struct TmGrid {
+    double E, Y, K;
+};
+
+/// A geodetic position in degrees, neither reduced to any range.
+struct TmPosition {
+    double Phi, Lan;
+};
+
+/**
+ * Forward: latitude Phi and longitude Lan (degrees) to grid coordinates about the central
+ * meridian Lan0 (degrees) with central scale factor k0, on the ellipsoid of semi-major axis a
+ * (metres), first eccentricity squared e2 and first eccentricity e = sqrt(e2) (the meridian arc
+ * coefficients take their powers of e2 as even powers of e). The longitude difference is taken
+ * in degrees before it is converted. Phi0 (degrees) is the origin latitude of the northing.
+ *
+ *   E = N k0 (X1 + X3 + X5 + X7)
+ *   Y = N k0 (Y2 + Y4 + Y6 + Y8) + k0 M(phi) - k0 M(Phi0)
+ *   K = k0 (1 + (1 + eta^2) L^2/2 + (5 - 4t^2 + 42eta^2 + 13eta^4 - 28ep2) L^4/24
+ *           + (61 - 148t^2 + 16t^4) L^6/720)
+ **********************************************************************/
+TmGrid TmForward(double a, double e2, double e, double k0, double Lan0, double Phi, double Lan,
+                 double Phi0 = 0);
+
+/**
+ * The footpoint latitude (radians): the latitude whose meridian arc equals the reduced northing
+ * yr (metres), by Newton's method from yr / a, with coefficients from MeridianArcCoefficients.
+ * It ends when a step changes the latitude by no more than 1e-12 radians, within three steps
+ * for any latitude up to the poles. For absurd northings (of the order of 1e12 m) the 64-bit
+ * latitude can alternate between two neighbours forever; after kFootpointMaxSteps steps the
+ * iteration gives up with CommandError(kFootpointDoesNotConverge).
+ **********************************************************************/
+double FootpointLatitude(double a, const ArcCoefficients& c, double yr);
+
+/**
+ * Inverse: reduced easting xr and northing yr (metres, false easting removed and divided by k0)
+ * to latitude and longitude (degrees) about the central meridian Lan0 (degrees), on the
+ * ellipsoid of semi-major axis a and flattening f. e2 = 2f - f^2 and the arc coefficients are
+ * formed from it with repeated products of e2. Phi0 (degrees) is the origin latitude of the
+ * northing. With rho and nu the radii of curvature at the footpoint phi1 and q = xr / nu:
+ *
+ *   dlambda = (Q1 + Q3 + Q5 + Q7) / cos phi1,   Lan = Lan0 + dlambda in degrees
+ *   phi     = phi1 - (((P2 - P4) + P6) - P8)
+ **********************************************************************/
+TmPosition TmInverse(double a, double f, double Lan0, double xr, double yr, double Phi0 = 0);
+
+} // namespace geodesy

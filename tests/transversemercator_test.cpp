@@ -1,0 +1,223 @@
+#include "geodesy/ellipsoid.h"
+#include "geodesy/fpfault.h"
+#include "geodesy/meridian.h"
+#include "geodesy/numbertext.h"
+#include "geodesy/transversemercator.h"
+#include "geodesy/utmzone.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace geodesy;
+
+namespace {
+
+using ld = long double;
+
+std::string Format(double v) {
+    return FormatNumber(v, ".");
+}
+
+// The WGS 84 entry of the catalogue (1/f = 298.26) and what a command derives from it.
+struct Wgs84 {
+    double a = FindEllipsoid("WGS 84")->a;
+    double f = FindEllipsoid("WGS 84")->f;
+    double e2 = fp::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
+    double e = fp::Store(std::sqrt(static_cast<ld>(e2)));
+};
+
+double Dms(const char* d, const char* m, const char* s) {
+    return fp::Store(ReadDms(d, m, s, "."));
+}
+
+double Radians(double degrees) {
+    return fp::Store(DegToRad(degrees));
+}
+
+} // namespace
+
+TEST(MeridianArc, CoefficientsAndArcsOfWgs84) {
+    const Wgs84 w;
+    for (const ArcCoefficients& c :
+         {MeridianArcCoefficients(w.e2), MeridianArcCoefficients(w.e2, w.e)}) {
+        EXPECT_NEAR(c.A0, 0.998324314024, 1e-12);
+        EXPECT_NEAR(c.A2, 0.00251458356895, 1e-14);
+        EXPECT_NEAR(c.A4, 2.63892663431e-06, 1e-17);
+        EXPECT_NEAR(c.A6, 3.38863470676e-09, 1e-20);
+        EXPECT_NEAR(c.A8, -4.82642903682e-12, 1e-23);
+    }
+    const ArcCoefficients c = MeridianArcCoefficients(w.e2, w.e);
+    const struct {
+        double degrees, metres;
+    } arcs[] = {{1, 110574.395},
+                {Dms("35", "40", "37"), 3949697.918},
+                {45, 4984944.606},
+                {90, 10001965.886},
+                {-45, -4984944.606}};
+    for (const auto& arc : arcs) {
+        SCOPED_TRACE(arc.degrees);
+        EXPECT_NEAR(MeridianArc(w.a, c, Radians(arc.degrees)), arc.metres, 0.0005);
+    }
+}
+
+TEST(MeridianArc, EquatorSphereAndSymmetry) {
+    const Wgs84 w;
+    const ArcCoefficients sphere = MeridianArcCoefficients(0.0);
+    EXPECT_EQ(sphere.A0, 1.0);
+    EXPECT_EQ(sphere.A2, 0.0);
+    EXPECT_EQ(sphere.A8, 0.0);
+    EXPECT_EQ(MeridianArc(6371000, sphere, 0.5), 6371000 * 0.5);
+    const ArcCoefficients c = MeridianArcCoefficients(w.e2);
+    EXPECT_EQ(MeridianArc(w.a, c, 0.0), 0.0);
+    for (double phi : {0.1, 0.7, 1.3})
+        EXPECT_EQ(MeridianArc(w.a, c, -phi), -MeridianArc(w.a, c, phi));
+}
+
+TEST(TmForward, ReferenceExamplesToTheLastDigit) {
+    const Wgs84 w;
+    const TmGrid g =
+        TmForward(w.a, w.e2, w.e, 0.9996, 51, Dms("35", "40", "37"), Dms("51", "22", "49"));
+    EXPECT_EQ(Format(g.E), "34412.8519821852");
+    EXPECT_EQ(Format(g.Y), "3948184.64318727");
+    EXPECT_EQ(Format(g.K), "0.999614592693803");
+    EXPECT_EQ(Format(fp::Store(g.E + static_cast<ld>(kUtmFalseEasting))), "534412.851982185");
+
+    const TmGrid equator = TmForward(w.a, w.e2, w.e, 0.9996, 51, 0, 54);
+    EXPECT_EQ(Format(equator.E), "333978.556906658");
+    EXPECT_EQ(Format(equator.Y), "0");
+    EXPECT_EQ(Format(equator.K), "1.0009810613538");
+}
+
+TEST(TmForward, CentralMeridianSymmetryAndOrigin) {
+    const Wgs84 w;
+    const double phi = Dms("35", "40", "37");
+    const double S = MeridianArc(w.a, MeridianArcCoefficients(w.e2, w.e), Radians(phi));
+    const TmGrid on = TmForward(w.a, w.e2, w.e, 0.9996, 51, phi, 51);
+    EXPECT_EQ(on.E, 0.0);
+    EXPECT_EQ(on.Y, fp::Store(0.9996L * S));
+    EXPECT_EQ(on.K, 0.9996);
+
+    const TmGrid east = TmForward(w.a, w.e2, w.e, 0.9996, 51, phi, 52.5);
+    const TmGrid west = TmForward(w.a, w.e2, w.e, 0.9996, 51, phi, 49.5);
+    const TmGrid south = TmForward(w.a, w.e2, w.e, 0.9996, 51, -phi, 52.5);
+    EXPECT_EQ(west.E, -east.E);
+    EXPECT_EQ(west.Y, east.Y);
+    EXPECT_EQ(south.Y, -east.Y);
+
+    // An origin latitude moves the northing by k0 times its arc and changes nothing else.
+    const TmGrid shifted = TmForward(w.a, w.e2, w.e, 0.9996, 51, phi, 52.5, 30);
+    const double S0 = MeridianArc(w.a, MeridianArcCoefficients(w.e2, w.e), Radians(30));
+    EXPECT_NEAR(shifted.Y, east.Y - 0.9996 * S0, 1e-8);
+    EXPECT_EQ(shifted.E, east.E);
+    EXPECT_EQ(shifted.K, east.K);
+}
+
+TEST(TmForward, FlatteningOfOneDividesByZero) {
+    try {
+        TmForward(6378137, 1, 1, 0.9996, 51, 35, 52);
+        FAIL() << "no fault";
+    } catch (const CommandError& error) {
+        EXPECT_STREQ(error.what(), kDivisionByZero);
+    }
+    fp::Clear();
+}
+
+// Forward then inverse returns the position to 1e-6 of a second of arc, east and west of
+// Greenwich, north and south, within 80 degrees of latitude and 3 of the central meridian.
+TEST(TmInverse, UndoesTheForwardSeries) {
+    const Wgs84 w;
+    for (double Lan0 : {-177.0, -51.0, -3.0, 3.0, 51.0, 177.0}) {
+        for (double Phi0 : {0.0, 32.5}) {
+            for (int i = -16; i <= 16; ++i) {
+                for (int j = -6; j <= 6; ++j) {
+                    const double Phi = 4.97 * i + 0.0123;
+                    const double Lan = Lan0 + 0.5 * j;
+                    SCOPED_TRACE(testing::Message() << Phi << " " << Lan << " " << Phi0);
+                    const double k0 = 0.9996;
+                    const TmGrid g = TmForward(w.a, w.e2, w.e, k0, Lan0, Phi, Lan, Phi0);
+                    const TmPosition p = TmInverse(w.a, w.f, Lan0, fp::Store(g.E / ld{k0}),
+                                                   fp::Store(g.Y / ld{k0}), Phi0);
+                    EXPECT_NEAR(p.Phi, Phi, 1e-6 / 3600);
+                    EXPECT_NEAR(p.Lan, Lan, 1e-6 / 3600);
+                }
+            }
+        }
+    }
+}
+
+TEST(TmInverse, OnTheCentralMeridianAndAtTheEquator) {
+    const Wgs84 w;
+    const TmPosition origin = TmInverse(w.a, w.f, 51, 0, 0);
+    EXPECT_EQ(origin.Phi, 0.0);
+    EXPECT_EQ(origin.Lan, 51.0);
+    const TmPosition north = TmInverse(w.a, w.f, -3, 0, 3950000);
+    const TmPosition south = TmInverse(w.a, w.f, -3, 0, -3950000);
+    EXPECT_EQ(north.Lan, -3.0);
+    EXPECT_EQ(south.Phi, -north.Phi);
+    const TmPosition east = TmInverse(w.a, w.f, 51, 150000, 3950000);
+    const TmPosition west = TmInverse(w.a, w.f, 51, -150000, 3950000);
+    EXPECT_EQ(east.Phi, west.Phi);
+    EXPECT_NEAR(east.Lan - 51, 51 - west.Lan, 1e-12);
+}
+
+TEST(FootpointLatitude, FindsTheArcsLatitude) {
+    const Wgs84 w;
+    const ArcCoefficients c = MeridianArcCoefficients(w.e2);
+    for (double degrees : {0.0, 10.0, -35.5, 80.0, 90.0}) {
+        SCOPED_TRACE(degrees);
+        const double phi = Radians(degrees);
+        EXPECT_NEAR(FootpointLatitude(w.a, c, MeridianArc(w.a, c, phi)), phi, 1e-14);
+    }
+}
+
+// At absurd northings the 64-bit latitude can alternate between two neighbours; the
+// iteration gives up instead of hanging.
+TEST(FootpointLatitude, GivesUpWhenItDoesNotSettle) {
+    const Wgs84 w;
+    const ArcCoefficients c = MeridianArcCoefficients(w.e2);
+    try {
+        FootpointLatitude(w.a, c, 458415735692.63702);
+        FAIL() << "converged";
+    } catch (const CommandError& error) {
+        EXPECT_STREQ(error.what(), "The footpoint latitude does not converge");
+    }
+    fp::Clear();
+}
+
+TEST(UtmZone, ZonesAndCentralMeridians) {
+    const struct {
+        double L, zone;
+    } zones[] = {{-177, 1}, {-9, 29}, {-6, 29}, {-3, 30},  {0, 30},   {3, 31},   {6, 32},  {45, 38},
+                 {51, 39},  {57, 40}, {63, 41}, {177, 60}, {180, 61}, {-180, 0}, {0.5, 31}};
+    for (const auto& z : zones) {
+        SCOPED_TRACE(z.L);
+        EXPECT_EQ(UtmZoneOf(z.L), z.zone);
+    }
+    const struct {
+        double zone, meridian;
+    } meridians[] = {{1, -177}, {30, -3}, {31, 3}, {38, 45}, {41, 63}, {60, 177}, {30.5, 0}};
+    for (const auto& m : meridians) {
+        SCOPED_TRACE(m.zone);
+        EXPECT_EQ(UtmCentralMeridian(m.zone), m.meridian);
+    }
+    try {
+        UtmZoneOf(1e300);
+        FAIL() << "no fault";
+    } catch (const CommandError& error) {
+        EXPECT_STREQ(error.what(), kInvalidOperation);
+    }
+}
+
+TEST(UtmZone, CentralMeridianTableBands) {
+    const struct {
+        double Lan;
+        std::optional<double> meridian;
+    } bands[] = {{41.99, {}}, {42, 45}, {47.99, 45}, {48, 51},    {53.99, 51},
+                 {54, 57},    {60, 63}, {66, 63},    {66.01, {}}, {-45, {}}};
+    for (const auto& b : bands) {
+        SCOPED_TRACE(b.Lan);
+        EXPECT_EQ(CentralMeridianTable(b.Lan), b.meridian);
+    }
+}
