@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "windows/tform6.h"
+
 namespace terravue {
 
 Application::Application() : form1_(std::make_unique<TForm1>()) {
@@ -9,7 +11,7 @@ Application::Application() : form1_(std::make_unique<TForm1>()) {
     // Lambert:
     // TM:
     // About:
-    // Azimuth:
+    form1_->Form6 = own(new TForm6);
 }
 
 Application::~Application() {
