@@ -76,7 +76,7 @@ void AzimuthWindowTest::looksAsDesigned() {
     QCOMPARE(button->size(), QSize(116, 45));
     QVERIFY(button->isDefault());
     QVERIFY(button->font().bold());
-    QVERIFY(!button->icon().isNull());
+    QVERIFY(!button->icon().availableSizes().isEmpty()); // the picture itself was found
     QCOMPARE(button->layoutDirection(), Qt::RightToLeft);
 
     const QStringList labels{

@@ -17,6 +17,13 @@
 #include <array>
 #include <string>
 
+// The pictures are compiled into the windows library; nothing else refers to them, so the
+// linker drops them unless their initialiser is called. It has to be called from the global
+// namespace.
+static void loadPictures() {
+    Q_INIT_RESOURCE(pictures);
+}
+
 namespace terravue {
 namespace {
 
@@ -29,6 +36,7 @@ constexpr int kMarksRow = 10;
 constexpr int kPhiRow = 26;
 constexpr int kLanRow = 52;
 constexpr int kEllipsoidRow = 86;
+constexpr int kResultMarksRow = 128;
 constexpr int kFirstResultRow = 148;
 constexpr int kSecondResultRow = 184;
 
@@ -42,6 +50,7 @@ void makeResult(QLineEdit* field) {
 } // namespace
 
 TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
+    loadPictures();
     GB3 = group(this, "GB3", QString(), 4, 0, 465, 233);
     GB3->setFont(boldFont());
 
@@ -57,12 +66,11 @@ TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
         }
         return fields;
     };
-    const auto marks = [&](const char* names[3], int x, int secondsWidth) {
-        label(GB3, names[0], QStringLiteral("o"), x + kDegreesWidth / 2 - 3, kMarksRow);
-        label(GB3, names[1], QStringLiteral("'"), x + kDegreesWidth + 2 + kMinutesWidth / 2 - 2,
-              kMarksRow);
+    const auto marks = [&](const char* names[3], int x, int y, int secondsWidth) {
+        label(GB3, names[0], QStringLiteral("o"), x + kDegreesWidth / 2 - 3, y);
+        label(GB3, names[1], QStringLiteral("'"), x + kDegreesWidth + 2 + kMinutesWidth / 2 - 2, y);
         label(GB3, names[2], QStringLiteral("\""),
-              x + kDegreesWidth + kMinutesWidth + 4 + secondsWidth / 2 - 3, kMarksRow);
+              x + kDegreesWidth + kMinutesWidth + 4 + secondsWidth / 2 - 3, y);
     };
 
     const int iFields = 72;
@@ -75,7 +83,7 @@ TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
     label(GB3, "Label17", QStringLiteral("Lan :"), 30, kLanRow + 3);
     {
         const char* markNames[3] = {"Label7", "Label8", "Label9"};
-        marks(markNames, iFields, iSeconds);
+        marks(markNames, iFields, kMarksRow, iSeconds);
         const char* phi[3] = {"d1", "d2", "d3"};
         const char* phiText[3] = {"35", "35", "00"};
         const auto p = triple(phi, phiText, iFields, kPhiRow, iSeconds);
@@ -91,7 +99,7 @@ TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
     label(GB3, "Label24", QStringLiteral("Lan :"), 260, kLanRow + 3);
     {
         const char* markNames[3] = {"Label13", "Label12", "Label11"};
-        marks(markNames, jFields, jSeconds);
+        marks(markNames, jFields, kMarksRow, jSeconds);
         const char* phi[3] = {"d7", "d8", "d9"};
         const char* phiText[3] = {"21", "24", "59.042525"};
         const auto p = triple(phi, phiText, jFields, kPhiRow, jSeconds);
@@ -128,10 +136,7 @@ TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
     const int resultSeconds = 128;
     {
         const char* markNames[3] = {"Label25", "Label31", "Label32"};
-        label(GB3, markNames[0], QStringLiteral("o"), results + kDegreesWidth / 2 - 3, 128);
-        label(GB3, markNames[1], QStringLiteral("'"), results + kDegreesWidth + 2 + 13, 128);
-        label(GB3, markNames[2], QStringLiteral("\""),
-              results + kDegreesWidth + kMinutesWidth + 4 + resultSeconds / 2 - 3, 128);
+        marks(markNames, results, kResultMarksRow, resultSeconds);
     }
     const auto large = [&](const char* name, int y) {
         QLabel* l = label(GB3, name, QStringLiteral("Aij  :"), 170, y);
@@ -157,28 +162,12 @@ TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
     }
 
     // The tab order.
-    QWidget* const order[] = {selector_->ComboBox1,
-                              d1,
-                              d2,
-                              d3,
-                              d4,
-                              d5,
-                              d6,
-                              d7,
-                              d8,
-                              d9,
-                              d10,
-                              d11,
-                              d12,
-                              BitBtn1,
-                              d13,
-                              d14,
-                              d15,
-                              selector_->Edit5,
-                              selector_->Edit6,
-                              Edit7,
-                              Edit8,
-                              Edit9};
+    QWidget* const combo = selector_->ComboBox1;
+    QWidget* const edit5 = selector_->Edit5;
+    QWidget* const edit6 = selector_->Edit6;
+    QWidget* const order[] = {combo, d1,    d2,    d3,    d4,    d5,      d6,  d7,
+                              d8,    d9,    d10,   d11,   d12,   BitBtn1, d13, d14,
+                              d15,   edit5, edit6, Edit7, Edit8, Edit9};
     for (std::size_t k = 1; k < std::size(order); ++k)
         setTabOrder(order[k - 1], order[k]);
 }
