@@ -37,7 +37,7 @@ QStringList press(TForm6& form) {
 class AzimuthWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void looksAsDesigned();
+    void controlsAndDefaults();
     void defaultCommandGivesTheDefaultResults();
     void failingCommandLeavesTheResults_data();
     void failingCommandLeavesTheResults();
@@ -45,7 +45,7 @@ private slots:
     void otherEllipsoidWithABadA();
 };
 
-void AzimuthWindowTest::looksAsDesigned() {
+void AzimuthWindowTest::controlsAndDefaults() {
     Application application;
     auto* form = qobject_cast<TForm6*>(application.Form1()->Form6);
     QVERIFY(form != nullptr);
