@@ -1,9 +1,10 @@
 #include "app/application.h"
 
 #include "app/taboutbox.h"
-#include "windows/tform3.h"
 #include "windows/tform2.h"
+#include "windows/tform3.h"
 #include "windows/tform4.h"
+#include "windows/tform6.h"
 
 namespace terravue {
 
@@ -14,7 +15,7 @@ Application::Application() : form1_(std::make_unique<TForm1>()) {
     form1_->Form3 = own(new TForm3);
     form1_->Form4 = own(new TForm4);
     form1_->AboutBox = own(new TAboutBox);
-    // Azimuth:
+    form1_->Form6 = own(new TForm6);
 }
 
 Application::~Application() {

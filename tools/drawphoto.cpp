@@ -22,7 +22,9 @@ double hash(int x, int y, int seed) {
     return ((h ^ (h >> 16)) & 0xffffff) / double(0xffffff);
 }
 
-double smooth(double t) { return t * t * (3 - 2 * t); }
+double smooth(double t) {
+    return t * t * (3 - 2 * t);
+}
 
 double noise(double x, double y, int seed) {
     const int xi = int(std::floor(x)), yi = int(std::floor(y));

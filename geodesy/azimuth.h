@@ -1,0 +1,42 @@
+// The two azimuths of the line from a point i to a point j on an ellipsoid.
+//
+// The computation works at the mean latitude of the two points:
+//
+// - the convergence of the meridians between them follows the Gauss mid-latitude formula,
+//   gamma = S dlambda + (S - S^3) dlambda^3 / 12 with S = sin phim / cos(dphi / 2);
+// - the base angle A is the plane angle whose tangent is the east-west arc over the north-south
+//   arc, cos phij Nj dlambda / (Mi dphi), with Mi the meridian radius at i, Nj the prime-vertical
+//   radius at j, and the factor c = 1 - (sin 2phii / Wi) (3 e2 / 4), Wi = 1 - e2 sin^2 phii;
+// - the first azimuth adds the whole convergence G = |gamma| to A, turned into the quadrant of
+//   the line; the second adds the share k = 0.27386005751061207722 of it.
+//
+// Accuracy: this is an approximation, not a geodesic solution. Against the geodesic azimuth at
+// point i on WGS 84, the second azimuth is off by about 0.02 deg for a line of 1500 km at
+// mid-latitudes and by about 0.1 deg for lines of 10 to 100 km (the factor c leans the base
+// angle); the first azimuth exceeds the second by (1 - k) G, several degrees on long lines.
+// Neither azimuth is reduced into 0..360: a line a little west of north from the equator comes
+// out above 360.
+//
+// Arithmetic: every named quantity is a double; expressions are evaluated in 80 bits and rounded
+// where they are stored (fp::Store), so the first faulty step throws its CommandError.
+#pragma once
+
+namespace geodesy {
+
+struct Azimuths {
+    double first;  // degrees clockwise from north: base angle plus the whole convergence
+    double second; // base angle plus the share k of the convergence
+};
+
+// The share of the convergence of the meridians that goes into the second azimuth.
+inline constexpr long double kConvergenceShare = 0.27386005751061207722L;
+
+// The azimuths of the line from (phiI, lambdaI) to (phiJ, lambdaJ), angles in radians, on the
+// ellipsoid of semi-major axis a and flattening f. Both points on one meridian give exactly 0
+// (j north of i) or 180 (j south). Both points on one parallel give the limit of the base angle,
+// 90 degrees: 90 + G eastwards, 270 + G westwards. Throws CommandError: the same point twice or
+// a = 0 (0 / 0, an invalid operation), and any other floating-point fault of a step.
+Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, double phiJ,
+                          double lambdaJ);
+
+} // namespace geodesy

@@ -1,0 +1,172 @@
+#include "geodesy/azimuth.h"
+#include "geodesy/ellipsoid.h"
+#include "geodesy/fpfault.h"
+#include "geodesy/numbertext.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+using namespace geodesy;
+
+namespace {
+
+using Texts = std::array<std::string, 3>;
+
+const Ellipsoid kWgs84 = *FindEllipsoid("WGS 84");
+constexpr double kShare = 0.2738600575106121;
+
+// A point as the window reads it: degrees, minutes, seconds texts for latitude and longitude.
+struct Point {
+    Texts phi;
+    Texts lan;
+};
+
+double Radians(const Texts& dms) {
+    const double degrees = fp::Store(ReadDms(dms[0], dms[1], dms[2], "."));
+    return fp::Store(DegToRad(degrees));
+}
+
+Azimuths Between(const Point& i, const Point& j, const Ellipsoid& e = kWgs84) {
+    fp::Clear();
+    return GeodeticAzimuths(e.a, e.f, Radians(i.phi), Radians(i.lan), Radians(j.phi),
+                            Radians(j.lan));
+}
+
+// The same from decimal degrees.
+Azimuths BetweenDegrees(double phiI, double lanI, double phiJ, double lanJ) {
+    fp::Clear();
+    const auto rad = [](double x) { return fp::Store(DegToRad(x)); };
+    return GeodeticAzimuths(kWgs84.a, kWgs84.f, rad(phiI), rad(lanI), rad(phiJ), rad(lanJ));
+}
+
+Texts Dms(double degrees) {
+    return WriteDms(degrees, ".");
+}
+
+// The whole convergence G, recovered from the two azimuths.
+double Convergence(const Azimuths& az) {
+    return (az.first - az.second) / (1 - kShare);
+}
+
+std::string Failure(const Point& i, const Point& j, const Ellipsoid& e = kWgs84) {
+    try {
+        Between(i, j, e);
+    } catch (const CommandError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+const Point kI{{"35", "35", "00"}, {"51", "26", "00"}};
+const Point kJ{{"21", "24", "59.042525"}, {"39", "50", "01.347236"}};
+
+} // namespace
+
+TEST(GeodeticAzimuths, WindowDefaultsComeBackToTheLastDigit) {
+    const Azimuths az = Between(kI, kJ);
+    EXPECT_EQ(Dms(az.first), (Texts{"222", "52", "49.2432290736178"}));
+    EXPECT_EQ(Dms(az.second), (Texts{"218", "49", "11.0328218714903"}));
+}
+
+TEST(GeodeticAzimuths, WorkedExamples) {
+    const struct {
+        const char* name;
+        Point i, j;
+        double first, second;
+    } cases[] = {
+        {"points exchanged", kJ, kI, 39.333047, 35.272433},
+        // (180 - A) + G, not the mirror image of 222.88 about the meridian.
+        {"j mirrored to the east", kI, {kJ.phi, {"63", "01", "58.652764"}}, 148.303763, 144.243149},
+        // A little west of north from the origin: not reduced into 0..360.
+        {"north-west from the origin",
+         {{"0", "0", "0"}, {"0", "0", "0"}},
+         {{"60", "0", "0"}, {"-1", "0", "0"}},
+         360.095477,
+         359.676233},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Azimuths az = Between(c.i, c.j);
+        EXPECT_NEAR(az.first, c.first, 5e-7);
+        EXPECT_NEAR(az.second, c.second, 5e-7);
+    }
+    const Texts shown = Dms(Between(cases[2].i, cases[2].j).first);
+    EXPECT_EQ(shown[0], "360");
+    EXPECT_EQ(shown[1], "5");
+    EXPECT_EQ(shown[2].substr(0, 7), "43.7189");
+}
+
+TEST(GeodeticAzimuths, OneMeridianIsExactlyNorthOrSouth) {
+    const Point south{{"10", "0", "0"}, kI.lan};
+    for (const auto& [i, j, expected] :
+         {std::tuple{south, kI, 0.0}, std::tuple{kI, south, 180.0}}) {
+        SCOPED_TRACE(expected);
+        const Azimuths az = Between(i, j);
+        EXPECT_EQ(az.first, expected);
+        EXPECT_EQ(az.second, expected);
+        EXPECT_EQ(Dms(az.first), Dms(expected));
+    }
+}
+
+// Short lines from one point into each quadrant. The second azimuth stays near the geodesic
+// azimuth at i (0.1 to 0.2 deg off at this length); the convergence is added in every quadrant,
+// so east and west lines of one latitude difference add up to 360 + 2G.
+TEST(GeodeticAzimuths, EveryQuadrant) {
+    const struct {
+        const char* name;
+        double phiJ, lanJ;
+        double low, high; // the quadrant
+        double geodesic;  // azimuth at i of the geodesic, WGS 84
+    } cases[] = {
+        {"north-east", 35.1, 51.1, 0, 90, 39.403425},
+        {"south-east", 34.9, 51.1, 90, 180, 140.504553},
+        {"south-west", 34.9, 50.9, 180, 270, 219.495447},
+        {"north-west", 35.1, 50.9, 270, 360, 320.596575},
+    };
+    Azimuths az[4];
+    for (int k = 0; k < 4; ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.name);
+        az[k] = BetweenDegrees(35, 51, c.phiJ, c.lanJ);
+        EXPECT_GT(az[k].second, c.low);
+        EXPECT_LT(az[k].first, c.high);
+        EXPECT_NEAR(az[k].second, c.geodesic, 0.25);
+        EXPECT_GT(Convergence(az[k]), 0.05);
+        EXPECT_LT(Convergence(az[k]), 0.06);
+    }
+    EXPECT_NEAR(az[0].first + az[3].first, 360 + 2 * Convergence(az[0]), 1e-9);
+    EXPECT_NEAR(az[1].first + az[2].first, 360 + 2 * Convergence(az[1]), 1e-9);
+}
+
+// Two points on one parallel: the base angle is 90 deg, and the azimuths are what the lines
+// just north and just south of the parallel tend to.
+TEST(GeodeticAzimuths, OneParallelIsTheLimitFromBothSides) {
+    for (const double lanJ : {51.1, 50.9}) {
+        SCOPED_TRACE(lanJ);
+        const Azimuths level = BetweenDegrees(35, 51, 35, lanJ);
+        const double base = lanJ > 51 ? 90 : 270;
+        const double G = level.first - base;
+        EXPECT_GT(G, 0.05);
+        EXPECT_NEAR(level.second - base, kShare * G, 1e-12);
+        for (const double dPhi : {1e-3, -1e-3, 1e-6, -1e-6, 1e-9, -1e-9}) {
+            SCOPED_TRACE(dPhi);
+            const Azimuths near = BetweenDegrees(35, 51, 35 + dPhi, lanJ);
+            // The azimuth turns by dphi / (dlambda cos phi) radians: about 700 deg per degree of
+            // latitude difference across this 0.1 deg line, so the gap closes linearly.
+            EXPECT_NEAR(near.first, level.first, 750 * std::fabs(dPhi));
+            EXPECT_NEAR(near.second, level.second, 750 * std::fabs(dPhi));
+        }
+    }
+}
+
+TEST(GeodeticAzimuths, Failures) {
+    EXPECT_EQ(Failure(kI, kI), kInvalidOperation);
+    // a = 0: both radii are 0, so the quotient is 0 / 0.
+    EXPECT_EQ(Failure(kI, kJ, {"a = 0", 0, kWgs84.f}), kInvalidOperation);
+    EXPECT_EQ(Failure(kI, {kI.phi, kJ.lan}, {"a = 0", 0, kWgs84.f}), kInvalidOperation);
+    // f = 1: a meridian radius of 0 is still a division by zero off the parallel.
+    EXPECT_EQ(Failure(kI, kJ, {"f = 1", kWgs84.a, 1}), kDivisionByZero);
+}
