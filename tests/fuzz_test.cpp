@@ -88,9 +88,20 @@ bool isProgramMessage(const QString& message) {
 class FuzzTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void commands_data();
     void commands();
 };
+
+void FuzzTest::initTestCase() {
+    // The offscreen platform warns on every window shown; keep the log for the summary.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.contains(QLatin1String("This plugin does not support")))
+                previous(type, context, message);
+        });
+}
 
 void FuzzTest::commands_data() {
     QTest::addColumn<QString>("window");
@@ -128,8 +139,16 @@ void FuzzTest::commands() {
     auto* combo = form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
     QVERIFY(combo);
     QMap<QString, int> messages;
+    QMap<QLineEdit*, QString> designed;
+    for (QLineEdit* e : inputs)
+        designed[e] = e->text();
 
     for (int i = 0; i < kCommands; ++i) {
+        // Now and then start again from the designed texts, so that commands also get through
+        // to the arithmetic with extreme values in a few fields.
+        if (rng.bounded(8) == 0)
+            for (QLineEdit* e : inputs)
+                e->setText(designed[e]);
         // Change a few fields, and now and then the ellipsoid.
         const int changes = rng.bounded(1, 4);
         for (int c = 0; c < changes; ++c) {
@@ -138,7 +157,7 @@ void FuzzTest::commands() {
         }
         if (rng.bounded(10) == 0) {
             boxesDuring([&] {
-                if (rng.bounded(3) == 0)
+                if (rng.bounded(6) == 0)
                     combo->setEditText(rng.bounded(2) ? QStringLiteral("wgs") : randomText(rng));
                 else
                     combo->setCurrentIndex(rng.bounded(combo->count()));
