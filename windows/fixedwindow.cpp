@@ -1,6 +1,7 @@
 #include "windows/fixedwindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -44,6 +45,56 @@ void FixedWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void FixedWindow::showEvent(QShowEvent* event) {
+    if (!named_)
+        nameFieldsAfterLabels();
+    QDialog::showEvent(event);
+}
+
+void FixedWindow::nameFieldsAfterLabels() {
+    named_ = true;
+    const auto plain = [](QString text) {
+        text.remove(QLatin1Char('&'));
+        text = text.trimmed();
+        while (text.endsWith(QLatin1Char(':')))
+            text = text.chopped(1).trimmed();
+        return text;
+    };
+    QList<QWidget*> fields;
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (qobject_cast<QComboBox*>(e->parentWidget()) == nullptr)
+            fields << e;
+    for (QComboBox* c : findChildren<QComboBox*>())
+        fields << c;
+
+    for (QWidget* field : fields) {
+        if (!field->accessibleName().isEmpty())
+            continue;
+        const QRect box = field->geometry();
+        const QLabel* rowLabel = nullptr;
+        const QLabel* columnMark = nullptr;
+        for (QLabel* l : field->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const QRect g = l->geometry();
+            const bool sameRow =
+                g.center().y() >= box.top() - 2 && g.center().y() <= box.bottom() + 2;
+            if (sameRow && g.right() <= box.left() + 2 && !plain(l->text()).isEmpty() &&
+                (rowLabel == nullptr || g.right() > rowLabel->geometry().right()))
+                rowLabel = l;
+            const bool above = g.bottom() <= box.top() + 2 && g.left() <= box.right() &&
+                               g.right() >= box.left() && box.top() - g.bottom() < 60;
+            if (above && QStringList{"o", "'", "\""}.contains(l->text()) &&
+                (columnMark == nullptr || g.bottom() > columnMark->geometry().bottom()))
+                columnMark = l;
+        }
+        QString name = rowLabel ? plain(rowLabel->text()) : field->objectName();
+        if (columnMark)
+            name += columnMark->text() == QLatin1String("o")   ? QStringLiteral(" degrees")
+                    : columnMark->text() == QLatin1String("'") ? QStringLiteral(" minutes")
+                                                               : QStringLiteral(" seconds");
+        field->setAccessibleName(name);
+    }
 }
 
 QLabel* FixedWindow::label(QWidget* parent, const char* name, const QString& text, int x, int y,

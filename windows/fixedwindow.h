@@ -24,8 +24,14 @@ public:
     // The same, bold, at 11 or 13 pixels.
     static QFont boldFont(int pixelSize = 11);
 
+    // Gives every edit field and drop-down without an accessible name the text of the label
+    // before it on its row, with the column it stands in ("Phi degrees", "Y", "K (scale)"), so
+    // a screen reader can tell the fields apart. Runs when the window is first shown.
+    void nameFieldsAfterLabels();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Controls named with their design names, placed in client coordinates of their parent.
     QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y,
@@ -38,6 +44,9 @@ protected:
     QFrame* bevel(QWidget* parent, const char* name, int x, int y, int w, int h);
     // A reset button of the stock Retry kind.
     QPushButton* retryButton(QWidget* parent, const char* name, int x, int y, int w, int h);
+
+private:
+    bool named_ = false;
 };
 
 } // namespace terravue

@@ -86,6 +86,7 @@ TForm2::TForm2()
     label(g, "Label1", QStringLiteral("Zone  :"), 244, 211);
     Edit3 = edit(g, "Edit3", localizedDefault("39"), 290, 207, 40);
     Edit3->setEnabled(false);
+    Edit3->setAccessibleName(QStringLiteral("Zone of Lan 0"));
     label(g, "Label4", QStringLiteral("Iran : 38 , 39 , 40 , 41"), 338, 211);
 
     QWidget* order[] = {Ed1,

@@ -157,6 +157,21 @@ TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
     QWidget* const combo = selector_->ComboBox1;
     QWidget* const edit5 = selector_->Edit5;
     QWidget* const edit6 = selector_->Edit6;
+    // The two points' rows carry the same labels; the names say which point and which azimuth.
+    const char* parts[3] = {"degrees", "minutes", "seconds"};
+    const struct {
+        std::array<QLineEdit*, 3> fields;
+        const char* name;
+    } rows[] = {{{d1, d2, d3}, "i Phi"},
+                {{d4, d5, d6}, "i Lan"},
+                {{d7, d8, d9}, "j Phi"},
+                {{d10, d11, d12}, "j Lan"},
+                {{d13, d14, d15}, "first azimuth Aij"},
+                {{Edit7, Edit8, Edit9}, "second azimuth Aij"}};
+    for (const auto& row : rows)
+        for (int i = 0; i < 3; ++i)
+            row.fields[i]->setAccessibleName(QStringLiteral("%1 %2").arg(row.name, parts[i]));
+
     QWidget* const order[] = {combo, d1,    d2,    d3,    d4,    d5,      d6,  d7,
                               d8,    d9,    d10,   d11,   d12,   BitBtn1, d13, d14,
                               d15,   edit5, edit6, Edit7, Edit8, Edit9};

@@ -1,0 +1,71 @@
+// What every window shares as the user sees it: its size, its icon, and names a screen reader
+// can tell apart.
+#include "app/application.h"
+#include "widgettest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSet>
+#include <QTest>
+
+using namespace terravue;
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void looksAsDesigned_data();
+    void looksAsDesigned();
+};
+
+void WindowsTest::looksAsDesigned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("UTM") << "Form2"
+                         << "Universal Transverse Mercator  Projection  ( Utm )" << QSize(476, 240);
+    QTest::newRow("Lambert") << "Form3"
+                             << "Lambert  Projection" << QSize(474, 310);
+    QTest::newRow("TM") << "Form4"
+                        << "Transverse Mercator  Projection  ( TM )" << QSize(491, 303);
+    QTest::newRow("About") << "AboutBox"
+                           << "About" << QSize(324, 268);
+    QTest::newRow("Azimuth") << "Form6"
+                             << "Azimuth" << QSize(473, 237);
+}
+
+void WindowsTest::looksAsDesigned() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QSize, client);
+    Application application;
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            window = w;
+    QVERIFY(window);
+    QVERIFY(window->isHidden()); // only the launcher is shown at start
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowTitle(), caption);
+    QCOMPARE(window->size(), client);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!window->windowIcon().pixmap(32, 32).isNull());
+
+    QSet<QString> names;
+    for (QWidget* field : window->findChildren<QWidget*>()) {
+        const bool isField = qobject_cast<QComboBox*>(field) != nullptr ||
+                             (qobject_cast<QLineEdit*>(field) != nullptr &&
+                              qobject_cast<QComboBox*>(field->parentWidget()) == nullptr);
+        if (!isField)
+            continue;
+        const QString accessible = field->accessibleName();
+        QVERIFY2(!accessible.isEmpty(), qPrintable(field->objectName()));
+        QVERIFY2(!names.contains(accessible), qPrintable(field->objectName() + ": " + accessible));
+        names << accessible;
+    }
+}
+
+QTEST_MAIN(WindowsTest)
+#include "windows_test.moc"
