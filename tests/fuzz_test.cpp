@@ -6,6 +6,7 @@
 #include "widgettest.h"
 
 #include <QApplication>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
@@ -13,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <cfenv>
 
 using namespace terravue;
 using terravue::test::boxesDuring;
@@ -83,6 +86,69 @@ bool isProgramMessage(const QString& message) {
     return fixed.contains(message) || parse.match(message).hasMatch();
 }
 
+// One command with everything a command must hold checked; fault says what broke, if anything.
+struct Outcome {
+    QString message; // the box's text, empty when the command succeeded
+    bool badText = false;
+    QString fault;
+};
+
+Outcome runCommand(QWidget* form, const Command& command, int focusField, int index) {
+    Outcome outcome;
+    const QList<QLineEdit*> all = form->findChildren<QLineEdit*>();
+    QMap<QString, QString> before;
+    for (QLineEdit* e : all)
+        before[e->objectName()] = e->text();
+    const QStringList boxes = boxesDuring([&] {
+        if (command.button != nullptr) {
+            form->findChild<QPushButton*>(QString::fromLatin1(command.button))->click();
+        } else {
+            // Focus moves into a position field: the zone tracking runs.
+            form->findChild<QLineEdit*>(QStringLiteral("Ed7"))->setFocus();
+            form->findChild<QLineEdit*>(QStringLiteral("Ed%1").arg(focusField))->setFocus();
+        }
+    });
+    const QString what = QStringLiteral("%1 command %2 (%3)")
+                             .arg(form->objectName())
+                             .arg(index)
+                             .arg(command.button ? command.button : "zone tracking");
+    if (boxes.size() > 1)
+        outcome.fault = what + ": several boxes: " + boxes.join(" | ");
+    QStringList changed;
+    for (QLineEdit* e : all) {
+        if (e->text() == before[e->objectName()])
+            continue;
+        changed << e->objectName();
+        if (e->text().contains(QLatin1String("NAN")) || e->text().contains(QLatin1String("INF")))
+            outcome.fault = what + ": " + e->objectName() + " shows " + e->text();
+    }
+    if (boxes.isEmpty())
+        return outcome;
+    outcome.message = boxes.first();
+    if (!isProgramMessage(outcome.message))
+        outcome.fault = what + ": " + outcome.message.left(200);
+    outcome.badText =
+        outcome.message.endsWith(QLatin1String("is not a valid floating point value.")) ||
+        outcome.message.endsWith(QLatin1String("is not a known ellipsoid."));
+    if (outcome.badText)
+        for (const QString& name : changed)
+            if (!command.writtenBeforeReading.contains(name))
+                outcome.fault = what + " failed on a bad text but wrote " + name;
+    return outcome;
+}
+
+QWidget* findWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+const WindowPlan& planOf(const QString& window) {
+    return *std::find_if(plans().begin(), plans().end(),
+                         [&](const auto& p) { return window == QLatin1String(p.window); });
+}
+
 } // namespace
 
 class FuzzTest : public QObject {
@@ -91,6 +157,9 @@ private slots:
     void initTestCase();
     void commands_data();
     void commands();
+    void extremes_data();
+    void extremes();
+    void floatingPointStateIsCleanAroundCommands();
 };
 
 void FuzzTest::initTestCase() {
@@ -118,15 +187,9 @@ void FuzzTest::commands() {
     constexpr int kCommands = 1500;
 
     Application application;
-    QWidget* form = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == window)
-            form = w;
-    if (form == nullptr)
-        QSKIP("window not built");
-    const WindowPlan& plan = *std::find_if(plans().begin(), plans().end(), [&](const auto& p) {
-        return window == QLatin1String(p.window);
-    });
+    QWidget* form = findWindow(window);
+    QVERIFY(form);
+    const WindowPlan& plan = planOf(window);
     form->show();
 
     QRandomGenerator rng(seed);
@@ -164,50 +227,134 @@ void FuzzTest::commands() {
             });
         }
 
-        QMap<QString, QString> before;
-        for (QLineEdit* e : all)
-            before[e->objectName()] = e->text();
-        const Command& command = plan.commands[rng.bounded(plan.commands.size())];
-        const QStringList boxes = boxesDuring([&] {
-            if (command.button != nullptr) {
-                form->findChild<QPushButton*>(QString::fromLatin1(command.button))->click();
-            } else {
-                // Focus moves into a position field: the zone tracking runs.
-                form->findChild<QLineEdit*>(QStringLiteral("Ed7"))->setFocus();
-                form->findChild<QLineEdit*>(QStringLiteral("Ed%1").arg(rng.bounded(1, 7)))
-                    ->setFocus();
-            }
-        });
-
-        const QString what = QStringLiteral("command %1 (%2)")
-                                 .arg(i)
-                                 .arg(command.button ? command.button : "zone tracking");
-        QVERIFY2(boxes.size() <= 1, qPrintable(what + ": " + boxes.join(" | ")));
-        QStringList changed;
-        for (QLineEdit* e : all) {
-            if (e->text() == before[e->objectName()])
-                continue;
-            changed << e->objectName();
-            QVERIFY2(!e->text().contains(QLatin1String("NAN")) &&
-                         !e->text().contains(QLatin1String("INF")),
-                     qPrintable(what + ": " + e->objectName() + " shows " + e->text()));
-        }
-        if (boxes.isEmpty())
+        const Outcome outcome = runCommand(form, plan.commands[rng.bounded(plan.commands.size())],
+                                           rng.bounded(1, 7), i);
+        QVERIFY2(outcome.fault.isEmpty(), qPrintable(outcome.fault));
+        if (outcome.message.isEmpty())
             continue;
-        const QString message = boxes.first();
-        QVERIFY2(isProgramMessage(message), qPrintable(what + ": " + message.left(200)));
-        const bool badText =
-            message.endsWith(QLatin1String("is not a valid floating point value.")) ||
-            message.endsWith(QLatin1String("is not a known ellipsoid."));
-        if (badText)
-            for (const QString& name : changed)
-                QVERIFY2(command.writtenBeforeReading.contains(name),
-                         qPrintable(what + " failed on a bad text but wrote " + name));
+        const QString message = outcome.message;
+        const bool badText = outcome.badText;
         const QString kind = badText ? message.section(QLatin1Char('\''), -1).trimmed() : message;
         ++messages[kind];
     }
     for (auto it = messages.cbegin(); it != messages.cend(); ++it)
         qInfo("%s: %5d x %s", qPrintable(window), it.value(), qPrintable(it.key()));
+}
+
+void FuzzTest::extremes_data() {
+    // Well-formed but extreme inputs: each gives finite results or one message, and ends.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("settings");
+    const QStringList everywhere[] = {
+        {"@Phi=90"},
+        {"@Phi=-90"},
+        {"@Phi=90.5"},
+        {"@Phi=-1000"},
+        {"@Phi=1e10"},
+        {"@Lan=5000"},
+        {"@Lan=-12345"},
+        {"@Lan=1e300"},
+        {"ComboBox1=Other Ellipsoid", "Edit6=1"},
+        {"ComboBox1=Other Ellipsoid", "Edit6=1e300"},
+        {"ComboBox1=Other Ellipsoid", "Edit6=-1"},
+        {"ComboBox1=Other Ellipsoid", "Edit5=1e300"},
+        {"ComboBox1=Other Ellipsoid", "Edit5=0"},
+    };
+    const struct {
+        const char* window;
+        QStringList phi, lan;
+        QList<QStringList> own;
+    } windows[] = {
+        {"Form2",
+         {"Ed1"},
+         {"Ed4"},
+         {{"Edit4=1000"},
+          {"Edit4=-1000"},
+          {"Edit4=1e300"},
+          {"Edit2=1e300"},
+          {"Ed8=1e12"},
+          {"Ed7=-1e15"},
+          {"Edit4=30.5"}}},
+        {"Form4",
+         {"Ed1"},
+         {"Ed4"},
+         {{"Edit13=1e-300"}, {"Edit13=0"}, {"Edit13=1e300"}, {"Edit7=89"}, {"Ed8=4.6e11"}}},
+        {"Form3",
+         {"E1", "E7", "E13"},
+         {"E4", "E10"},
+         {{"E13=-36", "E16=-30"}, {"E16=30"}, {"E16=-30"}, {"XL1=1e300"}, {"YL1=1e15"}}},
+        {"Form6", {"d1", "d7"}, {"d4", "d10"}, {{"d7=35", "d8=35"}, {"d10=51", "d11=26"}}},
+    };
+    for (const auto& w : windows) {
+        QList<QStringList> cases = w.own;
+        for (QStringList settings : everywhere) {
+            for (const QStringList& fields : {w.phi, w.lan}) {
+                const QString key = fields == w.phi ? "@Phi=" : "@Lan=";
+                if (!settings.first().startsWith(key) && settings.first().startsWith('@'))
+                    continue;
+                QStringList expanded;
+                for (const QString& setting : settings)
+                    if (setting.startsWith(key))
+                        for (const QString& field : fields)
+                            expanded << field + "=" + setting.mid(key.size());
+                    else
+                        expanded << setting;
+                if (!cases.contains(expanded))
+                    cases << expanded;
+            }
+        }
+        for (const QStringList& settings : cases)
+            QTest::newRow(qPrintable(QString::fromLatin1(w.window) + " " + settings.join(' ')))
+                << QString::fromLatin1(w.window) << settings;
+    }
+}
+
+void FuzzTest::extremes() {
+    QFETCH(QString, window);
+    QFETCH(QStringList, settings);
+    Application application;
+    QWidget* form = findWindow(window);
+    QVERIFY(form);
+    form->show();
+    const WindowPlan& plan = planOf(window);
+    int index = 0;
+    for (const Command& command : plan.commands) {
+        for (const QString& setting : settings) {
+            const QString name = setting.section('=', 0, 0);
+            const QString text = setting.section('=', 1);
+            if (auto* combo = form->findChild<QComboBox*>(name))
+                boxesDuring([&] { combo->setEditText(text); });
+            else
+                form->findChild<QLineEdit*>(name)->setText(text);
+        }
+        const Outcome outcome = runCommand(form, command, 4, index++);
+        QVERIFY2(outcome.fault.isEmpty(), qPrintable(outcome.fault));
+        QVERIFY2(!outcome.badText, qPrintable(outcome.message));
+    }
+}
+
+void FuzzTest::floatingPointStateIsCleanAroundCommands() {
+    constexpr int kFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    Application application;
+    QWidget* utm = findWindow(QStringLiteral("Form2"));
+    utm->show();
+    auto* forward = utm->findChild<QPushButton*>(QStringLiteral("BitBtn4"));
+    auto* x = utm->findChild<QLineEdit*>(QStringLiteral("Ed7"));
+
+    // Flags the toolkit left up outside a command do not fail the next one.
+    x->clear();
+    std::feraiseexcept(kFaults);
+    QCOMPARE(boxesDuring([&] { forward->click(); }), QStringList());
+    QCOMPARE(x->text(), QStringLiteral("534412.851982185"));
+
+    // A failed command leaves no fault behind for the next.
+    auto* lon0 = utm->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    lon0->setText(QStringLiteral("1E300"));
+    QCOMPARE(boxesDuring([&] { forward->click(); }),
+             QStringList{"Invalid floating point operation."});
+    QCOMPARE(std::fetestexcept(kFaults), 0);
+    lon0->setText(QStringLiteral("51"));
+    QCOMPARE(boxesDuring([&] { forward->click(); }), QStringList());
 }
 
 QTEST_MAIN(FuzzTest)
