@@ -1,5 +1,6 @@
-// Saves a picture of every window as the user sees it, into the folder given (docs/). Run it
-// under a real display, for instance Xvfb:
+// Saves a picture of every window as the user sees it, into the folder given (docs/). Build it
+// and run it under a real display, for instance Xvfb:
+//   cmake --build build --target screenshots
 //   Xvfb :97 -screen 0 1024x768x24 & DISPLAY=:97 ./build/tools/screenshots docs
 #include "app/application.h"
 
