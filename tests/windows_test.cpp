@@ -60,6 +60,10 @@ void WindowsTest::looksAsDesigned() {
                               qobject_cast<QComboBox*>(field->parentWidget()) == nullptr);
         if (!isField)
             continue;
+        // Result fields are disabled but must stay as readable as the others.
+        if (!field->isEnabled())
+            QCOMPARE(field->palette().color(QPalette::Disabled, QPalette::Text),
+                     field->palette().color(QPalette::Active, QPalette::Text));
         const QString accessible = field->accessibleName();
         QVERIFY2(!accessible.isEmpty(), qPrintable(field->objectName()));
         QVERIFY2(!names.contains(accessible), qPrintable(field->objectName() + ": " + accessible));

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 namespace terravue {
@@ -45,6 +46,14 @@ void FixedWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void FixedWindow::disableResultField(QLineEdit* field) {
+    QPalette palette = field->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    field->setPalette(palette);
+    field->setEnabled(false);
 }
 
 void FixedWindow::showEvent(QShowEvent* event) {

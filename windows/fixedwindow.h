@@ -24,6 +24,10 @@ public:
     // The same, bold, at 11 or 13 pixels.
     static QFont boldFont(int pixelSize = 11);
 
+    // Disables a field that only shows a result (the user cannot type into it) while keeping its
+    // text as dark as in an enabled field, so the result stays easy to read.
+    static void disableResultField(QLineEdit* field);
+
     // Gives every edit field and drop-down without an accessible name the text of the label
     // before it on its row, with the column it stands in ("Phi degrees", "Y", "K (scale)"), so
     // a screen reader can tell the fields apart. Runs when the window is first shown.

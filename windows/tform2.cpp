@@ -73,7 +73,7 @@ TForm2::TForm2()
     Selector->Edit6->setGeometry(160, 148, 64, 21);
     label(g, "Label23", QStringLiteral("K (scale) : "), 244, 125);
     Edit1 = edit(g, "Edit1", localizedDefault("0.999614592693803"), 312, 121, 148);
-    Edit1->setEnabled(false);
+    disableResultField(Edit1);
     label(g, "Label5", QStringLiteral("Zone  :"), 244, 151);
     Edit4 = edit(g, "Edit4", localizedDefault("39"), 312, 148, 48);
 
@@ -85,7 +85,7 @@ TForm2::TForm2()
     label(g, "Label3", QStringLiteral("Iran : 45 ,  51 , 57 , 63"), 108, 211);
     label(g, "Label1", QStringLiteral("Zone  :"), 244, 211);
     Edit3 = edit(g, "Edit3", localizedDefault("39"), 290, 207, 40);
-    Edit3->setEnabled(false);
+    disableResultField(Edit3);
     Edit3->setAccessibleName(QStringLiteral("Zone of Lan 0"));
     label(g, "Label4", QStringLiteral("Iran : 38 , 39 , 40 , 41"), 338, 211);
 

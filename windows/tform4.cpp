@@ -69,7 +69,7 @@ TForm4::TForm4()
     Selector->Edit6->setGeometry(166, 152, 66, 21);
     label(g, "Label23", QStringLiteral("K (scale) : "), 252, 125);
     Edit1 = edit(g, "Edit1", localizedDefault("0.999614592693803"), 320, 121, 156);
-    Edit1->setEnabled(false);
+    disableResultField(Edit1);
 
     // The origin group: K.0, then Phi 0 and Lan 0 as degrees, minutes, seconds.
     label(g, "Label11", QStringLiteral("K.0 (scale) : "), 8, 213, true);

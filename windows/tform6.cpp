@@ -37,7 +37,7 @@ constexpr int kSecondResultRow = 184;
 void makeResult(QLineEdit* field) {
     field->setFrame(false);
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
-    field->setEnabled(false);
+    FixedWindow::disableResultField(field);
 }
 
 } // namespace
