@@ -23,57 +23,11 @@ using geodesy::fp::Store;
 using ld = long double;
 
 TForm2::TForm2()
-    : FixedWindow("Form2", QStringLiteral("Universal Transverse Mercator  Projection  ( Utm )"),
-                  476, 240) {
-    GroupBox1 = group(this, "GroupBox1", QString(), 4, 2, 468, 234);
+    : TmWindow("Form2", QStringLiteral("Universal Transverse Mercator  Projection  ( Utm )"), 476,
+               240, 232,
+               {"UTM :  ( Phi , Lan )  TO  ( X , Y )", " ( X , Y )  TO  ( Phi, Lan )",
+                "534412.851982185"}) {
     QWidget* g = GroupBox1;
-    Bevel1 = bevel(g, "Bevel1", 232, 8, 2, 188);
-    Bevel2 = bevel(g, "Bevel2", 4, 200, 460, 2);
-
-    // Geographic half: Phi and Lan as degrees, minutes, seconds.
-    label(g, "Label28", QStringLiteral("o"), 76, 8);
-    label(g, "Label29", QStringLiteral("'"), 116, 8);
-    label(g, "Label30", QStringLiteral("\""), 166, 8);
-    label(g, "Label19", QStringLiteral("Phi  :"), 8, 27, true);
-    Ed1 = edit(g, "Ed1", localizedDefault("35"), 60, 24, 40);
-    Ed2 = edit(g, "Ed2", localizedDefault("40"), 104, 24, 32);
-    Ed3 = edit(g, "Ed3", localizedDefault("37"), 140, 24, 84);
-    label(g, "Label20", QStringLiteral("Lan :"), 8, 53, true);
-    Ed4 = edit(g, "Ed4", localizedDefault("51"), 60, 50, 40);
-    Ed5 = edit(g, "Ed5", localizedDefault("22"), 104, 50, 32);
-    Ed6 = edit(g, "Ed6", localizedDefault("49"), 140, 50, 84);
-
-    // Grid half: X and Y in metres.
-    label(g, "Label21", QStringLiteral("X :"), 244, 27, true);
-    Ed7 = edit(g, "Ed7", localizedDefault("534412.851982185"), 272, 24, 136);
-    label(g, "Label26", QStringLiteral("( M )"), 414, 27);
-    label(g, "Label22", QStringLiteral("Y :"), 244, 53, true);
-    Ed8 = edit(g, "Ed8", localizedDefault("3948184.64318727"), 272, 50, 136);
-    label(g, "Label27", QStringLiteral("( M )"), 414, 53);
-
-    // The two commands side by side.
-    BitBtn4 = new QPushButton(QIcon(QStringLiteral(":/pictures/grid.png")),
-                              QStringLiteral("UTM :  ( Phi , Lan )  TO  ( X , Y )"), g);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->setGeometry(8, 80, 216, 32);
-    BitBtn5 = new QPushButton(QIcon(QStringLiteral(":/pictures/globe.png")),
-                              QStringLiteral(" ( X , Y )  TO  ( Phi, Lan )"), g);
-    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
-    BitBtn5->setGeometry(244, 80, 216, 32);
-    for (QPushButton* b : {BitBtn4, BitBtn5})
-        b->setIconSize(QSize(20, 20));
-
-    // Ellipsoid row with K; below it the "Other Ellipsoid" fields and, on the right, the zone.
-    label(g, "Label18", QStringLiteral("Ellipsoid :"), 8, 125);
-    Selector = new EllipsoidSelector(this, g, EllipsoidSelector::kTransverseMercator);
-    Selector->ComboBox1->setGeometry(72, 121, 152, 22);
-    Selector->Label33->setGeometry(8, 149, 30, 18);
-    Selector->Edit5->setGeometry(38, 148, 74, 21);
-    Selector->Label34->setGeometry(116, 149, 44, 18);
-    Selector->Edit6->setGeometry(160, 148, 64, 21);
-    label(g, "Label23", QStringLiteral("K (scale) : "), 244, 125);
-    Edit1 = edit(g, "Edit1", localizedDefault("0.999614592693803"), 312, 121, 148);
-    disableResultField(Edit1);
     label(g, "Label5", QStringLiteral("Zone  :"), 244, 151);
     Edit4 = edit(g, "Edit4", localizedDefault("39"), 312, 148, 48);
 
@@ -109,8 +63,6 @@ TForm2::TForm2()
                         Selector->Edit6};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    BitBtn4->setDefault(true);
-    Ed1->setFocus();
 
     connect(BitBtn4, &QPushButton::clicked, this, &TForm2::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TForm2::BitBtn5Click);
@@ -139,7 +91,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
                 Ed6Enter();
         }
     }
-    return FixedWindow::eventFilter(watched, event);
+    return TmWindow::eventFilter(watched, event);
 }
 
 void TForm2::BitBtn4Click() {
@@ -185,10 +137,7 @@ void TForm2::BitBtn5Click() {
 }
 
 void TForm2::BitBtn8Click() {
-    for (QLineEdit* field : {Ed1, Ed2, Ed3, Ed4, Ed5, Ed6})
-        writeText(field, localizedDefault("00"));
-    writeText(Ed7, localizedDefault("0"));
-    writeText(Ed8, localizedDefault("0"));
+    resetPositionAndGrid();
     writeText(Edit1, localizedDefault("0.9996"));
 }
 

@@ -3,20 +3,14 @@
 // fields follow the longitude on display whenever the focus enters a position field.
 #pragma once
 
-#include "windows/fields.h"
-#include "windows/fixedwindow.h"
+#include "windows/tmwindow.h"
 
-class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace terravue {
 
-class EllipsoidSelector;
-
-class TForm2 : public FixedWindow {
+class TForm2 : public TmWindow {
     Q_OBJECT
 public:
     TForm2();
@@ -32,21 +26,13 @@ public:
     void Ed5Enter() { trackZone(); }
     void Ed6Enter() { trackZone(); }
 
-    QGroupBox* GroupBox1;
-    QFrame* Bevel1; // vertical: geographic half | grid half
-    QFrame* Bevel2; // horizontal: above the central meridian and zone row
-    QLineEdit *Ed1, *Ed2, *Ed3, *Ed4, *Ed5, *Ed6, *Ed7, *Ed8;
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
-    QPushButton *BitBtn4, *BitBtn5, *BitBtn8;
-    EllipsoidSelector* Selector;
+    QLineEdit *Edit2, *Edit3, *Edit4;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void trackZone();
-    DmsFields phiFields() const { return {Ed1, Ed2, Ed3}; }
-    DmsFields lanFields() const { return {Ed4, Ed5, Ed6}; }
 };
 
 } // namespace terravue
