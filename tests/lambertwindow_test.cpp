@@ -43,6 +43,7 @@ private slots:
     void otherEllipsoidFieldsStayVisible();
     void failureWritesNothing_data();
     void failureWritesNothing();
+    void readingOrderDecidesTheFirstFailure();
 };
 
 void LambertWindowTest::looksAsDesigned() {
@@ -264,6 +265,19 @@ void LambertWindowTest::failureWritesNothing() {
     if (!message.isEmpty())
         QCOMPARE(boxes.first(), message);
     QCOMPARE(texts(&form, outputs), QStringList(outputs.size(), "kept"));
+}
+
+void LambertWindowTest::readingOrderDecidesTheFirstFailure() {
+    // The forward command reads every field before it makes the cone; the inverse makes the
+    // cone before it reads X and Y.
+    TForm3 form;
+    setText(form, "E16", "30"); // equal parallels: no cone
+    setText(form, "E1", "x");
+    QCOMPARE(boxesDuring([&] { click(form, "BitBtn1"); }),
+             QStringList{"'x' is not a valid floating point value."});
+    setText(form, "YL1", "y");
+    QCOMPARE(boxesDuring([&] { click(form, "BitBtn2"); }),
+             QStringList{"Invalid floating point operation."});
 }
 
 QTEST_MAIN(LambertWindowTest)

@@ -143,6 +143,15 @@ QFrame* FixedWindow::bevel(QWidget* parent, const char* name, int x, int y, int 
     return f;
 }
 
+void FixedWindow::tabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 QPushButton* FixedWindow::retryButton(QWidget* parent, const char* name, int x, int y, int w,
                                       int h) {
     auto* b = new QPushButton(QIcon(QStringLiteral(":/pictures/retry.png")),

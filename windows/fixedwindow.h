@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <initializer_list>
+
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -46,6 +48,8 @@ protected:
                      int h);
     // A raised bevel line: horizontal when h == 2, vertical when w == 2.
     QFrame* bevel(QWidget* parent, const char* name, int x, int y, int w, int h);
+    // The tab order, from the first control to the last.
+    static void tabOrder(std::initializer_list<QWidget*> controls);
     // A reset button of the stock Retry kind.
     QPushButton* retryButton(QWidget* parent, const char* name, int x, int y, int w, int h);
 

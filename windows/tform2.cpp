@@ -43,26 +43,8 @@ TForm2::TForm2()
     Edit3->setAccessibleName(QStringLiteral("Zone of Lan 0"));
     label(g, "Label4", QStringLiteral("Iran : 38 , 39 , 40 , 41"), 338, 211);
 
-    QWidget* order[] = {Ed1,
-                        Ed2,
-                        Ed3,
-                        Ed4,
-                        Ed5,
-                        Ed6,
-                        Selector->ComboBox1,
-                        Edit2,
-                        BitBtn4,
-                        BitBtn8,
-                        Ed7,
-                        Ed8,
-                        Edit4,
-                        BitBtn5,
-                        Edit1,
-                        Edit3,
-                        Selector->Edit5,
-                        Selector->Edit6};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    tabOrder({Ed1, Ed2, Ed3, Ed4, Ed5, Ed6, Selector->ComboBox1, Edit2, BitBtn4, BitBtn8, Ed7, Ed8,
+              Edit4, BitBtn5, Edit1, Edit3, Selector->Edit5, Selector->Edit6});
 
     connect(BitBtn4, &QPushButton::clicked, this, &TForm2::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TForm2::BitBtn5Click);

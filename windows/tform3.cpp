@@ -118,34 +118,32 @@ TForm3::TForm3() : FixedWindow("Form3", QStringLiteral("Lambert  Projection"), 4
     selector_->Edit6->setGeometry(96, 260, 137, 21);
 
     // Tab order: the point, its commands, then the cone and the ellipsoid.
-    QWidget* const order[] = {E1,
-                              E2,
-                              E3,
-                              E4,
-                              E5,
-                              E6,
-                              BitBtn1,
-                              XL1,
-                              YL1,
-                              BitBtn2,
-                              BitBtn3,
-                              E7,
-                              E8,
-                              E9,
-                              E10,
-                              E11,
-                              E12,
-                              E13,
-                              E14,
-                              E15,
-                              E16,
-                              E17,
-                              E18,
-                              selector_->ComboBox1,
-                              selector_->Edit5,
-                              selector_->Edit6};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    tabOrder({E1,
+              E2,
+              E3,
+              E4,
+              E5,
+              E6,
+              BitBtn1,
+              XL1,
+              YL1,
+              BitBtn2,
+              BitBtn3,
+              E7,
+              E8,
+              E9,
+              E10,
+              E11,
+              E12,
+              E13,
+              E14,
+              E15,
+              E16,
+              E17,
+              E18,
+              selector_->ComboBox1,
+              selector_->Edit5,
+              selector_->Edit6});
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
@@ -158,17 +156,29 @@ double TForm3::radians(const DmsFields& fields) {
                               static_cast<long double>(geodesy::kLambertDegToRad));
 }
 
+TForm3::ConeFields TForm3::readConeFields() {
+    ConeFields c{};
+    const auto [a, f] = selector_->ResolveEllipsoid(EllipsoidSelector::Mode::Command);
+    c.a = a;
+    c.e = geodesy::LambertEccentricity(f);
+    c.phi0 = radians({E7, E8, E9});
+    c.lan0 = radians({E10, E11, E12});
+    c.phi1 = radians({E13, E14, E15});
+    c.phi2 = radians({E16, E17, E18});
+    return c;
+}
+
+geodesy::LambertCone TForm3::ConeFields::cone() const {
+    return geodesy::LambertCone(a, e, phi0, lan0, phi1, phi2);
+}
+
 void TForm3::BitBtn1Click() {
     runCommand(this, [&] {
-        const auto [a, f] = selector_->ResolveEllipsoid(EllipsoidSelector::Mode::Command);
-        const double e = geodesy::LambertEccentricity(f);
-        const double phi0 = radians({E7, E8, E9});
-        const double lan0 = radians({E10, E11, E12});
-        const double phi1 = radians({E13, E14, E15});
-        const double phi2 = radians({E16, E17, E18});
+        // Every field is read before the cone is made.
+        const ConeFields fields = readConeFields();
         const double phi = radians({E1, E2, E3});
         const double lan = radians({E4, E5, E6});
-        const geodesy::LambertCone cone(a, e, phi0, lan0, phi1, phi2);
+        const geodesy::LambertCone cone = fields.cone();
         const geodesy::LambertXY xy = geodesy::LambertForward(cone, phi, lan);
         writeNumber(XL1, xy.x);
         writeNumber(YL1, xy.y);
@@ -177,13 +187,7 @@ void TForm3::BitBtn1Click() {
 
 void TForm3::BitBtn2Click() {
     runCommand(this, [&] {
-        const auto [a, f] = selector_->ResolveEllipsoid(EllipsoidSelector::Mode::Command);
-        const double e = geodesy::LambertEccentricity(f);
-        const double phi0 = radians({E7, E8, E9});
-        const double lan0 = radians({E10, E11, E12});
-        const double phi1 = radians({E13, E14, E15});
-        const double phi2 = radians({E16, E17, E18});
-        const geodesy::LambertCone cone(a, e, phi0, lan0, phi1, phi2);
+        const geodesy::LambertCone cone = readConeFields().cone();
         const double x = geodesy::fp::Store(readNumber(XL1));
         const double y = geodesy::fp::Store(readNumber(YL1));
         const geodesy::LambertPhiLan point = geodesy::LambertInverse(cone, x, y);

@@ -3,6 +3,7 @@
 // Forward (BitBtn1, the default button), inverse (BitBtn2) and a reset of the point (BitBtn3).
 #pragma once
 
+#include "geodesy/lambert.h"
 #include "windows/ellipsoidselector.h"
 #include "windows/fields.h"
 #include "windows/fixedwindow.h"
@@ -31,6 +32,13 @@ public:
     EllipsoidSelector* selector() const { return selector_; }
 
 private:
+    // What both commands read first, in this order: the ellipsoid, then the origin and the
+    // standard parallels.
+    struct ConeFields {
+        double a, e, phi0, lan0, phi1, phi2;
+        geodesy::LambertCone cone() const;
+    };
+    ConeFields readConeFields();
     // An angle from its three fields, in radians by the window's own factor.
     static double radians(const DmsFields& fields);
 

@@ -42,30 +42,28 @@ TForm4::TForm4()
 
     BitBtn8 = retryButton(g, "BitBtn8", 386, 264, 90, 25);
 
-    QWidget* order[] = {Ed1,
-                        Ed2,
-                        Ed3,
-                        Ed4,
-                        Ed5,
-                        Ed6,
-                        Selector->ComboBox1,
-                        Selector->Edit5,
-                        Selector->Edit6,
-                        Edit13,
-                        Edit7,
-                        Edit8,
-                        Edit9,
-                        Edit10,
-                        Edit11,
-                        Edit12,
-                        BitBtn4,
-                        BitBtn8,
-                        Ed7,
-                        Ed8,
-                        BitBtn5,
-                        Edit1};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    tabOrder({Ed1,
+              Ed2,
+              Ed3,
+              Ed4,
+              Ed5,
+              Ed6,
+              Selector->ComboBox1,
+              Selector->Edit5,
+              Selector->Edit6,
+              Edit13,
+              Edit7,
+              Edit8,
+              Edit9,
+              Edit10,
+              Edit11,
+              Edit12,
+              BitBtn4,
+              BitBtn8,
+              Ed7,
+              Ed8,
+              BitBtn5,
+              Edit1});
 
     connect(BitBtn4, &QPushButton::clicked, this, &TForm4::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TForm4::BitBtn5Click);

@@ -172,11 +172,8 @@ TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
         for (int i = 0; i < 3; ++i)
             row.fields[i]->setAccessibleName(QStringLiteral("%1 %2").arg(row.name, parts[i]));
 
-    QWidget* const order[] = {combo, d1,    d2,    d3,    d4,    d5,      d6,  d7,
-                              d8,    d9,    d10,   d11,   d12,   BitBtn1, d13, d14,
-                              d15,   edit5, edit6, Edit7, Edit8, Edit9};
-    for (std::size_t k = 1; k < std::size(order); ++k)
-        setTabOrder(order[k - 1], order[k]);
+    tabOrder({combo, d1,  d2,      d3,  d4,  d5,  d6,    d7,    d8,    d9,    d10,
+              d11,   d12, BitBtn1, d13, d14, d15, edit5, edit6, Edit7, Edit8, Edit9});
 }
 
 void TForm6::BitBtn1Click() {
