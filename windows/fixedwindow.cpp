@@ -1,5 +1,7 @@
 #include "windows/fixedwindow.h"
 
+#include "windows/picture.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -19,7 +21,7 @@ FixedWindow::FixedWindow(const char* objectName, const QString& caption, int cli
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/flag.png")));
+    setWindowIcon(Picture(QStringLiteral(":/pictures/flag.png")));
     setFont(baseFont());
     setFixedSize(clientWidth, clientHeight);
     setModal(false);
@@ -136,7 +138,7 @@ QFrame* FixedWindow::bevel(QWidget* parent, const char* name, int x, int y, int 
 
 QPushButton* FixedWindow::retryButton(QWidget* parent, const char* name, int x, int y, int w,
                                       int h) {
-    auto* b = new QPushButton(QIcon(QStringLiteral(":/pictures/retry.png")),
+    auto* b = new QPushButton(Picture(QStringLiteral(":/pictures/retry.png")),
                               QStringLiteral("&Retry"), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, y, w, h);

@@ -4,6 +4,7 @@
 #include "geodesy/transversemercator.h"
 #include "geodesy/utmzone.h"
 #include "windows/ellipsoidselector.h"
+#include "windows/picture.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -52,11 +53,11 @@ TForm2::TForm2()
     label(g, "Label27", QStringLiteral("( M )"), 414, 53);
 
     // The two commands side by side.
-    BitBtn4 = new QPushButton(QIcon(QStringLiteral(":/pictures/grid.png")),
+    BitBtn4 = new QPushButton(Picture(QStringLiteral(":/pictures/grid.png")),
                               QStringLiteral("UTM :  ( Phi , Lan )  TO  ( X , Y )"), g);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn4->setGeometry(8, 80, 216, 32);
-    BitBtn5 = new QPushButton(QIcon(QStringLiteral(":/pictures/globe.png")),
+    BitBtn5 = new QPushButton(Picture(QStringLiteral(":/pictures/globe.png")),
                               QStringLiteral(" ( X , Y )  TO  ( Phi, Lan )"), g);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     BitBtn5->setGeometry(244, 80, 216, 32);

@@ -3,6 +3,7 @@
 #include "geodesy/fpfault.h"
 #include "geodesy/transversemercator.h"
 #include "windows/ellipsoidselector.h"
+#include "windows/picture.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -48,11 +49,11 @@ TForm4::TForm4()
     label(g, "Label27", QStringLiteral("( M )"), 428, 53);
 
     // The two commands.
-    BitBtn4 = new QPushButton(QIcon(QStringLiteral(":/pictures/grid.png")),
+    BitBtn4 = new QPushButton(Picture(QStringLiteral(":/pictures/grid.png")),
                               QStringLiteral("TM :  ( Phi , Lan )  TO  ( X , Y )"), g);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn4->setGeometry(8, 80, 224, 32);
-    BitBtn5 = new QPushButton(QIcon(QStringLiteral(":/pictures/globe.png")),
+    BitBtn5 = new QPushButton(Picture(QStringLiteral(":/pictures/globe.png")),
                               QStringLiteral("TM :  ( X , Y )  TO  ( Phi, Lan )"), g);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     BitBtn5->setGeometry(252, 80, 224, 32);
