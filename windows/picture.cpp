@@ -1,7 +1,9 @@
 #include "windows/picture.h"
 
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 namespace terravue {
 namespace {
@@ -34,7 +36,9 @@ public:
 private:
     const QIcon& icon() {
         if (!loaded_) {
-            icon_ = QIcon(file_);
+            // Read by the toolkit's own PNG reader, named outright: probing the format would load
+            // every image plugin first.
+            icon_ = QIcon(QPixmap::fromImage(QImage(file_, "PNG")));
             loaded_ = true;
         }
         return icon_;
