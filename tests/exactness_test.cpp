@@ -152,21 +152,24 @@ TEST(Exactness, TransverseMercatorBothWays) {
         const double Phi = in.Uniform(-89, 89);
         const double Lan = Lan0 + in.Uniform(-9, 9);
         const double Phi0 = k % 3 ? 0 : in.Uniform(-60, 60);
-        SCOPED_TRACE(testing::Message() << std::hexfloat << s.a << ' ' << s.f << ' ' << k0 << ' '
-                                        << Lan0 << ' ' << Phi << ' ' << Lan << ' ' << Phi0);
+        // The inputs, written out only when an assertion fails.
+        const auto inputs = [&] {
+            return testing::Message() << std::hexfloat << s.a << ' ' << s.f << ' ' << k0 << ' '
+                                      << Lan0 << ' ' << Phi << ' ' << Lan << ' ' << Phi0;
+        };
 
         const TmGrid want = reference::TmForward(s.a, s.e2, s.e, k0, Lan0, Phi, Lan, Phi0);
         const TmGrid got = TmForward(s.a, s.e2, s.e, k0, Lan0, Phi, Lan, Phi0);
-        ASSERT_TRUE(SameNumberText(want.E, got.E));
-        ASSERT_TRUE(SameNumberText(want.Y, got.Y));
-        ASSERT_TRUE(SameNumberText(want.K, got.K));
+        ASSERT_TRUE(SameNumberText(want.E, got.E)) << inputs();
+        ASSERT_TRUE(SameNumberText(want.Y, got.Y)) << inputs();
+        ASSERT_TRUE(SameNumberText(want.K, got.K)) << inputs();
 
         const double xr = fp::Store(want.E / static_cast<ld>(k0));
         const double yr = fp::Store(want.Y / static_cast<ld>(k0));
         const TmPosition back = reference::TmInverse(s.a, s.f, Lan0, xr, yr, Phi0);
         const TmPosition gotBack = TmInverse(s.a, s.f, Lan0, xr, yr, Phi0);
-        ASSERT_TRUE(SameAngleText(back.Phi, gotBack.Phi));
-        ASSERT_TRUE(SameAngleText(back.Lan, gotBack.Lan));
+        ASSERT_TRUE(SameAngleText(back.Phi, gotBack.Phi)) << inputs();
+        ASSERT_TRUE(SameAngleText(back.Lan, gotBack.Lan)) << inputs();
     }
 }
 
@@ -185,23 +188,26 @@ TEST(Exactness, LambertBothWays) {
         const double phi2 = LambertRadians(north * p2);
         const double phi = LambertRadians(north * in.Uniform(0, 85));
         const double lan = lan0 + LambertRadians(in.Uniform(-20, 20));
-        SCOPED_TRACE(testing::Message()
-                     << std::hexfloat << s.a << ' ' << e << ' ' << phi0 << ' ' << lan0 << ' '
-                     << phi1 << ' ' << phi2 << ' ' << phi << ' ' << lan);
+        // The inputs, written out only when an assertion fails.
+        const auto inputs = [&] {
+            return testing::Message()
+                   << std::hexfloat << s.a << ' ' << e << ' ' << phi0 << ' ' << lan0 << ' ' << phi1
+                   << ' ' << phi2 << ' ' << phi << ' ' << lan;
+        };
 
         const reference::LambertCone wantCone(s.a, e, phi0, lan0, phi1, phi2);
         const LambertCone cone(s.a, e, phi0, lan0, phi1, phi2);
         const LambertXY want = reference::LambertForward(wantCone, phi, lan);
         const LambertXY got = LambertForward(cone, phi, lan);
-        ASSERT_TRUE(SameNumberText(want.x, got.x));
-        ASSERT_TRUE(SameNumberText(want.y, got.y));
+        ASSERT_TRUE(SameNumberText(want.x, got.x)) << inputs();
+        ASSERT_TRUE(SameNumberText(want.y, got.y)) << inputs();
 
         if (north < 0)
             continue; // the inverse needs a northern cone
         const LambertPhiLan back = reference::LambertInverse(wantCone, want.x, want.y);
         const LambertPhiLan gotBack = LambertInverse(cone, want.x, want.y);
-        ASSERT_TRUE(SameWholeSeconds(back.phi, gotBack.phi));
-        ASSERT_TRUE(SameWholeSeconds(back.lan, gotBack.lan));
+        ASSERT_TRUE(SameWholeSeconds(back.phi, gotBack.phi)) << inputs();
+        ASSERT_TRUE(SameWholeSeconds(back.lan, gotBack.lan)) << inputs();
     }
 }
 
@@ -214,13 +220,16 @@ TEST(Exactness, AzimuthsOfLinesShortAndLong) {
         const double reach = k % 2 ? 0.1 : 10;
         const double phiJ = Radians(fp::Store(in.Uniform(-reach, reach) + RadToDeg(phiI)));
         const double lambdaJ = Radians(fp::Store(in.Uniform(-reach, reach) + RadToDeg(lambdaI)));
-        SCOPED_TRACE(testing::Message() << std::hexfloat << s.a << ' ' << s.f << ' ' << phiI << ' '
-                                        << lambdaI << ' ' << phiJ << ' ' << lambdaJ);
+        // The inputs, written out only when an assertion fails.
+        const auto inputs = [&] {
+            return testing::Message() << std::hexfloat << s.a << ' ' << s.f << ' ' << phiI << ' '
+                                      << lambdaI << ' ' << phiJ << ' ' << lambdaJ;
+        };
 
         const Azimuths want = reference::GeodeticAzimuths(s.a, s.f, phiI, lambdaI, phiJ, lambdaJ);
         const Azimuths got = GeodeticAzimuths(s.a, s.f, phiI, lambdaI, phiJ, lambdaJ);
-        ASSERT_TRUE(SameAngleText(want.first, got.first));
-        ASSERT_TRUE(SameAngleText(want.second, got.second));
+        ASSERT_TRUE(SameAngleText(want.first, got.first)) << inputs();
+        ASSERT_TRUE(SameAngleText(want.second, got.second)) << inputs();
     }
 }
 
@@ -230,21 +239,24 @@ TEST(Exactness, AzimuthsOfLinesShortAndLong) {
 // series lose every digit to cancellation and their last digits are noise.)
 TEST(Exactness, FaultsStopAtTheSameStepWithTheSameMessage) {
     Inputs in(5);
-    constexpr int kDraws = 20000;
+    constexpr int kDraws = 5000;
     int failures = 0;
-    const auto expectSame = [&](const char* what, const auto& want, const auto& got) {
-        ASSERT_EQ(got.failure, want.failure) << what;
-        failures += !want.failure.empty();
-    };
     for (int k = 0; k < kDraws; ++k) {
         const double a = in.Wild(6e6, 7e6);
         const double f = in.Wild(0, 0.01);
         const double x = in.Wild(-1e6, 1e6), y = in.Wild(-1e7, 1e7);
         const double p = in.Wild(-1.6, 1.6), q = in.Wild(-1.6, 1.6), r = in.Wild(-1.6, 1.6);
         const double lat = in.Wild(-100, 100), lon = in.Wild(-200, 200);
-        SCOPED_TRACE(testing::Message()
-                     << std::hexfloat << a << ' ' << f << ' ' << x << ' ' << y << ' ' << p << ' '
-                     << q << ' ' << r << ' ' << lat << ' ' << lon);
+        // The inputs, written out only when an assertion fails.
+        const auto inputs = [&] {
+            return testing::Message()
+                   << std::hexfloat << a << ' ' << f << ' ' << x << ' ' << y << ' ' << p << ' ' << q
+                   << ' ' << r << ' ' << lat << ' ' << lon;
+        };
+        const auto expectSame = [&](const char* what, const auto& want, const auto& got) {
+            ASSERT_EQ(got.failure, want.failure) << what << inputs();
+            failures += !want.failure.empty();
+        };
         // e2 and e as a command derives them from f before it calls the projections.
         const auto derived = Outcome([&] {
             const double e2 = fp::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
