@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 
 #include "windows/fixedwindow.h"
+#include "windows/picture.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -25,10 +26,10 @@ TForm1::TForm1()
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Terravue "));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/flag.png")));
+    setWindowIcon(Picture(QStringLiteral(":/pictures/flag.png")));
     setFont(FixedWindow::baseFont());
 
-    const QIcon globe(QStringLiteral(":/pictures/globe.png"));
+    const QIcon globe = Picture(QStringLiteral(":/pictures/globe.png"));
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* conversion = MainMenu1->addMenu(QStringLiteral("Coordinate Conversion"));
@@ -95,7 +96,7 @@ TForm1::TForm1()
 QPushButton* TForm1::button(const char* name, const QString& caption, const QString& hint, int x,
                             int y, int w, int h, const char* picture, void (TForm1::*onClick)()) {
     auto* b = new QPushButton(
-        QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))), caption, GB0);
+        Picture(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))), caption, GB0);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
     b->setFont(FixedWindow::boldFont());

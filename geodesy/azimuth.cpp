@@ -11,12 +11,10 @@ namespace {
 // The 80-bit value nearest to 1/12.
 constexpr long double kTwelfth = 0.083333333333333333336L;
 
-} // namespace
-
-Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, double phiJ,
-                          double lambdaJ) {
-    using fp::Store;
+template <class P>
+Azimuths Evaluate(double a, double f, double phiI, double lambdaI, double phiJ, double lambdaJ) {
     using Long = long double;
+    const auto Store = [](Long v) { return P::Store(v); };
 
     const double e2 = Store(2 * Long{f} - Long{f} * f);
 
@@ -31,18 +29,20 @@ Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, doubl
               (S - Long{S} * S * S) * (Long{dLambda} * dLambda * (dLambda * kTwelfth)));
 
     // Meridian radius at i, prime-vertical radius at j.
-    const Long sinI = std::sin(Long{phiI});
-    const Long sinJ = std::sin(Long{phiJ});
+    // sincosl gives the very sine and cosine of its own calls.
+    Long sinI, cosI, sinJ, cosJ;
+    ::sincosl(phiI, &sinI, &cosI);
+    ::sincosl(phiJ, &sinJ, &cosJ);
     const double Wi = Store(1 - e2 * sinI * sinI);
     const double Mi = Store(a * (1 - Long{e2}) / (Wi * std::sqrt(Long{Wi})));
     const double Nj = Store(a / std::sqrt(1 - e2 * sinJ * sinJ));
 
-    const double c = Store(1 - (std::sin(2 * Long{phiI}) / Wi) * (3 * Long{e2} / 4));
+    const double c = Store(1 - ((2 * sinI * cosI) / Wi) * (3 * Long{e2} / 4));
 
     // Base angle from the east-west over the north-south arc. On one parallel (dphi = 0) the
     // quotient is infinite and the angle takes its limit, 90 degrees; the same point twice is
     // 0 / 0 and stays an invalid operation.
-    const Long across = std::cos(Long{phiJ}) * (Nj * Long{dLambda});
+    const Long across = cosJ * (Nj * Long{dLambda});
     const Long along = Mi * Long{dPhi};
     const bool onParallel = dPhi == 0 && across != 0;
     double baseDeg = 90;
@@ -63,6 +63,14 @@ Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, doubl
     const double first = Store(base + G);
     const double second = Store(base + kConvergenceShare * G);
     return {first, second};
+}
+
+} // namespace
+
+Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, double phiJ,
+                          double lambdaJ) {
+    return fp::Evaluate(
+        [&](auto p) { return Evaluate<decltype(p)>(a, f, phiI, lambdaI, phiJ, lambdaJ); });
 }
 
 } // namespace geodesy

@@ -6,6 +6,7 @@
 // and inexact results pass silently.
 #pragma once
 
+#include <cfenv>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +41,62 @@ double Store(long double v);
 // Truncation toward zero of a value that must fit a 64-bit integer; larger values (and NaN) are
 // an invalid operation. The result is a floating-point number.
 long double Int(long double v);
+
+// Whether an invalid operation, a division by zero or an overflow has been raised and not yet
+// cleared. Cheap: it reads the x87 and SSE status words in place.
+inline bool Faulted() {
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned short x87;
+    unsigned int sse;
+    __asm__ volatile("fnstsw %0" : "=am"(x87)::"memory");
+    __asm__ volatile("stmxcsr %0" : "=m"(sse)::"memory");
+    return ((x87 | sse) & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) != 0;
+#else
+    return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+#endif
+}
+
+// How a computation stores its named quantities. Both round to 64 bits in the same place, so
+// they give the same numbers; they differ in when the flags are tested.
+//
+// Checked tests them at every stored quantity, so the first failing step throws its message.
+struct Checked {
+    static double Store(long double v) { return fp::Store(v); }
+};
+
+// Deferred only rounds; Evaluate tests the flags once, at the end.
+struct Deferred {
+    static double Store(long double v) { return static_cast<double>(v); }
+};
+
+// The checked run, kept out of line: inlined next to the deferred run, the compiler could reuse
+// the numbers of that run instead of computing them again, and the faults with them would not be
+// raised again.
+template <class Compute> [[gnu::noinline]] auto EvaluateChecked(const Compute& compute) {
+    return compute(Checked{});
+}
+
+// Runs compute(policy), a computation written once for either policy: first with Deferred, and
+// only when that raised a fault, once more from the same flags with Checked, which stops at the
+// first failing step with that step's message. A computation that starts with a fault already
+// raised runs Checked at once, as it would have failed at its first stored quantity.
+template <class Compute> auto Evaluate(const Compute& compute) {
+    if (!Faulted()) {
+        try {
+            auto result = compute(Deferred{});
+            // The result is complete in memory before the flags are read.
+            __asm__ volatile("" : : "m"(result) : "memory");
+            if (!Faulted())
+                return result;
+        } catch (const CommandError&) {
+            if (!Faulted())
+                throw; // a failure of its own (a footpoint that does not settle), not a fault
+        }
+        // Every fault raised came from the first run: the flags were clear of them before it.
+        std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    }
+    return EvaluateChecked(compute);
+}
 
 } // namespace fp
 } // namespace geodesy

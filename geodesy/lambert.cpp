@@ -20,10 +20,12 @@ long double Power(long double x, long double y) {
     return std::exp(y * std::log(x));
 }
 
-// m(p) = cos p / sqrt(1 - (e sin p)^2).
+// m(p) = cos p / sqrt(1 - (e sin p)^2); sincosl gives the very sine and cosine of its own calls.
 long double M(double e, double p) {
-    const long double es = e * std::sin(static_cast<long double>(p));
-    return std::cos(static_cast<long double>(p)) / std::sqrt(1 - es * es);
+    long double s, c;
+    ::sincosl(p, &s, &c);
+    const long double es = e * s;
+    return c / std::sqrt(1 - es * es);
 }
 
 // t(p) = tan(pi/4 - p/2) / ((1 - e sin p) / (1 + e sin p))^(e/2), the power taken as
@@ -31,7 +33,57 @@ long double M(double e, double p) {
 long double T(double e, double p) {
     const long double es = e * std::sin(static_cast<long double>(p));
     const long double half = kQuarterPi - static_cast<long double>(p) / 2;
-    return (std::sin(half) / std::cos(half)) / Power(std::sqrt((1 - es) / (1 + es)), e);
+    long double s, c;
+    ::sincosl(half, &s, &c);
+    return (s / c) / Power(std::sqrt((1 - es) / (1 + es)), e);
+}
+
+template <class P> LambertXY Forward(const LambertCone& cone, double phi, double lan) {
+    const double t = P::Store(T(cone.e, phi));
+    const double rho = P::Store(cone.a * static_cast<long double>(cone.F) * Power(t, cone.n));
+    const double theta = P::Store(cone.n * (static_cast<long double>(lan) - cone.lan0));
+    long double s, c;
+    ::sincosl(theta, &s, &c);
+    const double x = P::Store(rho * s);
+    const double y = P::Store(cone.rho0 - rho * c);
+    return {x, y};
+}
+
+template <class P> LambertPhiLan Inverse(const LambertCone& cone, double x, double y) {
+    const long double lx = x;
+    const long double dy = cone.rho0 - static_cast<long double>(y);
+    const double rho = P::Store(std::sqrt(lx * lx + dy * dy));
+    const double theta = P::Store(std::atan(lx / dy));
+    const double t =
+        P::Store(std::exp(std::log(rho / (static_cast<long double>(cone.a) * cone.F)) / cone.n));
+
+    // The conformal latitude first, then the geodetic latitude of which it is the image.
+    double phi = P::Store(kHalfPi - 2 * std::atan(static_cast<long double>(t)));
+    const long double halfE = static_cast<long double>(cone.e) / 2;
+    for (int step = 0; step < 50; ++step) {
+        const long double es = cone.e * std::sin(static_cast<long double>(phi));
+        const double next =
+            P::Store(kHalfPi - 2 * std::atan(t * Power((1 - es) / (1 + es), halfE)));
+        const double change = P::Store(std::fabs(static_cast<long double>(next) - phi));
+        phi = next;
+        if (change < 1e-12)
+            break;
+    }
+    const double lan = P::Store(theta / static_cast<long double>(cone.n) + cone.lan0);
+    return {P::Store(phi * kLambertRadToDeg), P::Store(lan * kLambertRadToDeg)};
+}
+
+template <class P> void Build(LambertCone& cone, double phi0, double phi1, double phi2) {
+    const double e = cone.e;
+    const double m1 = P::Store(M(e, phi1));
+    const double m2 = P::Store(M(e, phi2));
+    const double t0 = P::Store(T(e, phi0));
+    const double t1 = P::Store(T(e, phi1));
+    const double t2 = P::Store(T(e, phi2));
+    cone.n = P::Store(std::log(static_cast<long double>(m1) / m2) /
+                      std::log(static_cast<long double>(t1) / t2));
+    cone.F = P::Store(m1 / (cone.n * Power(t1, cone.n)));
+    cone.rho0 = P::Store(cone.a * static_cast<long double>(cone.F) * Power(t0, cone.n));
 }
 
 } // namespace
@@ -42,48 +94,20 @@ double LambertEccentricity(double f) {
 }
 
 LambertCone::LambertCone(double a_, double e_, double phi0, double lan0_, double phi1, double phi2)
-    : a(a_), e(e_), lan0(lan0_) {
-    const double m1 = Store(M(e, phi1));
-    const double m2 = Store(M(e, phi2));
-    const double t0 = Store(T(e, phi0));
-    const double t1 = Store(T(e, phi1));
-    const double t2 = Store(T(e, phi2));
-    n = Store(std::log(static_cast<long double>(m1) / m2) /
-              std::log(static_cast<long double>(t1) / t2));
-    F = Store(m1 / (n * Power(t1, n)));
-    rho0 = Store(a * static_cast<long double>(F) * Power(t0, n));
+    : a(a_), e(e_), lan0(lan0_), n(0), F(0), rho0(0) {
+    *this = fp::Evaluate([&](auto p) {
+        LambertCone cone = *this;
+        Build<decltype(p)>(cone, phi0, phi1, phi2);
+        return cone;
+    });
 }
 
 LambertXY LambertForward(const LambertCone& cone, double phi, double lan) {
-    const double t = Store(T(cone.e, phi));
-    const double rho = Store(cone.a * static_cast<long double>(cone.F) * Power(t, cone.n));
-    const double theta = Store(cone.n * (static_cast<long double>(lan) - cone.lan0));
-    const double x = Store(rho * std::sin(static_cast<long double>(theta)));
-    const double y = Store(cone.rho0 - rho * std::cos(static_cast<long double>(theta)));
-    return {x, y};
+    return fp::Evaluate([&](auto p) { return Forward<decltype(p)>(cone, phi, lan); });
 }
 
 LambertPhiLan LambertInverse(const LambertCone& cone, double x, double y) {
-    const long double lx = x;
-    const long double dy = cone.rho0 - static_cast<long double>(y);
-    const double rho = Store(std::sqrt(lx * lx + dy * dy));
-    const double theta = Store(std::atan(lx / dy));
-    const double t =
-        Store(std::exp(std::log(rho / (static_cast<long double>(cone.a) * cone.F)) / cone.n));
-
-    // The conformal latitude first, then the geodetic latitude of which it is the image.
-    double phi = Store(kHalfPi - 2 * std::atan(static_cast<long double>(t)));
-    const long double halfE = static_cast<long double>(cone.e) / 2;
-    for (int step = 0; step < 50; ++step) {
-        const long double es = cone.e * std::sin(static_cast<long double>(phi));
-        const double next = Store(kHalfPi - 2 * std::atan(t * Power((1 - es) / (1 + es), halfE)));
-        const double change = Store(std::fabs(static_cast<long double>(next) - phi));
-        phi = next;
-        if (change < 1e-12)
-            break;
-    }
-    const double lan = Store(theta / static_cast<long double>(cone.n) + cone.lan0);
-    return {Store(phi * kLambertRadToDeg), Store(lan * kLambertRadToDeg)};
+    return fp::Evaluate([&](auto p) { return Inverse<decltype(p)>(cone, x, y); });
 }
 
 std::array<std::string, 3> DmsWholeSeconds(double v) {

@@ -211,12 +211,4 @@ std::array<std::string, 3> WriteDms(double degrees, std::string_view separator) 
             FormatNumber(seconds, separator)};
 }
 
-long double DegToRad(long double x) {
-    return (kPi * x) / 180;
-}
-
-long double RadToDeg(long double x) {
-    return (x * 180) / kPi;
-}
-
 } // namespace geodesy

@@ -46,7 +46,11 @@ long double ReadDms(std::string_view deg, std::string_view min, std::string_view
 std::array<std::string, 3> WriteDms(double degrees, std::string_view separator);
 
 // (pi * x) / 180 and (x * 180) / pi, in 80 bits with the 80-bit pi above.
-long double DegToRad(long double x);
-long double RadToDeg(long double x);
+inline long double DegToRad(long double x) {
+    return (kPi * x) / 180;
+}
+inline long double RadToDeg(long double x) {
+    return (x * 180) / kPi;
+}
 
 } // namespace geodesy

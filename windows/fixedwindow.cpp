@@ -1,5 +1,7 @@
 #include "windows/fixedwindow.h"
 
+#include "windows/picture.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -20,7 +22,7 @@ FixedWindow::FixedWindow(const char* objectName, const QString& caption, int cli
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/flag.png")));
+    setWindowIcon(Picture(QStringLiteral(":/pictures/flag.png")));
     setFont(baseFont());
     setFixedSize(clientWidth, clientHeight);
     setModal(false);
@@ -154,7 +156,7 @@ void FixedWindow::tabOrder(std::initializer_list<QWidget*> controls) {
 
 QPushButton* FixedWindow::retryButton(QWidget* parent, const char* name, int x, int y, int w,
                                       int h) {
-    auto* b = new QPushButton(QIcon(QStringLiteral(":/pictures/retry.png")),
+    auto* b = new QPushButton(Picture(QStringLiteral(":/pictures/retry.png")),
                               QStringLiteral("&Retry"), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, y, w, h);

@@ -4,13 +4,13 @@
 #include "geodesy/transversemercator.h"
 #include "geodesy/utmzone.h"
 #include "windows/ellipsoidselector.h"
+#include "windows/picture.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,6 +2,7 @@
 
 #include "geodesy/fpfault.h"
 #include "geodesy/lambert.h"
+#include "windows/picture.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -64,7 +65,7 @@ TForm3::TForm3() : FixedWindow("Form3", QStringLiteral("Lambert  Projection"), 4
                          {"51", "22", "49"}, 58, 60);
     E4 = lan[0], E5 = lan[1], E6 = lan[2];
 
-    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/pictures/arrow-down-left.png")),
+    BitBtn1 = new QPushButton(Picture(QStringLiteral(":/pictures/arrow-down-left.png")),
                               QStringLiteral("( Phi , Lan )  TO  ( X , Y )"), Gb1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setFont(boldFont());
@@ -80,7 +81,7 @@ TForm3::TForm3() : FixedWindow("Form3", QStringLiteral("Lambert  Projection"), 4
     YL1->setFont(resultFont());
     label(Gb1, "Label25", QStringLiteral("( M )"), 175, 166);
 
-    BitBtn2 = new QPushButton(QIcon(QStringLiteral(":/pictures/arrow-up-right.png")),
+    BitBtn2 = new QPushButton(Picture(QStringLiteral(":/pictures/arrow-up-right.png")),
                               QStringLiteral("( X , Y )  TO  ( Phi, Lan )"), Gb1);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setFont(boldFont());

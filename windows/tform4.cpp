@@ -3,11 +3,11 @@
 #include "geodesy/fpfault.h"
 #include "geodesy/transversemercator.h"
 #include "windows/ellipsoidselector.h"
+#include "windows/picture.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,6 +5,7 @@
 #include "geodesy/numbertext.h"
 #include "windows/ellipsoidselector.h"
 #include "windows/fields.h"
+#include "windows/picture.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -113,7 +114,7 @@ TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
 
     Bevel4 = bevel(GB3, "Bevel4", 6, 118, 453, 2);
 
-    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/pictures/globe.png")),
+    BitBtn1 = new QPushButton(Picture(QStringLiteral(":/pictures/globe.png")),
                               QStringLiteral("Azimuth"), GB3);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setFont(boldFont());

@@ -1,6 +1,7 @@
 #include "windows/tmwindow.h"
 
 #include "windows/ellipsoidselector.h"
+#include "windows/picture.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -48,7 +49,7 @@ TmWindow::TmWindow(const char* objectName, const QString& caption, int clientWid
     // The two commands side by side.
     const auto command = [&](const char* name, const char* picture, const char* text, int x,
                              int w) {
-        auto* b = new QPushButton(QIcon(QStringLiteral(":/pictures/%1").arg(picture)),
+        auto* b = new QPushButton(Picture(QStringLiteral(":/pictures/%1").arg(picture)),
                                   QString::fromLatin1(text), g);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(x, 80, w, 32);

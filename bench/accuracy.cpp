@@ -1,0 +1,159 @@
+// How far the calculator's results lie from GeographicLib's: the Transverse Mercator series
+// against the exact mapping, forward and back, the Lambert inverse against GeographicLib's
+// Lambert cone, and the two azimuths against the geodesic's forward azimuth. Prints Markdown
+// tables. Build and run: see bench/README.md.
+#include "bench/points.h"
+
+#include "geodesy/azimuth.h"
+#include "geodesy/fpfault.h"
+#include "geodesy/lambert.h"
+#include "geodesy/numbertext.h"
+#include "geodesy/transversemercator.h"
+#include "geodesy/utmzone.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/LambertConformalConic.hpp>
+#include <GeographicLib/TransverseMercatorExact.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+using ld = long double;
+using geodesy::fp::Store;
+
+const double kA = bench::kA;
+const double kF = Store(1 / static_cast<ld>(bench::kInverseFlattening));
+const double kE2 = Store(2 * static_cast<ld>(kF) - static_cast<ld>(kF) * kF);
+const double kE = Store(std::sqrt(static_cast<ld>(kE2)));
+const double kK0 = geodesy::kUtmScale;
+
+const GeographicLib::Geodesic& geodesic() {
+    static const GeographicLib::Geodesic g(kA, kF);
+    return g;
+}
+
+double Distance(double lat1, double lon1, double lat2, double lon2) {
+    double s;
+    geodesic().Inverse(lat1, lon1, lat2, lon2, s);
+    return s;
+}
+
+void TransverseMercator() {
+    const GeographicLib::TransverseMercatorExact exact(kA, kF, kK0);
+    std::printf("| Within | Forward: largest position error | at (lat, dlon) | largest easting "
+                "error | largest northing error | Forward then inverse: largest error |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const double width : {3.0, 6.0}) {
+        double worst = 0, worstLat = 0, worstLon = 0, worstE = 0, worstN = 0, worstBack = 0;
+        for (double lat = -80; lat <= 84; lat += 0.25) {
+            for (double dlon = -width; dlon <= width; dlon += width / 24) {
+                const geodesy::TmGrid g = geodesy::TmForward(kA, kE2, kE, kK0, 0, lat, dlon);
+                double x, y;
+                exact.Forward(0, lat, dlon, x, y);
+                const double error = std::hypot(g.E - x, g.Y - y);
+                if (error > worst) {
+                    worst = error;
+                    worstLat = lat;
+                    worstLon = dlon;
+                }
+                worstE = std::max(worstE, std::fabs(g.E - x));
+                worstN = std::max(worstN, std::fabs(g.Y - y));
+                const geodesy::TmPosition back =
+                    geodesy::TmInverse(kA, kF, 0, Store(g.E / static_cast<ld>(kK0)),
+                                       Store(g.Y / static_cast<ld>(kK0)));
+                worstBack = std::max(worstBack, Distance(lat, dlon, back.Phi, back.Lan));
+            }
+        }
+        std::printf("| %g deg | %.3g m | (%g, %g) | %.3g m | %.3g m | %.3g m |\n", width, worst,
+                    worstLat, worstLon, worstE, worstN, worstBack);
+    }
+}
+
+void LambertInverse() {
+    const GeographicLib::LambertConformalConic exact(kA, kF, bench::kConeParallel1,
+                                                     bench::kConeParallel2, 1);
+    const auto radians = [](double degrees) {
+        return Store(degrees * static_cast<ld>(geodesy::kLambertDegToRad));
+    };
+    const geodesy::LambertCone cone(kA, geodesy::LambertEccentricity(kF),
+                                    radians(bench::kConeOriginLat), radians(bench::kConeOriginLon),
+                                    radians(bench::kConeParallel1), radians(bench::kConeParallel2));
+    double x0, y0;
+    exact.Forward(bench::kConeOriginLon, bench::kConeOriginLat, bench::kConeOriginLon, x0, y0);
+    std::printf("| Latitudes | Longitudes | Inverse: largest position error | at (lat, lon) | "
+                "Forward: largest position error |\n|---|---|---|---|---|\n");
+    for (const double span : {10.0, 30.0}) {
+        double worst = 0, worstLat = 0, worstLon = 0, worstForward = 0;
+        for (double lat = 0; lat <= 80; lat += 0.25) {
+            for (double lon = bench::kConeOriginLon - span; lon <= bench::kConeOriginLon + span;
+                 lon += span / 20) {
+                double x, y;
+                exact.Forward(bench::kConeOriginLon, lat, lon, x, y);
+                const geodesy::LambertPhiLan back = geodesy::LambertInverse(cone, x, y - y0);
+                const double error = Distance(lat, lon, back.phi, back.lan);
+                if (error > worst) {
+                    worst = error;
+                    worstLat = lat;
+                    worstLon = lon;
+                }
+                const geodesy::LambertXY ours =
+                    geodesy::LambertForward(cone, radians(lat), radians(lon));
+                worstForward = std::max(worstForward, std::hypot(ours.x - x, ours.y - (y - y0)));
+            }
+        }
+        std::printf("| 0..80 | %g..%g | %.3g m | (%g, %g) | %.3g m |\n",
+                    bench::kConeOriginLon - span, bench::kConeOriginLon + span, worst, worstLat,
+                    worstLon, worstForward);
+    }
+}
+
+void Azimuths() {
+    std::printf("| Line | First azimuth: mean / largest departure | Second azimuth: mean / "
+                "largest departure |\n|---|---|---|\n");
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> lat(-70, 70), lon(-150, 150), azimuth(0, 360);
+    for (const double km : {10.0, 100.0, 1000.0}) {
+        double sumFirst = 0, sumSecond = 0, maxFirst = 0, maxSecond = 0;
+        constexpr int kLines = 20000;
+        for (int k = 0; k < kLines; ++k) {
+            const double lat1 = lat(random), lon1 = lon(random), azi1 = azimuth(random);
+            double lat2, lon2;
+            geodesic().Direct(lat1, lon1, azi1, km * 1000, lat2, lon2);
+            double exactAzi1, exactAzi2;
+            geodesic().Inverse(lat1, lon1, lat2, lon2, exactAzi1, exactAzi2);
+            const auto rad = [](double d) { return Store(geodesy::DegToRad(d)); };
+            const geodesy::Azimuths ours =
+                geodesy::GeodeticAzimuths(kA, kF, rad(lat1), rad(lon1), rad(lat2), rad(lon2));
+            const auto departure = [&](double azimuthDeg) {
+                return std::fabs(std::remainder(azimuthDeg - exactAzi1, 360.0));
+            };
+            const double first = departure(ours.first), second = departure(ours.second);
+            sumFirst += first;
+            sumSecond += second;
+            maxFirst = std::max(maxFirst, first);
+            maxSecond = std::max(maxSecond, second);
+        }
+        std::printf("| %g km | %.3g / %.3g deg | %.3g / %.3g deg |\n", km, sumFirst / kLines,
+                    maxFirst, sumSecond / kLines, maxSecond);
+    }
+}
+
+} // namespace
+
+int main() {
+    std::printf("WGS 84 as the catalogue holds it (a = 6378137 m, 1/f = 298.26).\n\n");
+    std::printf("Transverse Mercator series (k0 = 0.9996) against GeographicLib's "
+                "TransverseMercatorExact, latitudes -80..84:\n\n");
+    TransverseMercator();
+    std::printf("\nLambert cone of the window's defaults (origin 24N 54E, parallels 30N, 36N) "
+                "against GeographicLib's LambertConformalConic:\n\n");
+    LambertInverse();
+    std::printf("\nAzimuths against the geodesic's forward azimuth at the first point "
+                "(20000 random lines each, latitudes -70..70, none across the 180th meridian):\n\n");
+    Azimuths();
+    return 0;
+}

@@ -1,0 +1,332 @@
+// Cost per call of the arithmetic core next to PROJ and GeographicLib on the same points, and
+// each of ours as a ratio to its peer. Build and run: see bench/README.md.
+#include "bench/points.h"
+
+#include "geodesy/azimuth.h"
+#include "geodesy/fpfault.h"
+#include "geodesy/lambert.h"
+#include "geodesy/numbertext.h"
+#include "geodesy/transversemercator.h"
+#include "geodesy/utmzone.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/LambertConformalConic.hpp>
+#include <GeographicLib/TransverseMercator.hpp>
+#include <benchmark/benchmark.h>
+#include <proj.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::Degrees;
+using bench::kPoints;
+using ld = long double;
+
+// Everything the benchmarks read, prepared once.
+struct Data {
+    double a = bench::kA;
+    double f = geodesy::fp::Store(1 / static_cast<ld>(bench::kInverseFlattening));
+    double e2 = geodesy::fp::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
+    double e = geodesy::fp::Store(std::sqrt(static_cast<ld>(e2)));
+    std::vector<Degrees> zone = bench::ZonePoints();
+    std::vector<Degrees> cone = bench::ConePoints();
+    std::vector<Degrees> zoneRadians, coneRadians, lambertRadians;
+    std::vector<geodesy::TmGrid> reduced;        // our forward grid, divided by k0
+    std::vector<geodesy::LambertXY> plane;       // our Lambert plane points
+    std::vector<std::string> texts;              // FormatNumber of the eastings
+    std::vector<PJ_COORD> utmXY, tmercXY, lccXY; // PROJ's own forward results
+    std::vector<Degrees> tmXY, lccGeoXY;         // GeographicLib's own forward results
+    geodesy::LambertCone ourCone{a,
+                                 e,
+                                 Lambert(bench::kConeOriginLat),
+                                 Lambert(bench::kConeOriginLon),
+                                 Lambert(bench::kConeParallel1),
+                                 Lambert(bench::kConeParallel2)};
+    PJ* utm = nullptr;
+    PJ* tmerc = nullptr;
+    PJ* lcc = nullptr;
+    GeographicLib::TransverseMercator tm{a, 1 / bench::kInverseFlattening, geodesy::kUtmScale};
+    GeographicLib::LambertConformalConic lambert{a, 1 / bench::kInverseFlattening,
+                                                 bench::kConeParallel1, bench::kConeParallel2, 1};
+    GeographicLib::Geodesic geodesic{a, 1 / bench::kInverseFlattening};
+
+    static double Lambert(double degrees) {
+        return geodesy::fp::Store(degrees * static_cast<ld>(geodesy::kLambertDegToRad));
+    }
+    static double Radians(double degrees) { return geodesy::fp::Store(geodesy::DegToRad(degrees)); }
+
+    static PJ* Create(const char* definition) {
+        PJ* p = proj_create(PJ_DEFAULT_CTX, definition);
+        if (p == nullptr)
+            throw std::runtime_error(std::string("PROJ cannot build ") + definition);
+        return p;
+    }
+
+    Data() {
+        utm = Create("+proj=utm +zone=39 +a=6378137 +rf=298.26");
+        tmerc = Create("+proj=tmerc +lon_0=51 +k_0=0.9996 +a=6378137 +rf=298.26");
+        lcc = Create("+proj=lcc +lat_0=24 +lon_0=54 +lat_1=30 +lat_2=36 +a=6378137 +rf=298.26");
+        for (const Degrees& p : zone) {
+            zoneRadians.push_back({Radians(p.lat), Radians(p.lon)});
+            const geodesy::TmGrid g = geodesy::TmForward(a, e2, e, geodesy::kUtmScale,
+                                                         bench::kZoneMeridian, p.lat, p.lon);
+            reduced.push_back({geodesy::fp::Store(g.E / static_cast<ld>(geodesy::kUtmScale)),
+                               geodesy::fp::Store(g.Y / static_cast<ld>(geodesy::kUtmScale)), g.K});
+            texts.push_back(geodesy::FormatNumber(g.E + 500000.0, "."));
+            const PJ_COORD lp = proj_coord(zoneRadians.back().lon, zoneRadians.back().lat, 0, 0);
+            utmXY.push_back(proj_trans(utm, PJ_FWD, lp));
+            tmercXY.push_back(proj_trans(tmerc, PJ_FWD, lp));
+            double x, y;
+            tm.Forward(bench::kZoneMeridian, p.lat, p.lon, x, y);
+            tmXY.push_back({x, y});
+        }
+        for (const Degrees& p : cone) {
+            lambertRadians.push_back({Lambert(p.lat), Lambert(p.lon)});
+            coneRadians.push_back({Radians(p.lat), Radians(p.lon)});
+            plane.push_back(geodesy::LambertForward(ourCone, lambertRadians.back().lat,
+                                                    lambertRadians.back().lon));
+            lccXY.push_back(proj_trans(
+                lcc, PJ_FWD, proj_coord(coneRadians.back().lon, coneRadians.back().lat, 0, 0)));
+            double x, y;
+            lambert.Forward(bench::kConeOriginLon, p.lat, p.lon, x, y);
+            lccGeoXY.push_back({x, y});
+        }
+    }
+};
+
+Data& data() {
+    static Data d;
+    return d;
+}
+
+// Cycles through the points, one call per iteration.
+struct Cycle {
+    std::size_t i = 0;
+    std::size_t next() {
+        const std::size_t k = i;
+        i = i + 1 == kPoints ? 0 : i + 1;
+        return k;
+    }
+};
+
+void ParseAndFormat(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    geodesy::fp::Clear();
+    for (auto _ : state) {
+        const std::size_t k = c.next();
+        const double v = geodesy::fp::Store(geodesy::ParseNumber(d.texts[k], "."));
+        benchmark::DoNotOptimize(geodesy::FormatNumber(v, "."));
+    }
+}
+
+void TmForward(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    geodesy::fp::Clear();
+    for (auto _ : state) {
+        const Degrees& p = d.zone[c.next()];
+        benchmark::DoNotOptimize(geodesy::TmForward(d.a, d.e2, d.e, geodesy::kUtmScale,
+                                                    bench::kZoneMeridian, p.lat, p.lon));
+    }
+}
+
+void TmInverse(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    geodesy::fp::Clear();
+    for (auto _ : state) {
+        const geodesy::TmGrid& g = d.reduced[c.next()];
+        benchmark::DoNotOptimize(geodesy::TmInverse(d.a, d.f, bench::kZoneMeridian, g.E, g.Y));
+    }
+}
+
+void LambertCone(benchmark::State& state) {
+    Data& d = data();
+    geodesy::fp::Clear();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(geodesy::LambertCone(d.a, d.e, d.ourCone.lan0, d.ourCone.lan0,
+                                                      Data::Lambert(bench::kConeParallel1),
+                                                      Data::Lambert(bench::kConeParallel2)));
+}
+
+void LambertForward(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    geodesy::fp::Clear();
+    for (auto _ : state) {
+        const Degrees& p = d.lambertRadians[c.next()];
+        benchmark::DoNotOptimize(geodesy::LambertForward(d.ourCone, p.lat, p.lon));
+    }
+}
+
+void LambertInverse(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    geodesy::fp::Clear();
+    for (auto _ : state) {
+        const geodesy::LambertXY& p = d.plane[c.next()];
+        benchmark::DoNotOptimize(geodesy::LambertInverse(d.ourCone, p.x, p.y));
+    }
+}
+
+void GeodeticAzimuths(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    geodesy::fp::Clear();
+    for (auto _ : state) {
+        const std::size_t k = c.next();
+        const Degrees& i = d.zoneRadians[k];
+        const Degrees& j = d.zoneRadians[k + 1 == kPoints ? 0 : k + 1];
+        benchmark::DoNotOptimize(geodesy::GeodeticAzimuths(d.a, d.f, i.lat, i.lon, j.lat, j.lon));
+    }
+}
+
+void Proj(benchmark::State& state, PJ* Data::*which, bool forward) {
+    Data& d = data();
+    Cycle c;
+    PJ* p = d.*which;
+    const std::vector<PJ_COORD>& xy = which == &Data::utm     ? d.utmXY
+                                      : which == &Data::tmerc ? d.tmercXY
+                                                              : d.lccXY;
+    const std::vector<Degrees>& lp = which == &Data::lcc ? d.coneRadians : d.zoneRadians;
+    for (auto _ : state) {
+        const std::size_t k = c.next();
+        if (forward)
+            benchmark::DoNotOptimize(proj_trans(p, PJ_FWD, proj_coord(lp[k].lon, lp[k].lat, 0, 0)));
+        else
+            benchmark::DoNotOptimize(proj_trans(p, PJ_INV, xy[k]));
+    }
+}
+
+void GeoTmForward(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    double x, y, gamma, k;
+    for (auto _ : state) {
+        const Degrees& p = d.zone[c.next()];
+        d.tm.Forward(bench::kZoneMeridian, p.lat, p.lon, x, y, gamma, k);
+        benchmark::DoNotOptimize(x + y + k);
+    }
+}
+
+void GeoTmReverse(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    double lat, lon;
+    for (auto _ : state) {
+        const Degrees& p = d.tmXY[c.next()];
+        d.tm.Reverse(bench::kZoneMeridian, p.lat, p.lon, lat, lon);
+        benchmark::DoNotOptimize(lat + lon);
+    }
+}
+
+void GeoLccForward(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    double x, y;
+    for (auto _ : state) {
+        const Degrees& p = d.cone[c.next()];
+        d.lambert.Forward(bench::kConeOriginLon, p.lat, p.lon, x, y);
+        benchmark::DoNotOptimize(x + y);
+    }
+}
+
+void GeoLccReverse(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    double lat, lon;
+    for (auto _ : state) {
+        const Degrees& p = d.lccGeoXY[c.next()];
+        d.lambert.Reverse(bench::kConeOriginLon, p.lat, p.lon, lat, lon);
+        benchmark::DoNotOptimize(lat + lon);
+    }
+}
+
+void GeoGeodesicInverse(benchmark::State& state) {
+    Data& d = data();
+    Cycle c;
+    double azi1, azi2;
+    for (auto _ : state) {
+        const std::size_t k = c.next();
+        const Degrees& i = d.zone[k];
+        const Degrees& j = d.zone[k + 1 == kPoints ? 0 : k + 1];
+        d.geodesic.Inverse(i.lat, i.lon, j.lat, j.lon, azi1, azi2);
+        benchmark::DoNotOptimize(azi1 + azi2);
+    }
+}
+
+// Keeps the CPU time per call of every run for the ratios printed at the end.
+class Collect : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ns;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            ns[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+BENCHMARK(ParseAndFormat);
+BENCHMARK(TmForward);
+BENCHMARK(TmInverse);
+BENCHMARK(LambertCone);
+BENCHMARK(LambertForward);
+BENCHMARK(LambertInverse);
+BENCHMARK(GeodeticAzimuths);
+BENCHMARK_CAPTURE(Proj, utm_fwd, &Data::utm, true);
+BENCHMARK_CAPTURE(Proj, utm_inv, &Data::utm, false);
+BENCHMARK_CAPTURE(Proj, tmerc_fwd, &Data::tmerc, true);
+BENCHMARK_CAPTURE(Proj, tmerc_inv, &Data::tmerc, false);
+BENCHMARK_CAPTURE(Proj, lcc_fwd, &Data::lcc, true);
+BENCHMARK_CAPTURE(Proj, lcc_inv, &Data::lcc, false);
+BENCHMARK(GeoTmForward);
+BENCHMARK(GeoTmReverse);
+BENCHMARK(GeoLccForward);
+BENCHMARK(GeoLccReverse);
+BENCHMARK(GeoGeodesicInverse);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    data(); // the points and the peers' own results, before any timing
+    Collect collect;
+    benchmark::RunSpecifiedBenchmarks(&collect);
+    benchmark::Shutdown();
+
+    const auto& ns = collect.ns;
+    const auto at = [&](const std::string& name) {
+        const auto found = ns.find(name);
+        return found == ns.end() ? NAN : found->second;
+    };
+    std::printf("\n%-18s %9s   %-26s %9s %7s\n", "ours", "ns/call", "peer", "ns/call", "ratio");
+    const struct {
+        const char *ours, *peer;
+    } pairs[] = {
+        {"TmForward", "Proj/utm_fwd"},
+        {"TmForward", "Proj/tmerc_fwd"},
+        {"TmForward", "GeoTmForward"},
+        {"TmInverse", "Proj/utm_inv"},
+        {"TmInverse", "Proj/tmerc_inv"},
+        {"TmInverse", "GeoTmReverse"},
+        {"LambertForward", "Proj/lcc_fwd"},
+        {"LambertForward", "GeoLccForward"},
+        {"LambertInverse", "Proj/lcc_inv"},
+        {"LambertInverse", "GeoLccReverse"},
+        {"GeodeticAzimuths", "GeoGeodesicInverse"},
+    };
+    for (const auto& p : pairs)
+        std::printf("%-18s %9.1f   %-26s %9.1f %7.2f\n", p.ours, at(p.ours), p.peer, at(p.peer),
+                    at(p.ours) / at(p.peer));
+    std::printf("%-18s %9.1f   %-26s %9.1f %7.2f\n", "ParseAndFormat", at("ParseAndFormat"),
+                "(target)", 1000.0, at("ParseAndFormat") / 1000);
+    std::printf("%-18s %9.1f   (once per Lambert command)\n", "LambertCone", at("LambertCone"));
+    return 0;
+}

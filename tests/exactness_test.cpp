@@ -1,0 +1,300 @@
+// The optimised core against the plain evaluation kept in tests/reference: over many random
+// inputs every output must give the same text in its field, and every faulty input the same
+// message, from the same first failing step.
+#include "geodesy/azimuth.h"
+#include "geodesy/ellipsoid.h"
+#include "geodesy/fpfault.h"
+#include "geodesy/lambert.h"
+#include "geodesy/meridian.h"
+#include "geodesy/numbertext.h"
+#include "geodesy/transversemercator.h"
+#include "tests/reference/reference.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+using namespace geodesy;
+
+namespace {
+
+using ld = long double;
+
+constexpr int kPoints = 100000;
+
+// Runs one computation as a command does, from clear flags: its results, or the message of the
+// failure that stopped it.
+template <class Compute> auto Outcome(Compute compute) {
+    struct Result {
+        decltype(compute()) value{};
+        std::string failure;
+    } result;
+    fp::Clear();
+    try {
+        result.value = compute();
+        fp::Check();
+    } catch (const CommandError& error) {
+        result.failure = error.what();
+    }
+    fp::Clear();
+    return result;
+}
+
+template <class A, class B> bool Same(const A& expected, const B& actual) {
+    return expected.failure == actual.failure && expected.value == actual.value;
+}
+
+// The same double is the same text; only differing doubles are turned into text. A number is
+// written as FormatNumber writes it, an angle as the three fields WriteDms fills.
+bool SameNumberText(double expected, double actual) {
+    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual) ||
+           reference::FormatNumber(expected, ".") == FormatNumber(actual, ".");
+}
+
+bool SameAngleText(double expected, double actual) {
+    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual) ||
+           Same(Outcome([&] { return WriteDms(expected, "."); }),
+                Outcome([&] { return WriteDms(actual, "."); }));
+}
+
+bool SameWholeSeconds(double expected, double actual) {
+    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual) ||
+           Same(Outcome([&] { return DmsWholeSeconds(expected); }),
+                Outcome([&] { return DmsWholeSeconds(actual); }));
+}
+
+// An ellipsoid as a command resolves it: one of the catalogue, or a typed a and 1/f.
+struct Shape {
+    double a, f, e2, e;
+};
+
+class Inputs {
+public:
+    explicit Inputs(std::uint64_t seed) : random_(seed) {}
+
+    std::uint64_t Bits() { return random_(); }
+
+    double Uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random_);
+    }
+
+    Shape Ellipsoid() {
+        double a, f;
+        if (std::uniform_int_distribution<int>(0, 3)(random_) == 0) {
+            a = Uniform(6.3e6, 6.4e6);
+            f = fp::Store(1 / static_cast<ld>(Uniform(250, 350)));
+        } else {
+            const auto& fixed =
+                kFixedEllipsoids[std::uniform_int_distribution<std::size_t>(0, 9)(random_)];
+            a = fixed.a;
+            f = fixed.f;
+        }
+        const double e2 = fp::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
+        return {a, f, e2, fp::Store(std::sqrt(static_cast<ld>(e2)))};
+    }
+
+    // A value that makes some step fail now and then: zeros, huge and tiny magnitudes, right
+    // angles and the ordinary range.
+    double Wild(double low, double high) {
+        static constexpr double kSpecial[] = {
+            0,     -0.0,   1,      -1,    90,   -90, 1.5707963267948966,
+            1e308, -1e308, 1e-310, 1e150, 1e20, 2,   1e-20};
+        if (std::uniform_int_distribution<int>(0, 3)(random_) == 0)
+            return kSpecial[std::uniform_int_distribution<std::size_t>(0, std::size(kSpecial) -
+                                                                              1)(random_)];
+        return Uniform(low, high);
+    }
+
+private:
+    std::mt19937_64 random_;
+};
+
+double Radians(double degrees) {
+    return fp::Store(DegToRad(degrees));
+}
+
+double LambertRadians(double degrees) {
+    return fp::Store(degrees * static_cast<ld>(kLambertDegToRad));
+}
+
+} // namespace
+
+TEST(Exactness, NumberTextReadsAndWritesAsBefore) {
+    Inputs in(1);
+    for (int k = 0; k < kPoints; ++k) {
+        // Any finite double, over the whole range of magnitudes, and its text read back.
+        double v;
+        do
+            v = std::bit_cast<double>(in.Bits());
+        while (!std::isfinite(v));
+        if (k % 2)
+            v = in.Uniform(-1e7, 1e7);
+        const std::string text = reference::FormatNumber(v, ",");
+        ASSERT_EQ(FormatNumber(v, ","), text) << std::hexfloat << v;
+        const ld read = ParseNumber(text, ",");
+        const ld want = reference::ParseNumber(text, ",");
+        ASSERT_TRUE(read == want && std::signbit(read) == std::signbit(want)) << text;
+    }
+}
+
+TEST(Exactness, TransverseMercatorBothWays) {
+    fp::Clear();
+    Inputs in(2);
+    for (int k = 0; k < kPoints; ++k) {
+        const Shape s = in.Ellipsoid();
+        const double k0 = k % 2 ? 0.9996 : in.Uniform(0.9, 1.1);
+        const double Lan0 = in.Uniform(-180, 180);
+        const double Phi = in.Uniform(-89, 89);
+        const double Lan = Lan0 + in.Uniform(-9, 9);
+        const double Phi0 = k % 3 ? 0 : in.Uniform(-60, 60);
+        // The inputs, written out only when an assertion fails.
+        const auto inputs = [&] {
+            return testing::Message() << std::hexfloat << s.a << ' ' << s.f << ' ' << k0 << ' '
+                                      << Lan0 << ' ' << Phi << ' ' << Lan << ' ' << Phi0;
+        };
+
+        const TmGrid want = reference::TmForward(s.a, s.e2, s.e, k0, Lan0, Phi, Lan, Phi0);
+        const TmGrid got = TmForward(s.a, s.e2, s.e, k0, Lan0, Phi, Lan, Phi0);
+        ASSERT_TRUE(SameNumberText(want.E, got.E)) << inputs();
+        ASSERT_TRUE(SameNumberText(want.Y, got.Y)) << inputs();
+        ASSERT_TRUE(SameNumberText(want.K, got.K)) << inputs();
+
+        const double xr = fp::Store(want.E / static_cast<ld>(k0));
+        const double yr = fp::Store(want.Y / static_cast<ld>(k0));
+        const TmPosition back = reference::TmInverse(s.a, s.f, Lan0, xr, yr, Phi0);
+        const TmPosition gotBack = TmInverse(s.a, s.f, Lan0, xr, yr, Phi0);
+        ASSERT_TRUE(SameAngleText(back.Phi, gotBack.Phi)) << inputs();
+        ASSERT_TRUE(SameAngleText(back.Lan, gotBack.Lan)) << inputs();
+    }
+}
+
+TEST(Exactness, LambertBothWays) {
+    Inputs in(3);
+    for (int k = 0; k < kPoints; ++k) {
+        const Shape s = in.Ellipsoid();
+        const double e = LambertEccentricity(s.f);
+        ASSERT_EQ(e, reference::LambertEccentricity(s.f));
+        const double north = k % 4 ? 1 : -1;
+        const double p1 = in.Uniform(5, 70);
+        const double p2 = p1 + in.Uniform(0.5, 15);
+        const double phi0 = LambertRadians(north * (p1 + in.Uniform(-5, 5)));
+        const double lan0 = LambertRadians(in.Uniform(-180, 180));
+        const double phi1 = LambertRadians(north * p1);
+        const double phi2 = LambertRadians(north * p2);
+        const double phi = LambertRadians(north * in.Uniform(0, 85));
+        const double lan = lan0 + LambertRadians(in.Uniform(-20, 20));
+        // The inputs, written out only when an assertion fails.
+        const auto inputs = [&] {
+            return testing::Message()
+                   << std::hexfloat << s.a << ' ' << e << ' ' << phi0 << ' ' << lan0 << ' ' << phi1
+                   << ' ' << phi2 << ' ' << phi << ' ' << lan;
+        };
+
+        const reference::LambertCone wantCone(s.a, e, phi0, lan0, phi1, phi2);
+        const LambertCone cone(s.a, e, phi0, lan0, phi1, phi2);
+        const LambertXY want = reference::LambertForward(wantCone, phi, lan);
+        const LambertXY got = LambertForward(cone, phi, lan);
+        ASSERT_TRUE(SameNumberText(want.x, got.x)) << inputs();
+        ASSERT_TRUE(SameNumberText(want.y, got.y)) << inputs();
+
+        if (north < 0)
+            continue; // the inverse needs a northern cone
+        const LambertPhiLan back = reference::LambertInverse(wantCone, want.x, want.y);
+        const LambertPhiLan gotBack = LambertInverse(cone, want.x, want.y);
+        ASSERT_TRUE(SameWholeSeconds(back.phi, gotBack.phi)) << inputs();
+        ASSERT_TRUE(SameWholeSeconds(back.lan, gotBack.lan)) << inputs();
+    }
+}
+
+TEST(Exactness, AzimuthsOfLinesShortAndLong) {
+    Inputs in(4);
+    for (int k = 0; k < kPoints; ++k) {
+        const Shape s = in.Ellipsoid();
+        const double phiI = Radians(in.Uniform(-80, 80));
+        const double lambdaI = Radians(in.Uniform(-180, 180));
+        const double reach = k % 2 ? 0.1 : 10;
+        const double phiJ = Radians(fp::Store(in.Uniform(-reach, reach) + RadToDeg(phiI)));
+        const double lambdaJ = Radians(fp::Store(in.Uniform(-reach, reach) + RadToDeg(lambdaI)));
+        // The inputs, written out only when an assertion fails.
+        const auto inputs = [&] {
+            return testing::Message() << std::hexfloat << s.a << ' ' << s.f << ' ' << phiI << ' '
+                                      << lambdaI << ' ' << phiJ << ' ' << lambdaJ;
+        };
+
+        const Azimuths want = reference::GeodeticAzimuths(s.a, s.f, phiI, lambdaI, phiJ, lambdaJ);
+        const Azimuths got = GeodeticAzimuths(s.a, s.f, phiI, lambdaI, phiJ, lambdaJ);
+        ASSERT_TRUE(SameAngleText(want.first, got.first)) << inputs();
+        ASSERT_TRUE(SameAngleText(want.second, got.second)) << inputs();
+    }
+}
+
+// Absurd inputs: whatever the reference does, failing at some step or giving numbers, the core
+// does too, failing with the same message. (The numbers themselves are held to the reference by
+// the tests above, over valid inputs: for an absurd ellipsoid, such as a flattening of 90, the
+// series lose every digit to cancellation and their last digits are noise.)
+TEST(Exactness, FaultsStopAtTheSameStepWithTheSameMessage) {
+    Inputs in(5);
+    constexpr int kDraws = 5000;
+    int failures = 0;
+    for (int k = 0; k < kDraws; ++k) {
+        const double a = in.Wild(6e6, 7e6);
+        const double f = in.Wild(0, 0.01);
+        const double x = in.Wild(-1e6, 1e6), y = in.Wild(-1e7, 1e7);
+        const double p = in.Wild(-1.6, 1.6), q = in.Wild(-1.6, 1.6), r = in.Wild(-1.6, 1.6);
+        const double lat = in.Wild(-100, 100), lon = in.Wild(-200, 200);
+        // The inputs, written out only when an assertion fails.
+        const auto inputs = [&] {
+            return testing::Message()
+                   << std::hexfloat << a << ' ' << f << ' ' << x << ' ' << y << ' ' << p << ' ' << q
+                   << ' ' << r << ' ' << lat << ' ' << lon;
+        };
+        const auto expectSame = [&](const char* what, const auto& want, const auto& got) {
+            ASSERT_EQ(got.failure, want.failure) << what << inputs();
+            failures += !want.failure.empty();
+        };
+        // e2 and e as a command derives them from f before it calls the projections.
+        const auto derived = Outcome([&] {
+            const double e2 = fp::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
+            return std::array<double, 2>{e2, fp::Store(std::sqrt(static_cast<ld>(e2)))};
+        });
+        const double e2 = derived.value[0], e = derived.value[1];
+        if (derived.failure.empty()) {
+            expectSame("TmForward",
+                       Outcome([&] { return reference::TmForward(a, e2, e, 0.9996, 0, p, q, r); }),
+                       Outcome([&] { return TmForward(a, e2, e, 0.9996, 0, p, q, r); }));
+            expectSame("TmForward, far", Outcome([&] {
+                           return reference::TmForward(a, e2, e, 0.9996, x, y, lat, lon);
+                       }),
+                       Outcome([&] { return TmForward(a, e2, e, 0.9996, x, y, lat, lon); }));
+        }
+        expectSame("TmInverse", Outcome([&] { return reference::TmInverse(a, f, p, x, y, r); }),
+                   Outcome([&] { return TmInverse(a, f, p, x, y, r); }));
+
+        const auto lambertE = Outcome([&] { return LambertEccentricity(f); });
+        const double le = lambertE.value;
+        if (lambertE.failure.empty()) {
+            expectSame(
+                "LambertForward", Outcome([&] {
+                    return reference::LambertForward(reference::LambertCone(a, le, r, 0, p, q), r,
+                                                     x);
+                }),
+                Outcome([&] { return LambertForward(LambertCone(a, le, r, 0, p, q), r, x); }));
+            expectSame(
+                "LambertInverse", Outcome([&] {
+                    return reference::LambertInverse(reference::LambertCone(a, le, r, 0, p, q), x,
+                                                     y);
+                }),
+                Outcome([&] { return LambertInverse(LambertCone(a, le, r, 0, p, q), x, y); }));
+        }
+        expectSame("GeodeticAzimuths",
+                   Outcome([&] { return reference::GeodeticAzimuths(a, f, p, x, q, r); }),
+                   Outcome([&] { return GeodeticAzimuths(a, f, p, x, q, r); }));
+    }
+    // The draws reach the failures they are meant to exercise.
+    EXPECT_GT(failures, kDraws / 10);
+}

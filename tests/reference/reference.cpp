@@ -1,0 +1,535 @@
+#include "tests/reference/reference.h"
+
+#include "geodesy/fpfault.h"
+#include "geodesy/numbertext.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using geodesy::ArcCoefficients;
+using geodesy::Azimuths;
+using geodesy::CommandError;
+using geodesy::kConvergenceShare;
+using geodesy::kDivisionByZero;
+using geodesy::kFootpointDoesNotConverge;
+using geodesy::kFootpointMaxSteps;
+using geodesy::kInvalidOperation;
+using geodesy::kLambertRadToDeg;
+using geodesy::kOverflow;
+using geodesy::LambertPhiLan;
+using geodesy::LambertXY;
+using geodesy::NotAValidNumber;
+using geodesy::TmGrid;
+using geodesy::TmPosition;
+
+namespace reference {
+namespace fp {
+
+void Clear() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+void Check() {
+    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    if (raised == 0)
+        return;
+    Clear();
+    if (raised & FE_DIVBYZERO)
+        throw CommandError(kDivisionByZero);
+    if (raised & FE_OVERFLOW)
+        throw CommandError(kOverflow);
+    throw CommandError(kInvalidOperation);
+}
+
+[[gnu::noinline]] double Store(long double v) {
+    volatile double stored = static_cast<double>(v);
+    Check();
+    return stored;
+}
+
+} // namespace fp
+
+namespace {
+
+constexpr long double kPi = 0xc.90fdaa22168c234p-2L;
+
+long double DegToRad(long double x) {
+    return (kPi * x) / 180;
+}
+
+long double RadToDeg(long double x) {
+    return (x * 180) / kPi;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// 10^n for n >= 0 in 80 bits, by repeated squaring; exact up to 10^27.
+long double PowerOfTen(long long n) {
+    long double result = 1.0L;
+    long double base = 10.0L;
+    while (n > 0 && std::isfinite(result)) {
+        if (n & 1)
+            result *= base;
+        base *= base;
+        n >>= 1;
+    }
+    return result;
+}
+
+// Restores the caller's floating-point flags when a parse ends, however it ends: reading a
+// number never raises a fault of its own; only storing the result can.
+class KeepFlags {
+public:
+    KeepFlags() { std::feholdexcept(&env_); }
+    ~KeepFlags() { std::fesetenv(&env_); }
+    KeepFlags(const KeepFlags&) = delete;
+    KeepFlags& operator=(const KeepFlags&) = delete;
+
+private:
+    std::fenv_t env_;
+};
+
+// Beyond this many significant digits the digits no longer change an 80-bit value; they only
+// count for its magnitude.
+constexpr int kMaxSignificantDigits = 4900;
+
+} // namespace
+
+long double ParseNumber(std::string_view text, std::string_view separator) {
+    const auto invalid = [&] { return CommandError(NotAValidNumber(text)); };
+    std::size_t i = 0;
+    const std::size_t end = text.size();
+    while (i < end && text[i] == ' ')
+        ++i;
+
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+
+    KeepFlags keep;
+    long double digits = 0.0L;
+    long long scale = 0; // power of ten applied to the digits
+    int significant = 0;
+    bool taken = false;
+    const auto takeDigit = [&](char c, bool fraction) {
+        taken = true;
+        if (significant == 0 && c == '0') {
+            if (fraction)
+                --scale;
+            return;
+        }
+        if (significant < kMaxSignificantDigits) {
+            ++significant;
+            digits = digits * 10.0L + (c - '0');
+            if (fraction)
+                --scale;
+        } else if (!fraction) {
+            ++scale;
+        }
+    };
+
+    while (i < end && IsDigit(text[i]))
+        takeDigit(text[i++], false);
+    if (!separator.empty() && text.substr(i, separator.size()) == separator) {
+        taken = true;
+        i += separator.size();
+        while (i < end && IsDigit(text[i]))
+            takeDigit(text[i++], true);
+    }
+    if (!taken)
+        throw invalid();
+
+    if (i < end && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < end && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
+            ++i;
+        }
+        long long exponent = 0;
+        while (i < end && IsDigit(text[i]) && exponent < 500)
+            exponent = exponent * 10 + (text[i++] - '0');
+        scale += negativeExponent ? -exponent : exponent;
+    }
+
+    while (i < end && text[i] == ' ')
+        ++i;
+    if (i != end)
+        throw invalid();
+
+    long double value = digits;
+    if (digits != 0.0L) {
+        if (scale > 0)
+            value = digits * PowerOfTen(scale);
+        else if (scale < 0)
+            value = digits / PowerOfTen(-scale);
+    }
+    if (!std::isfinite(value))
+        throw invalid();
+    return negative ? -value : value;
+}
+
+std::string FormatNumber(long double v, std::string_view separator) {
+    if (v == 0.0L)
+        return "0";
+    if (std::isnan(v))
+        return "NAN";
+    if (std::isinf(v))
+        return v < 0 ? "-INF" : "INF";
+
+    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde+x".
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(v));
+    char digits[19];
+    int n = 0;
+    const char* p = buffer;
+    for (; *p != 'e'; ++p)
+        if (IsDigit(*p))
+            digits[n++] = *p;
+    int exponent = std::atoi(p + 1) + 1; // |v| ~ 0.d1d2... * 10^exponent
+
+    // Round the 18 digits to 15: a 16th digit of 5 or more rounds up.
+    n = 15;
+    if (digits[15] >= '5') {
+        int k = 14;
+        while (k >= 0 && digits[k] == '9')
+            digits[k--] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits[0] = '1';
+            n = 1;
+            ++exponent;
+        }
+    }
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+
+    std::string out;
+    if (v < 0)
+        out += '-';
+    if (exponent >= -3 && exponent <= 15) {
+        if (exponent <= 0) {
+            out += '0';
+            out += separator;
+            out.append(static_cast<std::size_t>(-exponent), '0');
+            out.append(digits, static_cast<std::size_t>(n));
+        } else {
+            for (int k = 0; k < exponent; ++k)
+                out += k < n ? digits[k] : '0';
+            if (n > exponent) {
+                out += separator;
+                out.append(digits + exponent, static_cast<std::size_t>(n - exponent));
+            }
+        }
+    } else {
+        out += digits[0];
+        if (n > 1) {
+            out += separator;
+            out.append(digits + 1, static_cast<std::size_t>(n - 1));
+        }
+        out += 'E';
+        out += std::to_string(exponent - 1);
+    }
+    return out;
+}
+
+namespace {
+
+// The coefficients from e2 and its powers, each bracket summed left to right, then multiplied
+// by its numerator and divided by its denominator.
+ArcCoefficients FromPowers(long double e2, long double e4, long double e6, long double e8) {
+    using fp::Store;
+    ArcCoefficients c;
+    c.A0 = Store(1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256 - 175 * e8 / 16384);
+    c.A2 = Store((e2 + e4 / 4 + 15 * e6 / 128 - 455 * e8 / 4096) * 3 / 8);
+    c.A4 = Store((e4 + 3 * e6 / 4 - 77 * e8 / 128) * 15 / 256);
+    c.A6 = Store((e6 - 41 * e8 / 32) * 35 / 3072);
+    c.A8 = Store(e8 * (-315) / 131072);
+    return c;
+}
+
+} // namespace
+
+ArcCoefficients MeridianArcCoefficients(double e2) {
+    const long double x = e2;
+    return FromPowers(x, x * x, x * x * x, x * x * x * x);
+}
+
+ArcCoefficients MeridianArcCoefficients(double e2, double e) {
+    const long double x = e;
+    return FromPowers(e2, x * x * x * x, x * x * x * x * x * x, x * x * x * x * x * x * x * x);
+}
+
+double MeridianArc(double a, const ArcCoefficients& c, double phi) {
+    const long double p = phi;
+    return fp::Store(a * (c.A0 * p - c.A2 * std::sin(2 * p) + c.A4 * std::sin(4 * p) -
+                          c.A6 * std::sin(6 * p) + c.A8 * std::sin(8 * p)));
+}
+
+using fp::Store;
+using ld = long double;
+
+TmGrid TmForward(double a, double e2, double e, double k0, double Lan0, double Phi, double Lan,
+                 double Phi0) {
+    const double ep2 = Store(e2 / (1 - static_cast<ld>(e2)));
+    const ArcCoefficients c = MeridianArcCoefficients(e2, e);
+    const double phi = Store(DegToRad(Phi));
+    const double dlambda = Store(DegToRad(static_cast<ld>(Lan) - Lan0));
+    const ld sinPhi = std::sin(static_cast<ld>(phi));
+    const ld cosPhi = std::cos(static_cast<ld>(phi));
+    const double eta2 = Store(ep2 * (cosPhi * cosPhi));
+    const double N = Store(a / std::sqrt(1 - e2 * (sinPhi * sinPhi)));
+    const double t = Store(sinPhi / cosPhi);
+    const double S = reference::MeridianArc(a, c, phi);
+    const double S0 = reference::MeridianArc(a, c, Store(DegToRad(Phi0)));
+
+    const ld L = cosPhi * dlambda;
+    const ld d = dlambda;
+    const ld t2 = static_cast<ld>(t) * t, t4 = t2 * t2, t6 = t4 * t2;
+    const ld h2 = eta2, h4 = h2 * h2, h6 = h4 * h2, h8 = h4 * h4;
+
+    // Easting.
+    const double X1 = Store(L);
+    const double X3 = Store(L * L * L * (1 - t2 + h2) / 6);
+    const double X5 = Store(L * L * L * L * L *
+                            (5 - 18 * t2 + t4 + 14 * h2 - 58 * t2 * h2 + 13 * h4 + 4 * h6 -
+                             64 * t2 * h4 - 24 * t2 * h6) /
+                            120);
+    const double X7 = Store(L * L * L * L * L * L * L * (61 - 479 * t2 + 179 * t4 - t6) / 5040);
+    const double E = Store((N * static_cast<ld>(k0)) * ((static_cast<ld>(X1) + X3) + X5 + X7));
+
+    // Northing: dlambda itself carries the powers, the cosine powers are written out.
+    const double Y2 = Store(sinPhi * cosPhi * (d * d) / 2);
+    const double Y4 = Store(sinPhi * (cosPhi * cosPhi * cosPhi) * (d * d * d * d) *
+                            (5 - t2 + 9 * h2 + 4 * h4) / 24);
+    const double Y6 =
+        Store(sinPhi * (cosPhi * cosPhi * cosPhi * cosPhi * cosPhi) * (d * d * d * d * d * d) *
+              (61 - 58 * t2 + t4 + 270 * h2 - 330 * t2 * h2 + 445 * h4 + 324 * h6 - 680 * t2 * h4 +
+               88 * h8 - 600 * t2 * h6 - 192 * t2 * h8) /
+              720);
+    const double Y8 =
+        Store(sinPhi * (cosPhi * cosPhi * cosPhi * cosPhi * cosPhi * cosPhi * cosPhi) *
+              (d * d * d * d * d * d * d * d) * (1385 - 311 * t2 + 543 * t4 - t6) / 40320);
+    const double Y = Store((N * static_cast<ld>(k0)) * ((static_cast<ld>(Y2) + Y4) + Y6 + Y8) +
+                           k0 * static_cast<ld>(S) - k0 * static_cast<ld>(S0));
+
+    // Point scale factor; 28 times ep2 itself in the fourth-order bracket.
+    const double K = Store(
+        k0 * (1 + (1 + h2) * (L * L) / 2 +
+              (5 - 4 * t2 + 42 * h2 + 13 * h4 - 28 * static_cast<ld>(ep2)) * (L * L * L * L) / 24 +
+              (61 - 148 * t2 + 16 * t4) * (L * L * L * L * L * L) / 720));
+    return {E, Y, K};
+}
+
+double FootpointLatitude(double a, const ArcCoefficients& c, double yr) {
+    double phi = Store(static_cast<ld>(yr) / a);
+    for (int step = 0; step < kFootpointMaxSteps; ++step) {
+        const ld p = phi;
+        const double F = Store(a * (c.A0 * p - c.A2 * std::sin(2 * p) + c.A4 * std::sin(4 * p) -
+                                    c.A6 * std::sin(6 * p) + c.A8 * std::sin(8 * p)) -
+                               yr);
+        const double dF =
+            Store(a * (c.A0 - 2 * c.A2 * std::cos(2 * p) + 4 * c.A4 * std::cos(4 * p) -
+                       6 * c.A6 * std::cos(6 * p) + 8 * c.A8 * std::cos(8 * p)));
+        const double delta = Store(static_cast<ld>(F) / dF);
+        const double next = Store(p - delta);
+        if (std::fabs(static_cast<ld>(next) - p) <= 1e-12L)
+            return next;
+        phi = next;
+    }
+    throw CommandError(kFootpointDoesNotConverge);
+}
+
+TmPosition TmInverse(double a, double f, double Lan0, double xr, double yr, double Phi0) {
+    const double e2 = Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
+    const double ep2 = Store(e2 / (1 - static_cast<ld>(e2)));
+    const ArcCoefficients c = MeridianArcCoefficients(e2);
+    const double y =
+        Store(yr + static_cast<ld>(reference::MeridianArc(a, c, Store(DegToRad(Phi0)))));
+    const double phi1 = reference::FootpointLatitude(a, c, y);
+
+    const ld sinPhi = std::sin(static_cast<ld>(phi1));
+    const ld cosPhi = std::cos(static_cast<ld>(phi1));
+    const double t = Store(sinPhi / cosPhi);
+    const double eta2 = Store(ep2 * (cosPhi * cosPhi));
+    const double W = Store(1 - e2 * (sinPhi * sinPhi));
+    const double rho = Store(a * (1 - static_cast<ld>(e2)) / std::sqrt(static_cast<ld>(W) * W * W));
+    const double nu = Store(a / std::sqrt(static_cast<ld>(W)));
+    const double q = Store(static_cast<ld>(xr) / nu);
+
+    const ld T = t, t2 = T * T, t4 = T * T * T * T, t6 = T * T * T * T * T * T;
+    const ld h2 = eta2, h4 = h2 * h2, h6 = h4 * h2, h8 = h4 * h4;
+    const ld Q = q, x = xr, R = rho, V = nu;
+
+    // Longitude.
+    const double Q1 = Store(Q);
+    const double Q3 = Store(-(Q * Q * Q) * (1 + 2 * t2 + h2) / 6);
+    const double Q5 = Store(Q * Q * Q * Q * Q *
+                            (5 + 6 * h2 + 28 * t2 - 3 * h4 + 8 * t2 * h2 + 24 * t4 - 4 * h6 +
+                             4 * t2 * h4 + 24 * t2 * h6) /
+                            120);
+    const double Q7 =
+        Store(-(Q * Q * Q * Q * Q * Q * Q) * (61 + 662 * t2 + 1320 * t4 + 720 * t6) / 5040);
+    const double dlambda = Store(((static_cast<ld>(Q1) + Q3) + Q5 + Q7) / cosPhi);
+
+    // Latitude.
+    const double P2 = Store(x * x * T / (2 * R * V));
+    const double P4 = Store(x * x * x * x * T * (5 + 3 * t2 + h2 - 4 * h4 - 9 * t2 * h2) /
+                            (24 * R * (V * V * V)));
+    const double P6 =
+        Store(x * x * x * x * x * x * T *
+              (61 + 90 * t2 + 46 * h2 + 45 * t4 - 252 * t2 * h2 - 3 * h4 + 100 * h6 - 66 * t2 * h4 -
+               90 * t4 * h2 + 88 * h8 + 225 * t4 * h4 + 84 * t2 * h6 - 192 * t2 * h8) /
+              (720 * R * (V * V * V * V * V)));
+    const double P8 =
+        Store(x * x * x * x * x * x * x * x * T * (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) /
+              (40320 * R * (V * V * V * V * V * V * V)));
+    const double phi =
+        Store(phi1 - (((static_cast<ld>(P2) - P4) + static_cast<ld>(P6)) - static_cast<ld>(P8)));
+
+    return {Store(RadToDeg(phi)), Store(Lan0 + RadToDeg(dlambda))};
+}
+
+namespace {
+// pi/4 and pi/2 in 80 bits.
+constexpr long double kQuarterPi = kPi / 4;
+constexpr long double kHalfPi = kPi / 2;
+
+// x^y as exp(y ln x).
+long double Power(long double x, long double y) {
+    return std::exp(y * std::log(x));
+}
+
+// m(p) = cos p / sqrt(1 - (e sin p)^2).
+long double M(double e, double p) {
+    const long double es = e * std::sin(static_cast<long double>(p));
+    return std::cos(static_cast<long double>(p)) / std::sqrt(1 - es * es);
+}
+
+// t(p) = tan(pi/4 - p/2) / ((1 - e sin p) / (1 + e sin p))^(e/2), the power taken as
+// exp(e ln sqrt(...)).
+long double T(double e, double p) {
+    const long double es = e * std::sin(static_cast<long double>(p));
+    const long double half = kQuarterPi - static_cast<long double>(p) / 2;
+    return (std::sin(half) / std::cos(half)) / Power(std::sqrt((1 - es) / (1 + es)), e);
+}
+
+} // namespace
+
+double LambertEccentricity(double f) {
+    const long double lf = f;
+    return Store(std::sqrt(2 * lf - lf * lf));
+}
+
+LambertCone::LambertCone(double a_, double e_, double phi0, double lan0_, double phi1, double phi2)
+    : a(a_), e(e_), lan0(lan0_) {
+    const double m1 = Store(M(e, phi1));
+    const double m2 = Store(M(e, phi2));
+    const double t0 = Store(T(e, phi0));
+    const double t1 = Store(T(e, phi1));
+    const double t2 = Store(T(e, phi2));
+    n = Store(std::log(static_cast<long double>(m1) / m2) /
+              std::log(static_cast<long double>(t1) / t2));
+    F = Store(m1 / (n * Power(t1, n)));
+    rho0 = Store(a * static_cast<long double>(F) * Power(t0, n));
+}
+
+LambertXY LambertForward(const LambertCone& cone, double phi, double lan) {
+    const double t = Store(T(cone.e, phi));
+    const double rho = Store(cone.a * static_cast<long double>(cone.F) * Power(t, cone.n));
+    const double theta = Store(cone.n * (static_cast<long double>(lan) - cone.lan0));
+    const double x = Store(rho * std::sin(static_cast<long double>(theta)));
+    const double y = Store(cone.rho0 - rho * std::cos(static_cast<long double>(theta)));
+    return {x, y};
+}
+
+LambertPhiLan LambertInverse(const LambertCone& cone, double x, double y) {
+    const long double lx = x;
+    const long double dy = cone.rho0 - static_cast<long double>(y);
+    const double rho = Store(std::sqrt(lx * lx + dy * dy));
+    const double theta = Store(std::atan(lx / dy));
+    const double t =
+        Store(std::exp(std::log(rho / (static_cast<long double>(cone.a) * cone.F)) / cone.n));
+
+    // The conformal latitude first, then the geodetic latitude of which it is the image.
+    double phi = Store(kHalfPi - 2 * std::atan(static_cast<long double>(t)));
+    const long double halfE = static_cast<long double>(cone.e) / 2;
+    for (int step = 0; step < 50; ++step) {
+        const long double es = cone.e * std::sin(static_cast<long double>(phi));
+        const double next = Store(kHalfPi - 2 * std::atan(t * Power((1 - es) / (1 + es), halfE)));
+        const double change = Store(std::fabs(static_cast<long double>(next) - phi));
+        phi = next;
+        if (change < 1e-12)
+            break;
+    }
+    const double lan = Store(theta / static_cast<long double>(cone.n) + cone.lan0);
+    return {Store(phi * kLambertRadToDeg), Store(lan * kLambertRadToDeg)};
+}
+
+namespace {
+
+// The 80-bit value nearest to 1/12.
+constexpr long double kTwelfth = 0.083333333333333333336L;
+
+} // namespace
+
+Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, double phiJ,
+                          double lambdaJ) {
+    using fp::Store;
+    using Long = long double;
+
+    const double e2 = Store(2 * Long{f} - Long{f} * f);
+
+    const double phiM = Store((Long{phiI} + phiJ) / 2);
+    const double dPhi = Store(Long{phiJ} - phiI);
+    const double dLambda = Store(Long{lambdaJ} - lambdaI);
+
+    // Convergence of the meridians, in radians; dlambda^3 / 12 as dlambda^2 (dlambda / 12).
+    const double S = Store(std::sin(Long{phiM}) / std::cos(Long{dPhi} / 2));
+    const double gamma =
+        Store(S * Long{dLambda} +
+              (S - Long{S} * S * S) * (Long{dLambda} * dLambda * (dLambda * kTwelfth)));
+
+    // Meridian radius at i, prime-vertical radius at j.
+    const Long sinI = std::sin(Long{phiI});
+    const Long sinJ = std::sin(Long{phiJ});
+    const double Wi = Store(1 - e2 * sinI * sinI);
+    const double Mi = Store(a * (1 - Long{e2}) / (Wi * std::sqrt(Long{Wi})));
+    const double Nj = Store(a / std::sqrt(1 - e2 * sinJ * sinJ));
+
+    const double c = Store(1 - (std::sin(2 * Long{phiI}) / Wi) * (3 * Long{e2} / 4));
+
+    // Base angle from the east-west over the north-south arc. On one parallel (dphi = 0) the
+    // quotient is infinite and the angle takes its limit, 90 degrees; the same point twice is
+    // 0 / 0 and stays an invalid operation.
+    const Long across = std::cos(Long{phiJ}) * (Nj * Long{dLambda});
+    const Long along = Mi * Long{dPhi};
+    const bool onParallel = dPhi == 0 && across != 0;
+    double baseDeg = 90;
+    if (!onParallel) {
+        const double A = Store(std::fabs(std::atan(across / along * c)));
+        baseDeg = Store(RadToDeg(A));
+    }
+    const double G = Store(RadToDeg(std::fabs(Long{gamma})));
+
+    // The base angle turned into the quadrant of the line; G is added whatever the quadrant.
+    Long base;
+    if (dLambda > 0)
+        base = dPhi > 0 ? Long{baseDeg} : 180 - Long{baseDeg};
+    else if (dLambda < 0)
+        base = dPhi > 0 ? 360 - Long{baseDeg} : 180 + Long{baseDeg};
+    else
+        return dPhi > 0 ? Azimuths{0, 0} : Azimuths{180, 180};
+    const double first = Store(base + G);
+    const double second = Store(base + kConvergenceShare * G);
+    return {first, second};
+}
+
+} // namespace reference
