@@ -37,53 +37,31 @@ template <class P> ArcCoefficients ArcCoefficientsOf(double e2, double e) {
     return ArcFromPowers<P>(e2, x4, x6, x6 * x * x);
 }
 
-// The sines and cosines of 2, 4, 6 and 8 times an angle, from its own sine and cosine by the
-// double-angle and addition formulas: one sincosl instead of eight calls.
+// The sines and cosines of 2, 4, 6 and 8 times an angle, each from its own call on the
+// multiplied angle. (Double-angle formulas would save the calls but round differently in the
+// last bits of the 80-bit values, and now and then in a stored quantity; the results are
+// defined by the calls.) sincosl gives exactly the values of sinl and cosl.
 struct Multiples {
     ld s2, c2, s4, c4, s6, c6, s8, c8;
 };
 
-inline Multiples MultiplesOf(ld s, ld c) {
+inline Multiples MultiplesOf(ld phi) {
     Multiples m;
-    m.s2 = 2 * s * c;
-    m.c2 = (c - s) * (c + s);
-    m.s4 = 2 * m.s2 * m.c2;
-    m.c4 = (m.c2 - m.s2) * (m.c2 + m.s2);
-    m.s6 = m.s4 * m.c2 + m.c4 * m.s2;
-    m.c6 = m.c4 * m.c2 - m.s4 * m.s2;
-    m.s8 = 2 * m.s4 * m.c4;
-    m.c8 = (m.c4 - m.s4) * (m.c4 + m.s4);
+    ::sincosl(2 * phi, &m.s2, &m.c2);
+    ::sincosl(4 * phi, &m.s4, &m.c4);
+    ::sincosl(6 * phi, &m.s6, &m.c6);
+    ::sincosl(8 * phi, &m.s8, &m.c8);
     return m;
 }
 
-// Each of the eight by its own sinl or cosl call.
-inline Multiples MultiplesByCalls(ld phi) {
-    return {std::sin(2 * phi), std::cos(2 * phi), std::sin(4 * phi), std::cos(4 * phi),
-            std::sin(6 * phi), std::cos(6 * phi), std::sin(8 * phi), std::cos(8 * phi)};
-}
-
-// The formulas' rounding differs from the calls' in the last bits of the 80-bit sines, which the
-// small coefficients of any real ellipsoid (A2 about 0.0025) keep far below the last digit of
-// the arc. An absurd ellipsoid (say a flattening of 90) makes the coefficients huge and the arc
-// a cancellation of them; there the calls are kept, so such an ellipsoid gives the same numbers
-// as ever. The formulas serve up to e2 of about 0.1 (1/f above 20).
-inline bool FormulasServe(const ArcCoefficients& c) {
-    return std::fabs(c.A2) + std::fabs(c.A4) + std::fabs(c.A6) + std::fabs(c.A8) < 0.04;
-}
-
-inline Multiples MultiplesOf(ld phi, ld s, ld c, const ArcCoefficients& k) {
-    if (FormulasServe(k))
-        return MultiplesOf(s, c);
-    return MultiplesByCalls(phi);
-}
-
-inline Multiples MultiplesOf(ld phi, const ArcCoefficients& k) {
-    if (FormulasServe(k)) {
-        ld s, c;
-        ::sincosl(phi, &s, &c);
-        return MultiplesOf(s, c);
-    }
-    return MultiplesByCalls(phi);
+// Only the sines, which are all the arc needs.
+inline Multiples SinesOf(ld phi) {
+    Multiples m{};
+    m.s2 = std::sin(2 * phi);
+    m.s4 = std::sin(4 * phi);
+    m.s6 = std::sin(6 * phi);
+    m.s8 = std::sin(8 * phi);
+    return m;
 }
 
 // a (A0 phi - A2 sin 2phi + A4 sin 4phi - A6 sin 6phi + A8 sin 8phi), unstored.
@@ -92,7 +70,7 @@ inline ld ArcSum(double a, const ArcCoefficients& c, ld phi, const Multiples& m)
 }
 
 template <class P> double Arc(double a, const ArcCoefficients& c, double phi) {
-    return P::Store(ArcSum(a, c, phi, MultiplesOf(phi, c)));
+    return P::Store(ArcSum(a, c, phi, SinesOf(phi)));
 }
 
 } // namespace geodesy::series

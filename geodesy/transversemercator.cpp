@@ -25,10 +25,8 @@ TmGrid Forward(double a, double e2, double e, double k0, double Lan0, double Phi
     const double eta2 = P::Store(ep2 * (cosPhi * cosPhi));
     const double N = P::Store(a / std::sqrt(1 - e2 * (sinPhi * sinPhi)));
     const double t = P::Store(sinPhi / cosPhi);
-    const double S =
-        P::Store(series::ArcSum(a, c, phi, series::MultiplesOf(phi, sinPhi, cosPhi, c)));
-    const double S0 = Phi0 == 0 ? P::Store(series::ArcSum(a, c, 0, series::MultiplesOf(0, 1)))
-                                : series::Arc<P>(a, c, P::Store(DegToRad(Phi0)));
+    const double S = series::Arc<P>(a, c, phi);
+    const double S0 = Phi0 == 0 ? 0.0 : series::Arc<P>(a, c, P::Store(DegToRad(Phi0)));
 
     const ld L = cosPhi * dlambda;
     const ld L2 = L * L, L3 = L2 * L, L4 = L3 * L, L5 = L4 * L, L6 = L5 * L, L7 = L6 * L;
@@ -71,7 +69,7 @@ template <class P> double Footpoint(double a, const ArcCoefficients& c, double y
     double phi = P::Store(static_cast<ld>(yr) / a);
     for (int step = 0; step < kFootpointMaxSteps; ++step) {
         const ld p = phi;
-        const series::Multiples m = series::MultiplesOf(p, c);
+        const series::Multiples m = series::MultiplesOf(p);
         const double F = P::Store(series::ArcSum(a, c, p, m) - yr);
         const double dF = P::Store(
             a * (c.A0 - 2 * c.A2 * m.c2 + 4 * c.A4 * m.c4 - 6 * c.A6 * m.c6 + 8 * c.A8 * m.c8));
@@ -89,8 +87,7 @@ TmPosition Inverse(double a, double f, double Lan0, double xr, double yr, double
     const double e2 = P::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
     const double ep2 = P::Store(e2 / (1 - static_cast<ld>(e2)));
     const ArcCoefficients c = series::ArcCoefficientsOf<P>(e2);
-    const double arc0 = Phi0 == 0 ? P::Store(series::ArcSum(a, c, 0, series::MultiplesOf(0, 1)))
-                                  : series::Arc<P>(a, c, P::Store(DegToRad(Phi0)));
+    const double arc0 = Phi0 == 0 ? 0.0 : series::Arc<P>(a, c, P::Store(DegToRad(Phi0)));
     const double y = P::Store(yr + static_cast<ld>(arc0));
     const double phi1 = Footpoint<P>(a, c, y);
 

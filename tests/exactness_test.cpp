@@ -49,23 +49,31 @@ template <class A, class B> bool Same(const A& expected, const B& actual) {
     return expected.failure == actual.failure && expected.value == actual.value;
 }
 
+// Results that came out as a different double, whatever their text.
+int differingDoubles = 0;
+
+bool SameBits(double expected, double actual) {
+    const bool same =
+        std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual);
+    differingDoubles += same ? 0 : 1;
+    return same;
+}
+
 // The same double is the same text; only differing doubles are turned into text. A number is
 // written as FormatNumber writes it, an angle as the three fields WriteDms fills.
 bool SameNumberText(double expected, double actual) {
-    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual) ||
+    return SameBits(expected, actual) ||
            reference::FormatNumber(expected, ".") == FormatNumber(actual, ".");
 }
 
 bool SameAngleText(double expected, double actual) {
-    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual) ||
-           Same(Outcome([&] { return WriteDms(expected, "."); }),
-                Outcome([&] { return WriteDms(actual, "."); }));
+    return SameBits(expected, actual) || Same(Outcome([&] { return WriteDms(expected, "."); }),
+                                              Outcome([&] { return WriteDms(actual, "."); }));
 }
 
 bool SameWholeSeconds(double expected, double actual) {
-    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual) ||
-           Same(Outcome([&] { return DmsWholeSeconds(expected); }),
-                Outcome([&] { return DmsWholeSeconds(actual); }));
+    return SameBits(expected, actual) || Same(Outcome([&] { return DmsWholeSeconds(expected); }),
+                                              Outcome([&] { return DmsWholeSeconds(actual); }));
 }
 
 // An ellipsoid as a command resolves it: one of the catalogue, or a typed a and 1/f.
@@ -143,6 +151,7 @@ TEST(Exactness, NumberTextReadsAndWritesAsBefore) {
 }
 
 TEST(Exactness, TransverseMercatorBothWays) {
+    differingDoubles = 0;
     fp::Clear();
     Inputs in(2);
     for (int k = 0; k < kPoints; ++k) {
@@ -171,9 +180,12 @@ TEST(Exactness, TransverseMercatorBothWays) {
         ASSERT_TRUE(SameAngleText(back.Phi, gotBack.Phi)) << inputs();
         ASSERT_TRUE(SameAngleText(back.Lan, gotBack.Lan)) << inputs();
     }
+    // Not only the texts: every result is the very same double.
+    EXPECT_EQ(differingDoubles, 0);
 }
 
 TEST(Exactness, LambertBothWays) {
+    differingDoubles = 0;
     Inputs in(3);
     for (int k = 0; k < kPoints; ++k) {
         const Shape s = in.Ellipsoid();
@@ -209,9 +221,12 @@ TEST(Exactness, LambertBothWays) {
         ASSERT_TRUE(SameWholeSeconds(back.phi, gotBack.phi)) << inputs();
         ASSERT_TRUE(SameWholeSeconds(back.lan, gotBack.lan)) << inputs();
     }
+    // Not only the texts: every result is the very same double.
+    EXPECT_EQ(differingDoubles, 0);
 }
 
 TEST(Exactness, AzimuthsOfLinesShortAndLong) {
+    differingDoubles = 0;
     Inputs in(4);
     for (int k = 0; k < kPoints; ++k) {
         const Shape s = in.Ellipsoid();
@@ -231,6 +246,8 @@ TEST(Exactness, AzimuthsOfLinesShortAndLong) {
         ASSERT_TRUE(SameAngleText(want.first, got.first)) << inputs();
         ASSERT_TRUE(SameAngleText(want.second, got.second)) << inputs();
     }
+    // Not only the texts: every result is the very same double.
+    EXPECT_EQ(differingDoubles, 0);
 }
 
 // Absurd inputs: whatever the reference does, failing at some step or giving numbers, the core
