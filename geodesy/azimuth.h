@@ -10,10 +10,11 @@
 // - the first azimuth adds the whole convergence G = |gamma| to A, turned into the quadrant of
 //   the line; the second adds the share k = 0.27386005751061207722 of it.
 //
-// Accuracy: this is an approximation, not a geodesic solution. Against the geodesic azimuth at
-// point i on WGS 84, the second azimuth is off by about 0.02 deg for a line of 1500 km at
-// mid-latitudes and by about 0.1 deg for lines of 10 to 100 km (the factor c leans the base
-// angle); the first azimuth exceeds the second by (1 - k) G, several degrees on long lines.
+// Accuracy: this is an approximation, not a geodesic solution. Against the geodesic's forward
+// azimuth at point i on WGS 84 (20000 random lines each, latitudes -70..70; docs/ACCURACY.md),
+// the second azimuth departs on average by 0.07 deg (at most 0.22) on lines of 10 km, 0.2 deg
+// (at most 1.9) on 100 km and 1.9 deg (at most 19) on 1000 km; the first azimuth exceeds the
+// second by (1 - k) G and departs further, several degrees on long lines.
 // Neither azimuth is reduced into 0..360: a line a little west of north from the equator comes
 // out above 360.
 //
