@@ -152,8 +152,9 @@ int main() {
     std::printf("\nLambert cone of the window's defaults (origin 24N 54E, parallels 30N, 36N) "
                 "against GeographicLib's LambertConformalConic:\n\n");
     LambertInverse();
-    std::printf("\nAzimuths against the geodesic's forward azimuth at the first point "
-                "(20000 random lines each, latitudes -70..70, none across the 180th meridian):\n\n");
+    std::printf(
+        "\nAzimuths against the geodesic's forward azimuth at the first point "
+        "(20000 random lines each, latitudes -70..70, none across the 180th meridian):\n\n");
     Azimuths();
     return 0;
 }

@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     const struct {
         QWidget* window;
         const char* file;
-    } shots[] = {{launcher, "launcher.png"},          {launcher->Form2, "utm.png"},
-                 {launcher->Form3, "lambert.png"},    {launcher->Form4, "tm.png"},
-                 {launcher->Form6, "azimuth.png"},    {launcher->AboutBox, "about.png"}};
+    } shots[] = {{launcher, "launcher.png"},       {launcher->Form2, "utm.png"},
+                 {launcher->Form3, "lambert.png"}, {launcher->Form4, "tm.png"},
+                 {launcher->Form6, "azimuth.png"}, {launcher->AboutBox, "about.png"}};
     for (const auto& shot : shots) {
         shot.window->show();
         if (!QTest::qWaitForWindowExposed(shot.window))
