@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 
@@ -16,6 +18,7 @@ class WindowsTest : public QObject {
 private slots:
     void looksAsDesigned_data();
     void looksAsDesigned();
+    void readsAndWritesTheRegionalSeparator();
 };
 
 void WindowsTest::looksAsDesigned_data() {
@@ -69,6 +72,28 @@ void WindowsTest::looksAsDesigned() {
         QVERIFY2(!names.contains(accessible), qPrintable(field->objectName() + ": " + accessible));
         names << accessible;
     }
+}
+
+void WindowsTest::readsAndWritesTheRegionalSeparator() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    {
+        Application application;
+        QWidget* utm = application.Form1()->Form2;
+        using terravue::test::child;
+        QCOMPARE(child(utm, "Ed8")->text(), QStringLiteral("3948184,64318727"));
+        child(utm, "Ed7")->clear();
+        QCOMPARE(test::boxesDuring([&] { child<QPushButton>(utm, "BitBtn4")->click(); }),
+                 QStringList());
+        QCOMPARE(test::texts(utm, {"Ed7", "Ed8", "Edit1"}),
+                 (QStringList{"534412,851982185", "3948184,64318727", "0,999614592693803"}));
+        child(utm, "Ed3")->setText(QStringLiteral("37.5"));
+        QCOMPARE(test::boxesDuring([&] { child<QPushButton>(utm, "BitBtn4")->click(); }),
+                 QStringList{"'37.5' is not a valid floating point value."});
+    }
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
 }
 
 QTEST_MAIN(WindowsTest)
