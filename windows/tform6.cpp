@@ -48,7 +48,7 @@ TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
     GB3->setFont(boldFont());
 
     // Point i on the left, point j on the right: a Phi row and a Lan row of three fields each.
-    const auto triple = [&](const char* names[3], const char* texts[3], int x, int y,
+    const auto triple = [&](const char* const names[3], const char* const texts[3], int x, int y,
                             int secondsWidth) {
         const int widths[3] = {kDegreesWidth, kMinutesWidth, secondsWidth};
         std::array<QLineEdit*, 3> fields{};
@@ -59,54 +59,70 @@ TForm6::TForm6() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
         }
         return fields;
     };
-    const auto marks = [&](const char* names[3], int x, int y, int secondsWidth) {
+    const auto marks = [&](const char* const names[3], int x, int y, int secondsWidth) {
         label(GB3, names[0], QStringLiteral("o"), x + kDegreesWidth / 2 - 3, y);
         label(GB3, names[1], QStringLiteral("'"), x + kDegreesWidth + 2 + kMinutesWidth / 2 - 2, y);
         label(GB3, names[2], QStringLiteral("\""),
               x + kDegreesWidth + kMinutesWidth + 4 + secondsWidth / 2 - 3, y);
     };
 
-    const int iFields = 72;
-    const int iSeconds = 84;
-    const int jFields = 302;
-    const int jSeconds = 90;
-
-    label(GB3, "Label6", QStringLiteral("i  :"), 8, 42);
-    label(GB3, "Label15", QStringLiteral("Phi  :"), 30, kPhiRow + 3);
-    label(GB3, "Label17", QStringLiteral("Lan :"), 30, kLanRow + 3);
-    {
-        const char* markNames[3] = {"Label7", "Label8", "Label9"};
-        marks(markNames, iFields, kMarksRow, iSeconds);
-        const char* phi[3] = {"d1", "d2", "d3"};
-        const char* phiText[3] = {"35", "35", "00"};
-        const auto p = triple(phi, phiText, iFields, kPhiRow, iSeconds);
-        d1 = p[0], d2 = p[1], d3 = p[2];
-        const char* lan[3] = {"d4", "d5", "d6"};
-        const char* lanText[3] = {"51", "26", "00"};
-        const auto l = triple(lan, lanText, iFields, kLanRow, iSeconds);
-        d4 = l[0], d5 = l[1], d6 = l[2];
-    }
-
-    label(GB3, "Label10", QStringLiteral("j  :"), 238, 42);
-    label(GB3, "Label16", QStringLiteral("Phi  :"), 260, kPhiRow + 3);
-    label(GB3, "Label24", QStringLiteral("Lan :"), 260, kLanRow + 3);
-    {
-        const char* markNames[3] = {"Label13", "Label12", "Label11"};
-        marks(markNames, jFields, kMarksRow, jSeconds);
-        const char* phi[3] = {"d7", "d8", "d9"};
-        const char* phiText[3] = {"21", "24", "59.042525"};
-        const auto p = triple(phi, phiText, jFields, kPhiRow, jSeconds);
-        d7 = p[0], d8 = p[1], d9 = p[2];
-        const char* lan[3] = {"d10", "d11", "d12"};
-        const char* lanText[3] = {"39", "50", "01.347236"};
-        const auto l = triple(lan, lanText, jFields, kLanRow, jSeconds);
-        d10 = l[0], d11 = l[1], d12 = l[2];
+    // Point i at the left, point j at the right: its label, the column marks, a Phi and a Lan row.
+    const struct {
+        const char *name, *nameText, *phiLabel, *lanLabel;
+        int labelX, fieldsX, secondsWidth;
+        const char* marks[3];
+        const char* phi[3];
+        const char* phiText[3];
+        const char* lan[3];
+        const char* lanText[3];
+        std::array<QLineEdit**, 6> fields;
+    } points[] = {
+        {"Label6",
+         "i  :",
+         "Label15",
+         "Label17",
+         8,
+         72,
+         84,
+         {"Label7", "Label8", "Label9"},
+         {"d1", "d2", "d3"},
+         {"35", "35", "00"},
+         {"d4", "d5", "d6"},
+         {"51", "26", "00"},
+         {&d1, &d2, &d3, &d4, &d5, &d6}},
+        {"Label10",
+         "j  :",
+         "Label16",
+         "Label24",
+         238,
+         302,
+         90,
+         {"Label13", "Label12", "Label11"},
+         {"d7", "d8", "d9"},
+         {"21", "24", "59.042525"},
+         {"d10", "d11", "d12"},
+         {"39", "50", "01.347236"},
+         {&d7, &d8, &d9, &d10, &d11, &d12}},
+    };
+    for (const auto& point : points) {
+        label(GB3, point.name, QString::fromLatin1(point.nameText), point.labelX, 42);
+        label(GB3, point.phiLabel, QStringLiteral("Phi  :"), point.labelX + 22, kPhiRow + 3);
+        label(GB3, point.lanLabel, QStringLiteral("Lan :"), point.labelX + 22, kLanRow + 3);
+        marks(point.marks, point.fieldsX, kMarksRow, point.secondsWidth);
+        const auto phi =
+            triple(point.phi, point.phiText, point.fieldsX, kPhiRow, point.secondsWidth);
+        const auto lan =
+            triple(point.lan, point.lanText, point.fieldsX, kLanRow, point.secondsWidth);
+        for (int k = 0; k < 3; ++k) {
+            *point.fields[k] = phi[k];
+            *point.fields[k + 3] = lan[k];
+        }
     }
 
     // The ellipsoid row; the a and 1/f fields of "Other Ellipsoid" stand to its right.
     label(GB3, "Label18", QStringLiteral("Ellipsoid  :"), 8, kEllipsoidRow + 3);
     selector_ = new EllipsoidSelector(this, GB3, EllipsoidSelector::kAzimuth);
-    selector_->ComboBox1->setGeometry(iFields, kEllipsoidRow, 150, kFieldHeight);
+    selector_->ComboBox1->setGeometry(points[0].fieldsX, kEllipsoidRow, 150, kFieldHeight);
     selector_->Label33->setGeometry(238, kEllipsoidRow + 2, 28, 18);
     selector_->Edit5->setGeometry(268, kEllipsoidRow, 78, kFieldHeight);
     selector_->Label34->setGeometry(352, kEllipsoidRow + 2, 44, 18);
