@@ -9,7 +9,7 @@
 #include "geodesy/lambert.h"
 #include "geodesy/numbertext.h"
 #include "geodesy/transversemercator.h"
-#include "geodesy/utmzone.h"
+#include "geodesy/utm.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/LambertConformalConic.hpp>
@@ -27,8 +27,7 @@ using geodesy::fp::Store;
 
 const double kA = bench::kA;
 const double kF = Store(1 / static_cast<ld>(bench::kInverseFlattening));
-const double kE2 = Store(2 * static_cast<ld>(kF) - static_cast<ld>(kF) * kF);
-const double kE = Store(std::sqrt(static_cast<ld>(kE2)));
+const geodesy::Shape kShape = geodesy::ShapeOf(kA, kF);
 const double kK0 = geodesy::kUtmScale;
 
 const GeographicLib::Geodesic& geodesic() {
@@ -51,21 +50,21 @@ void TransverseMercator() {
         double worst = 0, worstLat = 0, worstLon = 0, worstE = 0, worstN = 0, worstBack = 0;
         for (double lat = -80; lat <= 84; lat += 0.25) {
             for (double dlon = -width; dlon <= width; dlon += width / 24) {
-                const geodesy::TmGrid g = geodesy::TmForward(kA, kE2, kE, kK0, 0, lat, dlon);
+                const geodesy::TmGrid g = geodesy::TmForward(kShape, kK0, 0, lat, dlon);
                 double x, y;
                 exact.Forward(0, lat, dlon, x, y);
-                const double error = std::hypot(g.E - x, g.Y - y);
+                const double error = std::hypot(g.x - x, g.y - y);
                 if (error > worst) {
                     worst = error;
                     worstLat = lat;
                     worstLon = dlon;
                 }
-                worstE = std::max(worstE, std::fabs(g.E - x));
-                worstN = std::max(worstN, std::fabs(g.Y - y));
-                const geodesy::TmPosition back =
-                    geodesy::TmInverse(kA, kF, 0, Store(g.E / static_cast<ld>(kK0)),
-                                       Store(g.Y / static_cast<ld>(kK0)));
-                worstBack = std::max(worstBack, Distance(lat, dlon, back.Phi, back.Lan));
+                worstE = std::max(worstE, std::fabs(g.x - x));
+                worstN = std::max(worstN, std::fabs(g.y - y));
+                const geodesy::LatLon back =
+                    geodesy::TmInverse(kA, kF, 0, Store(g.x / static_cast<ld>(kK0)),
+                                       Store(g.y / static_cast<ld>(kK0)));
+                worstBack = std::max(worstBack, Distance(lat, dlon, back.lat, back.lon));
             }
         }
         std::printf("| %g deg | %.3g m | (%g, %g) | %.3g m | %.3g m | %.3g m |\n", width, worst,
@@ -76,9 +75,7 @@ void TransverseMercator() {
 void LambertInverse() {
     const GeographicLib::LambertConformalConic exact(kA, kF, bench::kConeParallel1,
                                                      bench::kConeParallel2, 1);
-    const auto radians = [](double degrees) {
-        return Store(degrees * static_cast<ld>(geodesy::kLambertDegToRad));
-    };
+    const auto radians = [](double degrees) { return geodesy::LambertRadians(degrees); };
     const geodesy::LambertCone cone(kA, geodesy::LambertEccentricity(kF),
                                     radians(bench::kConeOriginLat), radians(bench::kConeOriginLon),
                                     radians(bench::kConeParallel1), radians(bench::kConeParallel2));
@@ -93,8 +90,9 @@ void LambertInverse() {
                  lon += span / 20) {
                 double x, y;
                 exact.Forward(bench::kConeOriginLon, lat, lon, x, y);
-                const geodesy::LambertPhiLan back = geodesy::LambertInverse(cone, x, y - y0);
-                const double error = Distance(lat, lon, back.phi, back.lan);
+                const geodesy::LatLonRadians back = geodesy::LambertInverse(cone, x, y - y0);
+                const double error = Distance(lat, lon, geodesy::LambertDegrees(back.lat),
+                                              geodesy::LambertDegrees(back.lon));
                 if (error > worst) {
                     worst = error;
                     worstLat = lat;
@@ -125,9 +123,8 @@ void Azimuths() {
             geodesic().Direct(lat1, lon1, azi1, km * 1000, lat2, lon2);
             double exactAzi1, exactAzi2;
             geodesic().Inverse(lat1, lon1, lat2, lon2, exactAzi1, exactAzi2);
-            const auto rad = [](double d) { return Store(geodesy::DegToRad(d)); };
             const geodesy::Azimuths ours =
-                geodesy::GeodeticAzimuths(kA, kF, rad(lat1), rad(lon1), rad(lat2), rad(lon2));
+                geodesy::GeodeticAzimuths(kA, kF, lat1, lon1, lat2, lon2);
             const auto departure = [&](double azimuthDeg) {
                 return std::fabs(std::remainder(azimuthDeg - exactAzi1, 360.0));
             };

@@ -7,7 +7,7 @@
 #include "geodesy/lambert.h"
 #include "geodesy/numbertext.h"
 #include "geodesy/transversemercator.h"
-#include "geodesy/utmzone.h"
+#include "geodesy/utm.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/LambertConformalConic.hpp>
@@ -32,8 +32,7 @@ using ld = long double;
 struct Data {
     double a = bench::kA;
     double f = geodesy::fp::Store(1 / static_cast<ld>(bench::kInverseFlattening));
-    double e2 = geodesy::fp::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
-    double e = geodesy::fp::Store(std::sqrt(static_cast<ld>(e2)));
+    geodesy::Shape shape = geodesy::ShapeOf(a, f);
     std::vector<Degrees> zone = bench::ZonePoints();
     std::vector<Degrees> cone = bench::ConePoints();
     std::vector<Degrees> zoneRadians, coneRadians, lambertRadians;
@@ -43,7 +42,7 @@ struct Data {
     std::vector<PJ_COORD> utmXY, tmercXY, lccXY; // PROJ's own forward results
     std::vector<Degrees> tmXY, lccGeoXY;         // GeographicLib's own forward results
     geodesy::LambertCone ourCone{a,
-                                 e,
+                                 geodesy::LambertEccentricity(f),
                                  Lambert(bench::kConeOriginLat),
                                  Lambert(bench::kConeOriginLon),
                                  Lambert(bench::kConeParallel1),
@@ -56,9 +55,7 @@ struct Data {
                                                  bench::kConeParallel1, bench::kConeParallel2, 1};
     GeographicLib::Geodesic geodesic{a, 1 / bench::kInverseFlattening};
 
-    static double Lambert(double degrees) {
-        return geodesy::fp::Store(degrees * static_cast<ld>(geodesy::kLambertDegToRad));
-    }
+    static double Lambert(double degrees) { return geodesy::LambertRadians(degrees); }
     static double Radians(double degrees) { return geodesy::fp::Store(geodesy::DegToRad(degrees)); }
 
     static PJ* Create(const char* definition) {
@@ -74,11 +71,11 @@ struct Data {
         lcc = Create("+proj=lcc +lat_0=24 +lon_0=54 +lat_1=30 +lat_2=36 +a=6378137 +rf=298.26");
         for (const Degrees& p : zone) {
             zoneRadians.push_back({Radians(p.lat), Radians(p.lon)});
-            const geodesy::TmGrid g = geodesy::TmForward(a, e2, e, geodesy::kUtmScale,
-                                                         bench::kZoneMeridian, p.lat, p.lon);
-            reduced.push_back({geodesy::fp::Store(g.E / static_cast<ld>(geodesy::kUtmScale)),
-                               geodesy::fp::Store(g.Y / static_cast<ld>(geodesy::kUtmScale)), g.K});
-            texts.push_back(geodesy::FormatNumber(g.E + 500000.0, "."));
+            const geodesy::TmGrid g =
+                geodesy::TmForward(shape, geodesy::kUtmScale, bench::kZoneMeridian, p.lat, p.lon);
+            reduced.push_back({geodesy::fp::Store(g.x / static_cast<ld>(geodesy::kUtmScale)),
+                               geodesy::fp::Store(g.y / static_cast<ld>(geodesy::kUtmScale)), g.k});
+            texts.push_back(geodesy::FormatNumber(g.x + 500000.0, "."));
             const PJ_COORD lp = proj_coord(zoneRadians.back().lon, zoneRadians.back().lat, 0, 0);
             utmXY.push_back(proj_trans(utm, PJ_FWD, lp));
             tmercXY.push_back(proj_trans(tmerc, PJ_FWD, lp));
@@ -132,8 +129,8 @@ void TmForward(benchmark::State& state) {
     geodesy::fp::Clear();
     for (auto _ : state) {
         const Degrees& p = d.zone[c.next()];
-        benchmark::DoNotOptimize(geodesy::TmForward(d.a, d.e2, d.e, geodesy::kUtmScale,
-                                                    bench::kZoneMeridian, p.lat, p.lon));
+        benchmark::DoNotOptimize(
+            geodesy::TmForward(d.shape, geodesy::kUtmScale, bench::kZoneMeridian, p.lat, p.lon));
     }
 }
 
@@ -143,7 +140,7 @@ void TmInverse(benchmark::State& state) {
     geodesy::fp::Clear();
     for (auto _ : state) {
         const geodesy::TmGrid& g = d.reduced[c.next()];
-        benchmark::DoNotOptimize(geodesy::TmInverse(d.a, d.f, bench::kZoneMeridian, g.E, g.Y));
+        benchmark::DoNotOptimize(geodesy::TmInverse(d.a, d.f, bench::kZoneMeridian, g.x, g.y));
     }
 }
 
@@ -151,9 +148,9 @@ void LambertCone(benchmark::State& state) {
     Data& d = data();
     geodesy::fp::Clear();
     for (auto _ : state)
-        benchmark::DoNotOptimize(geodesy::LambertCone(d.a, d.e, d.ourCone.lan0, d.ourCone.lan0,
-                                                      Data::Lambert(bench::kConeParallel1),
-                                                      Data::Lambert(bench::kConeParallel2)));
+        benchmark::DoNotOptimize(geodesy::LambertCone(
+            d.a, d.ourCone.e, d.ourCone.lon0Rad, d.ourCone.lon0Rad,
+            Data::Lambert(bench::kConeParallel1), Data::Lambert(bench::kConeParallel2)));
 }
 
 void LambertForward(benchmark::State& state) {

@@ -3,8 +3,7 @@
 # the core benchmark with its ratios, the accuracy tables and the start-up comparison.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dpkg -s libproj-dev libgeographiclib-dev libbenchmark-dev >/dev/null 2>&1 ||
-    apt-get install -y libproj-dev libgeographiclib-dev libbenchmark-dev
+bash scripts/setup.sh libproj-dev libgeographiclib-dev libbenchmark-dev
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTERRAVUE_BENCH=ON -DTERRAVUE_TESTS=OFF >/dev/null
 cmake --build build-bench -j 2 --target core_bench accuracy startup_harness qt_floor
 taskset -c 1 build-bench/bench/core_bench --benchmark_min_time=0.3

@@ -1,5 +1,6 @@
 #include "geodesy/azimuth.h"
 
+#include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
 
@@ -12,11 +13,16 @@ namespace {
 constexpr long double kTwelfth = 0.083333333333333333336L;
 
 template <class P>
-Azimuths Evaluate(double a, double f, double phiI, double lambdaI, double phiJ, double lambdaJ) {
+Azimuths Evaluate(double a, double f, double latI, double lonI, double latJ, double lonJ) {
     using Long = long double;
     const auto Store = [](Long v) { return P::Store(v); };
 
-    const double e2 = Store(2 * Long{f} - Long{f} * f);
+    // The two points in radians, then the shape.
+    const double phiI = Store(DegToRad(latI));
+    const double lambdaI = Store(DegToRad(lonI));
+    const double phiJ = Store(DegToRad(latJ));
+    const double lambdaJ = Store(DegToRad(lonJ));
+    const double e2 = SquaredEccentricity(f);
 
     const double phiM = Store((Long{phiI} + phiJ) / 2);
     const double dPhi = Store(Long{phiJ} - phiI);
@@ -67,10 +73,9 @@ Azimuths Evaluate(double a, double f, double phiI, double lambdaI, double phiJ, 
 
 } // namespace
 
-Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, double phiJ,
-                          double lambdaJ) {
+Azimuths GeodeticAzimuths(double a, double f, double latI, double lonI, double latJ, double lonJ) {
     return fp::Evaluate(
-        [&](auto p) { return Evaluate<decltype(p)>(a, f, phiI, lambdaI, phiJ, lambdaJ); });
+        [&](auto p) { return Evaluate<decltype(p)>(a, f, latI, lonI, latJ, lonJ); });
 }
 
 } // namespace geodesy

@@ -32,12 +32,12 @@ struct Azimuths {
 // The share of the convergence of the meridians that goes into the second azimuth.
 inline constexpr long double kConvergenceShare = 0.27386005751061207722L;
 
-// The azimuths of the line from (phiI, lambdaI) to (phiJ, lambdaJ), angles in radians, on the
-// ellipsoid of semi-major axis a and flattening f. Both points on one meridian give exactly 0
-// (j north of i) or 180 (j south). Both points on one parallel give the limit of the base angle,
+// The azimuths of the line from (latI, lonI) to (latJ, lonJ), angles in degrees, on the
+// ellipsoid of semi-major axis a and flattening f. Each angle is converted to radians with
+// DegToRad and stored, in that order, before e2 is formed. Both points on one meridian give exactly
+// 0 (j north of i) or 180 (j south). Both points on one parallel give the limit of the base angle,
 // 90 degrees: 90 + G eastwards, 270 + G westwards. Throws CommandError: the same point twice or
 // a = 0 (0 / 0, an invalid operation), and any other floating-point fault of a step.
-Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, double phiJ,
-                          double lambdaJ);
+Azimuths GeodeticAzimuths(double a, double f, double latI, double lonI, double latJ, double lonJ);
 
 } // namespace geodesy

@@ -1,5 +1,8 @@
 #include "geodesy/ellipsoid.h"
 
+#include "geodesy/fpfault.h"
+
+#include <cmath>
 #include <string>
 
 namespace geodesy {
@@ -16,6 +19,16 @@ std::string NotAKnownEllipsoid(std::string_view text) {
     message += text;
     message += "' is not a known ellipsoid";
     return message;
+}
+
+double SquaredEccentricity(double f) {
+    const long double lf = f;
+    return fp::Store(2 * lf - lf * f);
+}
+
+Shape ShapeOf(double a, double f) {
+    const double e2 = SquaredEccentricity(f);
+    return {a, f, e2, fp::Store(std::sqrt(static_cast<long double>(e2)))};
 }
 
 } // namespace geodesy

@@ -50,4 +50,22 @@ std::optional<Ellipsoid> FindEllipsoid(std::string_view text);
 // The message for a selector text that names no ellipsoid.
 std::string NotAKnownEllipsoid(std::string_view text);
 
+// The shape of an ellipsoid as the projections use it: the semi-major axis a (metres), the
+// flattening f, the first eccentricity squared e2 = 2f - f^2 and the first eccentricity
+// e = sqrt(e2), each stored as a double in that order.
+struct Shape {
+    double a;
+    double f;
+    double e2;
+    double e;
+};
+
+// e2 = 2f - f^2, evaluated in 80 bits and stored. Throws CommandError on overflow (|f| beyond
+// about 1e154 after a tiny 1/f).
+double SquaredEccentricity(double f);
+
+// The whole shape: e2, then e. e2 < 0 (f < 0 or f > 2) makes the square root an invalid
+// operation, which throws CommandError.
+Shape ShapeOf(double a, double f);
+
 } // namespace geodesy

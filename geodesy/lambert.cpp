@@ -4,7 +4,6 @@
 #include "geodesy/numbertext.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace geodesy {
 namespace {
@@ -38,10 +37,10 @@ long double T(double e, double p) {
     return (s / c) / Power(std::sqrt((1 - es) / (1 + es)), e);
 }
 
-template <class P> LambertXY Forward(const LambertCone& cone, double phi, double lan) {
+template <class P> LambertXY Forward(const LambertCone& cone, double phi, double lambda) {
     const double t = P::Store(T(cone.e, phi));
     const double rho = P::Store(cone.a * static_cast<long double>(cone.F) * Power(t, cone.n));
-    const double theta = P::Store(cone.n * (static_cast<long double>(lan) - cone.lan0));
+    const double theta = P::Store(cone.n * (static_cast<long double>(lambda) - cone.lon0Rad));
     long double s, c;
     ::sincosl(theta, &s, &c);
     const double x = P::Store(rho * s);
@@ -49,7 +48,7 @@ template <class P> LambertXY Forward(const LambertCone& cone, double phi, double
     return {x, y};
 }
 
-template <class P> LambertPhiLan Inverse(const LambertCone& cone, double x, double y) {
+template <class P> LatLonRadians Inverse(const LambertCone& cone, double x, double y) {
     const long double lx = x;
     const long double dy = cone.rho0 - static_cast<long double>(y);
     const double rho = P::Store(std::sqrt(lx * lx + dy * dy));
@@ -69,8 +68,8 @@ template <class P> LambertPhiLan Inverse(const LambertCone& cone, double x, doub
         if (change < 1e-12)
             break;
     }
-    const double lan = P::Store(theta / static_cast<long double>(cone.n) + cone.lan0);
-    return {P::Store(phi * kLambertRadToDeg), P::Store(lan * kLambertRadToDeg)};
+    const double lambda = P::Store(theta / static_cast<long double>(cone.n) + cone.lon0Rad);
+    return {phi, lambda};
 }
 
 template <class P> void Build(LambertCone& cone, double phi0, double phi1, double phi2) {
@@ -93,39 +92,30 @@ double LambertEccentricity(double f) {
     return Store(std::sqrt(2 * lf - lf * lf));
 }
 
-LambertCone::LambertCone(double a_, double e_, double phi0, double lan0_, double phi1, double phi2)
-    : a(a_), e(e_), lan0(lan0_), n(0), F(0), rho0(0) {
+double LambertRadians(long double degrees) {
+    return Store(degrees * static_cast<long double>(kLambertDegToRad));
+}
+
+double LambertDegrees(double radians) {
+    return Store(radians * kLambertRadToDeg);
+}
+
+LambertCone::LambertCone(double a_, double e_, double lat0Rad, double lon0Rad_, double lat1Rad,
+                         double lat2Rad)
+    : a(a_), e(e_), lon0Rad(lon0Rad_), n(0), F(0), rho0(0) {
     *this = fp::Evaluate([&](auto p) {
         LambertCone cone = *this;
-        Build<decltype(p)>(cone, phi0, phi1, phi2);
+        Build<decltype(p)>(cone, lat0Rad, lat1Rad, lat2Rad);
         return cone;
     });
 }
 
-LambertXY LambertForward(const LambertCone& cone, double phi, double lan) {
-    return fp::Evaluate([&](auto p) { return Forward<decltype(p)>(cone, phi, lan); });
+LambertXY LambertForward(const LambertCone& cone, double latRad, double lonRad) {
+    return fp::Evaluate([&](auto p) { return Forward<decltype(p)>(cone, latRad, lonRad); });
 }
 
-LambertPhiLan LambertInverse(const LambertCone& cone, double x, double y) {
+LatLonRadians LambertInverse(const LambertCone& cone, double x, double y) {
     return fp::Evaluate([&](auto p) { return Inverse<decltype(p)>(cone, x, y); });
-}
-
-std::array<std::string, 3> DmsWholeSeconds(double v) {
-    double degrees = Store(fp::Int(v));
-    const double s = Store(std::nearbyint((static_cast<long double>(v) - degrees) * 3600));
-    double minutes = Store(fp::Int(static_cast<long double>(s) / 60));
-    const double seconds = Store(s - 60 * static_cast<long double>(minutes));
-    if (std::fabs(minutes) == 60) {
-        // A whole degree of seconds: carry it, away from zero.
-        degrees = Store(degrees + (minutes > 0 ? 1.0L : -1.0L));
-        minutes = 0;
-    }
-    const auto text = [](double whole) {
-        char buffer[400];
-        std::snprintf(buffer, sizeof buffer, "%.0f", whole + 0.0); // no "-0"
-        return std::string(buffer);
-    };
-    return {text(degrees), text(minutes), text(seconds)};
 }
 
 } // namespace geodesy

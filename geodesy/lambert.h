@@ -19,10 +19,12 @@
 // returns a point to within 1e-14 rad in latitude (under a tenth of a micrometre) and 1e-15 rad
 // in longitude, so always to its whole second of arc when written with DmsWholeSeconds. The
 // inverse needs n > 0.
+//
+// Units: unlike the rest of the library, the cone, the forward and the inverse take and give
+// angles in radians (the Rad in their names), because the Lambert window turns its degrees into
+// radians and back with factors of its own, rounding once each way: LambertRadians and
+// LambertDegrees below.
 #pragma once
-
-#include <array>
-#include <string>
 
 namespace geodesy {
 
@@ -33,11 +35,18 @@ namespace geodesy {
 inline constexpr double kLambertDegToRad = 0.017453292519943295;
 inline constexpr long double kLambertRadToDeg = 57.29577951308232088L;
 
-// The first eccentricity e = sqrt(2f - f^2). Invalid operation when f > 2 or f < 0.
+// Degrees, as read from a field and not yet rounded, to stored radians; and stored radians to
+// stored degrees. Throw CommandError on overflow.
+double LambertRadians(long double degrees);
+double LambertDegrees(double radians);
+
+// The first eccentricity e = sqrt(2f - f^2), the square root taken of the unrounded 80-bit
+// 2f - f^2 (not of the stored e2 of ShapeOf, which can differ in the last bit). Invalid
+// operation when f > 2 or f < 0.
 double LambertEccentricity(double f);
 
 // The constants of one cone, built from the ellipsoid (a, e) and, in radians, the latitude of
-// origin phi0, the central meridian lan0 and the standard parallels phi1 and phi2:
+// origin, the central meridian and the two standard parallels:
 //   m(p) = cos p / sqrt(1 - (e sin p)^2)
 //   t(p) = tan(pi/4 - p/2) / ((1 - e sin p) / (1 + e sin p))^(e/2)
 //   n = ln(m1/m2) / ln(t1/t2),  F = m1 / (n t1^n),  rho0 = a F t0^n
@@ -45,12 +54,12 @@ double LambertEccentricity(double f);
 // n = 0 and F a division by zero; a latitude beyond +-90 degrees makes t negative and its
 // logarithm invalid. Parallels south of the equator give n < 0, F < 0 and rho0 < 0.
 struct LambertCone {
-    LambertCone(double a, double e, double phi0, double lan0, double phi1, double phi2);
+    LambertCone(double a, double e, double lat0Rad, double lon0Rad, double lat1Rad, double lat2Rad);
 
-    double a;    // semi-major axis, metres
-    double e;    // first eccentricity
-    double lan0; // central meridian, radians
-    double n;    // cone constant, sin of the parallel where the scale is least
+    double a;       // semi-major axis, metres
+    double e;       // first eccentricity
+    double lon0Rad; // central meridian, radians
+    double n;       // cone constant, sin of the parallel where the scale is least
     double F;
     double rho0; // radius of the origin's parallel on the plane, metres
 };
@@ -60,30 +69,23 @@ struct LambertXY {
     double y; // northing, metres
 };
 
-// The plane coordinates of the point (phi, lan), in radians:
-//   rho = a F t(phi)^n,  theta = n (lan - lan0),  X = rho sin theta,  Y = rho0 - rho cos theta
-// lan - lan0 is not reduced to +-pi.
-LambertXY LambertForward(const LambertCone& cone, double phi, double lan);
+// The plane coordinates of the point (latRad, lonRad):
+//   rho = a F t(lat)^n,  theta = n (lon - lon0),  X = rho sin theta,  Y = rho0 - rho cos theta
+// lon - lon0 is not reduced to +-pi.
+LambertXY LambertForward(const LambertCone& cone, double latRad, double lonRad);
 
-struct LambertPhiLan {
-    double phi; // latitude, degrees
-    double lan; // longitude, degrees
+struct LatLonRadians {
+    double lat; // latitude, radians
+    double lon; // longitude, radians
 };
 
-// The latitude and longitude, in degrees, of the plane point (x, y):
+// The latitude and longitude, in radians, of the plane point (x, y):
 //   rho = sqrt(x^2 + (rho0 - y)^2),  theta = atan(x / (rho0 - y)),  t = (rho / (a F))^(1/n)
 //   chi = pi/2 - 2 atan t, then phi = pi/2 - 2 atan(t ((1 - e sin phi)/(1 + e sin phi))^(e/2))
 //   from phi = chi until the change is below 1e-12 rad (at most 50 steps)
-//   lan = theta / n + lan0
+//   lon = theta / n + lon0
 // rho0 - y = 0 is a division by zero (0/0, invalid, at the apex); n < 0 makes the logarithm of
 // rho / (a F) invalid.
-LambertPhiLan LambertInverse(const LambertCone& cone, double x, double y);
-
-// The texts of a degrees, minutes and seconds field for an angle v in degrees, all three whole:
-// D = v truncated, s = (v - D) * 3600 rounded to the nearest integer (halves to even),
-// M = s / 60 truncated, S = s - 60 M. Seconds that round to a whole 60 minutes carry into the
-// degrees, one away from zero (59.9999999 gives "60", "0", "0"). Every non-zero part of a
-// negative angle is negative; a negative zero is written "0".
-std::array<std::string, 3> DmsWholeSeconds(double v);
+LatLonRadians LambertInverse(const LambertCone& cone, double x, double y);
 
 } // namespace geodesy

@@ -15,9 +15,10 @@
  *   A6 = (e2^3 - 41 e2^4/32) * 35 / 3072
  *   A8 = e2^4 * (-315) / 131072
  *
- * The e2^4 terms are the ones this program has always used: they enter with a minus sign in
- * all five coefficients, and A8 is negative. In A2, A4, A6 and A8 this differs from the exact
- * expansion; the program's figures, its default texts among them, depend on it.
+ * The e2^4 terms enter with a minus sign in all five coefficients, and A8 is negative. In A2,
+ * A4, A6 and A8 this differs from the exact expansion; every grid figure the windows show, their
+ * default texts among them, is computed with these coefficients, so they are kept as they are
+ * (what they cost is under Accuracy).
  *
  * Accuracy: truncating the exact expansion after e2^4 costs about 1 um of arc on the Earth's
  * ellipsoids; the e2^4 terms above make the arc differ from the exact ellipsoidal arc by up to

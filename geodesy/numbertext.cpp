@@ -211,4 +211,22 @@ std::array<std::string, 3> WriteDms(double degrees, std::string_view separator) 
             FormatNumber(seconds, separator)};
 }
 
+std::array<std::string, 3> WriteDmsWholeSeconds(double v) {
+    double degrees = fp::Store(fp::Int(v));
+    const double s = fp::Store(std::nearbyint((static_cast<long double>(v) - degrees) * 3600));
+    double minutes = fp::Store(fp::Int(static_cast<long double>(s) / 60));
+    const double seconds = fp::Store(s - 60 * static_cast<long double>(minutes));
+    if (std::fabs(minutes) == 60) {
+        // A whole degree of seconds: carry it, away from zero.
+        degrees = fp::Store(degrees + (minutes > 0 ? 1.0L : -1.0L));
+        minutes = 0;
+    }
+    const auto text = [](double whole) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.0f", whole + 0.0); // no "-0"
+        return std::string(buffer);
+    };
+    return {text(degrees), text(minutes), text(seconds)};
+}
+
 } // namespace geodesy

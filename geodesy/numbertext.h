@@ -45,6 +45,14 @@ long double ReadDms(std::string_view deg, std::string_view min, std::string_view
 // and minutes, unrounded seconds. For a negative angle every part is negative or zero.
 std::array<std::string, 3> WriteDms(double degrees, std::string_view separator);
 
+// The texts of a degrees, minutes and seconds field for an angle v in degrees, all three whole:
+// D = v truncated, s = (v - D) * 3600 rounded to the nearest integer (halves to even),
+// M = s / 60 truncated, S = s - 60 M. Seconds that round to a whole 60 minutes carry into the
+// degrees, one away from zero (59.9999999 gives "60", "0", "0"). Every non-zero part of a
+// negative angle is negative; a negative zero is written "0". The Lambert window writes its
+// inverse this way: a truncation of up to half a second, about 15 m.
+std::array<std::string, 3> WriteDmsWholeSeconds(double v);
+
 // (pi * x) / 180 and (x * 180) / pi, in 80 bits with the 80-bit pi above.
 inline long double DegToRad(long double x) {
     return (kPi * x) / 180;

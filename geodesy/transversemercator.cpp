@@ -11,22 +11,23 @@ namespace {
 
 using ld = long double;
 
-// Every power below is a chain of products from the left, x^(k+1) = x^k * x, exactly as the
-// terms were first written out one factor at a time; the chains are only shared.
+// Every power below is a chain of products from the left, x^(k+1) = x^k * x, so that each term
+// rounds exactly as its factors written out one at a time; the chains are shared between terms
+// but never reordered.
 template <class P>
-TmGrid Forward(double a, double e2, double e, double k0, double Lan0, double Phi, double Lan,
-               double Phi0) {
+TmGrid Forward(const Shape& shape, double k0, double lon0, double lat, double lon, double lat0) {
+    const double a = shape.a, e2 = shape.e2, e = shape.e;
     const double ep2 = P::Store(e2 / (1 - static_cast<ld>(e2)));
     const ArcCoefficients c = series::ArcCoefficientsOf<P>(e2, e);
-    const double phi = P::Store(DegToRad(Phi));
-    const double dlambda = P::Store(DegToRad(static_cast<ld>(Lan) - Lan0));
+    const double phi = P::Store(DegToRad(lat));
+    const double dlambda = P::Store(DegToRad(static_cast<ld>(lon) - lon0));
     ld sinPhi, cosPhi;
     ::sincosl(phi, &sinPhi, &cosPhi);
     const double eta2 = P::Store(ep2 * (cosPhi * cosPhi));
     const double N = P::Store(a / std::sqrt(1 - e2 * (sinPhi * sinPhi)));
     const double t = P::Store(sinPhi / cosPhi);
     const double S = series::Arc<P>(a, c, phi);
-    const double S0 = Phi0 == 0 ? 0.0 : series::Arc<P>(a, c, P::Store(DegToRad(Phi0)));
+    const double S0 = lat0 == 0 ? 0.0 : series::Arc<P>(a, c, P::Store(DegToRad(lat0)));
 
     const ld L = cosPhi * dlambda;
     const ld L2 = L * L, L3 = L2 * L, L4 = L3 * L, L5 = L4 * L, L6 = L5 * L, L7 = L6 * L;
@@ -83,11 +84,11 @@ template <class P> double Footpoint(double a, const ArcCoefficients& c, double y
 }
 
 template <class P>
-TmPosition Inverse(double a, double f, double Lan0, double xr, double yr, double Phi0) {
-    const double e2 = P::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
+LatLon Inverse(double a, double f, double lon0, double xr, double yr, double lat0) {
+    const double e2 = SquaredEccentricity(f);
     const double ep2 = P::Store(e2 / (1 - static_cast<ld>(e2)));
     const ArcCoefficients c = series::ArcCoefficientsOf<P>(e2);
-    const double arc0 = Phi0 == 0 ? 0.0 : series::Arc<P>(a, c, P::Store(DegToRad(Phi0)));
+    const double arc0 = lat0 == 0 ? 0.0 : series::Arc<P>(a, c, P::Store(DegToRad(lat0)));
     const double y = P::Store(yr + static_cast<ld>(arc0));
     const double phi1 = Footpoint<P>(a, c, y);
 
@@ -131,23 +132,22 @@ TmPosition Inverse(double a, double f, double Lan0, double xr, double yr, double
     const double phi =
         P::Store(phi1 - (((static_cast<ld>(P2) - P4) + static_cast<ld>(P6)) - static_cast<ld>(P8)));
 
-    return {P::Store(RadToDeg(phi)), P::Store(Lan0 + RadToDeg(dlambda))};
+    return {P::Store(RadToDeg(phi)), P::Store(lon0 + RadToDeg(dlambda))};
 }
 
 } // namespace
 
-TmGrid TmForward(double a, double e2, double e, double k0, double Lan0, double Phi, double Lan,
-                 double Phi0) {
+TmGrid TmForward(const Shape& shape, double k0, double lon0, double lat, double lon, double lat0) {
     return fp::Evaluate(
-        [&](auto p) { return Forward<decltype(p)>(a, e2, e, k0, Lan0, Phi, Lan, Phi0); });
+        [&](auto p) { return Forward<decltype(p)>(shape, k0, lon0, lat, lon, lat0); });
 }
 
 double FootpointLatitude(double a, const ArcCoefficients& c, double yr) {
     return fp::Evaluate([&](auto p) { return Footpoint<decltype(p)>(a, c, yr); });
 }
 
-TmPosition TmInverse(double a, double f, double Lan0, double xr, double yr, double Phi0) {
-    return fp::Evaluate([&](auto p) { return Inverse<decltype(p)>(a, f, Lan0, xr, yr, Phi0); });
+LatLon TmInverse(double a, double f, double lon0, double xr, double yr, double lat0) {
+    return fp::Evaluate([&](auto p) { return Inverse<decltype(p)>(a, f, lon0, xr, yr, lat0); });
 }
 
 } // namespace geodesy

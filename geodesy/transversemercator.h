@@ -3,7 +3,7 @@
  * \brief Transverse Mercator forward and inverse: the series of the footpoint method.
  *
  * TmForward turns a geodetic position into Transverse Mercator grid coordinates about a
- * central meridian Lan0 with central scale factor k0, and gives the point scale factor; TmInverse
+ * central meridian lon0 with central scale factor k0, and gives the point scale factor; TmInverse
  * turns grid coordinates back into a position through the footpoint latitude. Both are the
  * classical series in powers of the longitude difference (forward) and of the easting (inverse)
  * with the eta^2 = ep2 cos^2 phi terms carried to eta^8, in the form of Redfearn's formulae
@@ -14,11 +14,11 @@
  *   scale    to the 6th power of L;
  *   inverse: latitude to the 8th power of the easting, longitude to the 7th.
  *
- * The northing counts from the equator, or from an origin latitude Phi0 when one is given:
- * k0 M(Phi0) is subtracted from the forward northing and M(Phi0) added to the reduced
+ * The northing counts from the equator, or from an origin latitude lat0 when one is given:
+ * k0 M(lat0) is subtracted from the forward northing and M(lat0) added to the reduced
  * northing before the footpoint, so the two directions stay inverse to each other. Neither
- * function adds a false easting or northing; south of the equator (or of Phi0) the northing is
- * negative.
+ * function adds a false easting or northing (utm.h adds the UTM one); south of the equator (or
+ * of lat0) the northing is negative.
  *
  * Accuracy (WGS 84 size): against an exact Transverse Mercator (Krueger's series) the forward
  * series are within 4 um in easting and 2 um in northing for positions within 3 degrees of the
@@ -34,6 +34,8 @@
  **********************************************************************/
 #pragma once
 
+#include "geodesy/ellipsoid.h"
+
 namespace geodesy {
 
 /// The message of a footpoint iteration that does not settle.
@@ -44,31 +46,31 @@ inline constexpr int kFootpointMaxSteps = 100;
 
 struct ArcCoefficients;
 
-/// Grid coordinates: easting E before any false easting and northing Y in metres, point scale
-/// factor K.
+/// Grid coordinates: easting x (before any false easting) and northing y in metres, point scale
+/// factor k.
 struct TmGrid {
-    double E, Y, K;
+    double x, y, k;
 };
 
-/// A geodetic position in degrees, neither reduced to any range.
-struct TmPosition {
-    double Phi, Lan;
+/// A geodetic position: latitude and longitude in degrees, neither reduced to any range.
+struct LatLon {
+    double lat, lon;
 };
 
 /**
- * Forward: latitude Phi and longitude Lan (degrees) to grid coordinates about the central
- * meridian Lan0 (degrees) with central scale factor k0, on the ellipsoid of semi-major axis a
- * (metres), first eccentricity squared e2 and first eccentricity e = sqrt(e2) (the meridian arc
- * coefficients take their powers of e2 as even powers of e). The longitude difference is taken
- * in degrees before it is converted. Phi0 (degrees) is the origin latitude of the northing.
+ * Forward: latitude lat and longitude lon (degrees) to grid coordinates about the central
+ * meridian lon0 (degrees) with central scale factor k0, on the ellipsoid of the given shape (its
+ * a, e2 and e: the meridian arc coefficients take their powers of e2 as even powers of e). The
+ * longitude difference is taken in degrees before it is converted. lat0 (degrees) is the origin
+ * latitude of the northing.
  *
- *   E = N k0 (X1 + X3 + X5 + X7)
- *   Y = N k0 (Y2 + Y4 + Y6 + Y8) + k0 M(phi) - k0 M(Phi0)
- *   K = k0 (1 + (1 + eta^2) L^2/2 + (5 - 4t^2 + 42eta^2 + 13eta^4 - 28ep2) L^4/24
+ *   x = N k0 (X1 + X3 + X5 + X7)
+ *   y = N k0 (Y2 + Y4 + Y6 + Y8) + k0 M(lat) - k0 M(lat0)
+ *   k = k0 (1 + (1 + eta^2) L^2/2 + (5 - 4t^2 + 42eta^2 + 13eta^4 - 28ep2) L^4/24
  *           + (61 - 148t^2 + 16t^4) L^6/720)
  **********************************************************************/
-TmGrid TmForward(double a, double e2, double e, double k0, double Lan0, double Phi, double Lan,
-                 double Phi0 = 0);
+TmGrid TmForward(const Shape& shape, double k0, double lon0, double lat, double lon,
+                 double lat0 = 0);
 
 /**
  * The footpoint latitude (radians): the latitude whose meridian arc equals the reduced northing
@@ -82,14 +84,15 @@ double FootpointLatitude(double a, const ArcCoefficients& c, double yr);
 
 /**
  * Inverse: reduced easting xr and northing yr (metres, false easting removed and divided by k0)
- * to latitude and longitude (degrees) about the central meridian Lan0 (degrees), on the
- * ellipsoid of semi-major axis a and flattening f. e2 = 2f - f^2 and the arc coefficients are
- * formed from it with repeated products of e2. Phi0 (degrees) is the origin latitude of the
- * northing. With rho and nu the radii of curvature at the footpoint phi1 and q = xr / nu:
+ * to latitude and longitude (degrees) about the central meridian lon0 (degrees), on the
+ * ellipsoid of semi-major axis a and flattening f. e2 = SquaredEccentricity(f) is formed first,
+ * and the arc coefficients from it with repeated products of e2. lat0 (degrees) is the origin
+ * latitude of the northing. With rho and nu the radii of curvature at the footpoint phi1 and
+ * q = xr / nu:
  *
- *   dlambda = (Q1 + Q3 + Q5 + Q7) / cos phi1,   Lan = Lan0 + dlambda in degrees
- *   phi     = phi1 - (((P2 - P4) + P6) - P8)
+ *   dlambda = (Q1 + Q3 + Q5 + Q7) / cos phi1,   lon = lon0 + dlambda in degrees
+ *   lat     = phi1 - (((P2 - P4) + P6) - P8)
  **********************************************************************/
-TmPosition TmInverse(double a, double f, double Lan0, double xr, double yr, double Phi0 = 0);
+LatLon TmInverse(double a, double f, double lon0, double xr, double yr, double lat0 = 0);
 
 } // namespace geodesy

@@ -13,12 +13,12 @@ using terravue::test::child;
 class AboutTest : public QObject {
     Q_OBJECT
 private slots:
-    void looksAsDesigned();
+    void showsItsInitialLayout();
     void showsOnceInFrontAndReopensWhereItWasLeft();
     void okAndEnterHideItButEscapeDoesNot();
 };
 
-void AboutTest::looksAsDesigned() {
+void AboutTest::showsItsInitialLayout() {
     TAboutBox about;
     QCOMPARE(about.objectName(), QStringLiteral("AboutBox"));
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));

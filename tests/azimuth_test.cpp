@@ -24,22 +24,20 @@ struct Point {
     Texts lan;
 };
 
-double Radians(const Texts& dms) {
-    const double degrees = fp::Store(ReadDms(dms[0], dms[1], dms[2], "."));
-    return fp::Store(DegToRad(degrees));
+double Degrees(const Texts& dms) {
+    return fp::Store(ReadDms(dms[0], dms[1], dms[2], "."));
 }
 
 Azimuths Between(const Point& i, const Point& j, const Ellipsoid& e = kWgs84) {
     fp::Clear();
-    return GeodeticAzimuths(e.a, e.f, Radians(i.phi), Radians(i.lan), Radians(j.phi),
-                            Radians(j.lan));
+    return GeodeticAzimuths(e.a, e.f, Degrees(i.phi), Degrees(i.lan), Degrees(j.phi),
+                            Degrees(j.lan));
 }
 
 // The same from decimal degrees.
-Azimuths BetweenDegrees(double phiI, double lanI, double phiJ, double lanJ) {
+Azimuths BetweenDegrees(double latI, double lonI, double latJ, double lonJ) {
     fp::Clear();
-    const auto rad = [](double x) { return fp::Store(DegToRad(x)); };
-    return GeodeticAzimuths(kWgs84.a, kWgs84.f, rad(phiI), rad(lanI), rad(phiJ), rad(lanJ));
+    return GeodeticAzimuths(kWgs84.a, kWgs84.f, latI, lonI, latJ, lonJ);
 }
 
 Texts Dms(double degrees) {

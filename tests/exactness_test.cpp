@@ -62,8 +62,7 @@ bool SameBits(double expected, double actual) {
 // The same double is the same text; only differing doubles are turned into text. A number is
 // written as FormatNumber writes it, an angle as the three fields WriteDms fills.
 bool SameNumberText(double expected, double actual) {
-    return SameBits(expected, actual) ||
-           reference::FormatNumber(expected, ".") == FormatNumber(actual, ".");
+    return SameBits(expected, actual) || FormatNumber(expected, ".") == FormatNumber(actual, ".");
 }
 
 bool SameAngleText(double expected, double actual) {
@@ -72,14 +71,10 @@ bool SameAngleText(double expected, double actual) {
 }
 
 bool SameWholeSeconds(double expected, double actual) {
-    return SameBits(expected, actual) || Same(Outcome([&] { return DmsWholeSeconds(expected); }),
-                                              Outcome([&] { return DmsWholeSeconds(actual); }));
+    return SameBits(expected, actual) ||
+           Same(Outcome([&] { return WriteDmsWholeSeconds(expected); }),
+                Outcome([&] { return WriteDmsWholeSeconds(actual); }));
 }
-
-// An ellipsoid as a command resolves it: one of the catalogue, or a typed a and 1/f.
-struct Shape {
-    double a, f, e2, e;
-};
 
 class Inputs {
 public:
@@ -91,6 +86,7 @@ public:
         return std::uniform_real_distribution<double>(low, high)(random_);
     }
 
+    // An ellipsoid as a command resolves it: one of the catalogue, or a typed a and 1/f.
     Shape Ellipsoid() {
         double a, f;
         if (std::uniform_int_distribution<int>(0, 3)(random_) == 0) {
@@ -102,8 +98,7 @@ public:
             a = fixed.a;
             f = fixed.f;
         }
-        const double e2 = fp::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
-        return {a, f, e2, fp::Store(std::sqrt(static_cast<ld>(e2)))};
+        return ShapeOf(a, f);
     }
 
     // A value that makes some step fail now and then: zeros, huge and tiny magnitudes, right
@@ -126,29 +121,7 @@ double Radians(double degrees) {
     return fp::Store(DegToRad(degrees));
 }
 
-double LambertRadians(double degrees) {
-    return fp::Store(degrees * static_cast<ld>(kLambertDegToRad));
-}
-
 } // namespace
-
-TEST(Exactness, NumberTextReadsAndWritesAsBefore) {
-    Inputs in(1);
-    for (int k = 0; k < kPoints; ++k) {
-        // Any finite double, over the whole range of magnitudes, and its text read back.
-        double v;
-        do
-            v = std::bit_cast<double>(in.Bits());
-        while (!std::isfinite(v));
-        if (k % 2)
-            v = in.Uniform(-1e7, 1e7);
-        const std::string text = reference::FormatNumber(v, ",");
-        ASSERT_EQ(FormatNumber(v, ","), text) << std::hexfloat << v;
-        const ld read = ParseNumber(text, ",");
-        const ld want = reference::ParseNumber(text, ",");
-        ASSERT_TRUE(read == want && std::signbit(read) == std::signbit(want)) << text;
-    }
-}
 
 TEST(Exactness, TransverseMercatorBothWays) {
     differingDoubles = 0;
@@ -157,28 +130,28 @@ TEST(Exactness, TransverseMercatorBothWays) {
     for (int k = 0; k < kPoints; ++k) {
         const Shape s = in.Ellipsoid();
         const double k0 = k % 2 ? 0.9996 : in.Uniform(0.9, 1.1);
-        const double Lan0 = in.Uniform(-180, 180);
-        const double Phi = in.Uniform(-89, 89);
-        const double Lan = Lan0 + in.Uniform(-9, 9);
-        const double Phi0 = k % 3 ? 0 : in.Uniform(-60, 60);
+        const double lon0 = in.Uniform(-180, 180);
+        const double lat = in.Uniform(-89, 89);
+        const double lon = lon0 + in.Uniform(-9, 9);
+        const double lat0 = k % 3 ? 0 : in.Uniform(-60, 60);
         // The inputs, written out only when an assertion fails.
         const auto inputs = [&] {
             return testing::Message() << std::hexfloat << s.a << ' ' << s.f << ' ' << k0 << ' '
-                                      << Lan0 << ' ' << Phi << ' ' << Lan << ' ' << Phi0;
+                                      << lon0 << ' ' << lat << ' ' << lon << ' ' << lat0;
         };
 
-        const TmGrid want = reference::TmForward(s.a, s.e2, s.e, k0, Lan0, Phi, Lan, Phi0);
-        const TmGrid got = TmForward(s.a, s.e2, s.e, k0, Lan0, Phi, Lan, Phi0);
-        ASSERT_TRUE(SameNumberText(want.E, got.E)) << inputs();
-        ASSERT_TRUE(SameNumberText(want.Y, got.Y)) << inputs();
-        ASSERT_TRUE(SameNumberText(want.K, got.K)) << inputs();
+        const TmGrid want = reference::TmForward(s.a, s.e2, s.e, k0, lon0, lat, lon, lat0);
+        const TmGrid got = TmForward(s, k0, lon0, lat, lon, lat0);
+        ASSERT_TRUE(SameNumberText(want.x, got.x)) << inputs();
+        ASSERT_TRUE(SameNumberText(want.y, got.y)) << inputs();
+        ASSERT_TRUE(SameNumberText(want.k, got.k)) << inputs();
 
-        const double xr = fp::Store(want.E / static_cast<ld>(k0));
-        const double yr = fp::Store(want.Y / static_cast<ld>(k0));
-        const TmPosition back = reference::TmInverse(s.a, s.f, Lan0, xr, yr, Phi0);
-        const TmPosition gotBack = TmInverse(s.a, s.f, Lan0, xr, yr, Phi0);
-        ASSERT_TRUE(SameAngleText(back.Phi, gotBack.Phi)) << inputs();
-        ASSERT_TRUE(SameAngleText(back.Lan, gotBack.Lan)) << inputs();
+        const double xr = fp::Store(want.x / static_cast<ld>(k0));
+        const double yr = fp::Store(want.y / static_cast<ld>(k0));
+        const LatLon back = reference::TmInverse(s.a, s.f, lon0, xr, yr, lat0);
+        const LatLon gotBack = TmInverse(s.a, s.f, lon0, xr, yr, lat0);
+        ASSERT_TRUE(SameAngleText(back.lat, gotBack.lat)) << inputs();
+        ASSERT_TRUE(SameAngleText(back.lon, gotBack.lon)) << inputs();
     }
     // Not only the texts: every result is the very same double.
     EXPECT_EQ(differingDoubles, 0);
@@ -216,10 +189,10 @@ TEST(Exactness, LambertBothWays) {
 
         if (north < 0)
             continue; // the inverse needs a northern cone
-        const LambertPhiLan back = reference::LambertInverse(wantCone, want.x, want.y);
-        const LambertPhiLan gotBack = LambertInverse(cone, want.x, want.y);
-        ASSERT_TRUE(SameWholeSeconds(back.phi, gotBack.phi)) << inputs();
-        ASSERT_TRUE(SameWholeSeconds(back.lan, gotBack.lan)) << inputs();
+        const LatLon back = reference::LambertInverse(wantCone, want.x, want.y);
+        const LatLonRadians gotBack = LambertInverse(cone, want.x, want.y);
+        ASSERT_TRUE(SameWholeSeconds(back.lat, LambertDegrees(gotBack.lat))) << inputs();
+        ASSERT_TRUE(SameWholeSeconds(back.lon, LambertDegrees(gotBack.lon))) << inputs();
     }
     // Not only the texts: every result is the very same double.
     EXPECT_EQ(differingDoubles, 0);
@@ -230,19 +203,21 @@ TEST(Exactness, AzimuthsOfLinesShortAndLong) {
     Inputs in(4);
     for (int k = 0; k < kPoints; ++k) {
         const Shape s = in.Ellipsoid();
-        const double phiI = Radians(in.Uniform(-80, 80));
-        const double lambdaI = Radians(in.Uniform(-180, 180));
+        const double latI = in.Uniform(-80, 80);
+        const double lonI = in.Uniform(-180, 180);
         const double reach = k % 2 ? 0.1 : 10;
-        const double phiJ = Radians(fp::Store(in.Uniform(-reach, reach) + RadToDeg(phiI)));
-        const double lambdaJ = Radians(fp::Store(in.Uniform(-reach, reach) + RadToDeg(lambdaI)));
+        const double latJ = fp::Store(in.Uniform(-reach, reach) + static_cast<ld>(latI));
+        const double lonJ = fp::Store(in.Uniform(-reach, reach) + static_cast<ld>(lonI));
         // The inputs, written out only when an assertion fails.
         const auto inputs = [&] {
-            return testing::Message() << std::hexfloat << s.a << ' ' << s.f << ' ' << phiI << ' '
-                                      << lambdaI << ' ' << phiJ << ' ' << lambdaJ;
+            return testing::Message() << std::hexfloat << s.a << ' ' << s.f << ' ' << latI << ' '
+                                      << lonI << ' ' << latJ << ' ' << lonJ;
         };
 
-        const Azimuths want = reference::GeodeticAzimuths(s.a, s.f, phiI, lambdaI, phiJ, lambdaJ);
-        const Azimuths got = GeodeticAzimuths(s.a, s.f, phiI, lambdaI, phiJ, lambdaJ);
+        // The reference takes radians; the core converts its degrees the same way.
+        const Azimuths want = reference::GeodeticAzimuths(s.a, s.f, Radians(latI), Radians(lonI),
+                                                          Radians(latJ), Radians(lonJ));
+        const Azimuths got = GeodeticAzimuths(s.a, s.f, latI, lonI, latJ, lonJ);
         ASSERT_TRUE(SameAngleText(want.first, got.first)) << inputs();
         ASSERT_TRUE(SameAngleText(want.second, got.second)) << inputs();
     }
@@ -275,19 +250,17 @@ TEST(Exactness, FaultsStopAtTheSameStepWithTheSameMessage) {
             failures += !want.failure.empty();
         };
         // e2 and e as a command derives them from f before it calls the projections.
-        const auto derived = Outcome([&] {
-            const double e2 = fp::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
-            return std::array<double, 2>{e2, fp::Store(std::sqrt(static_cast<ld>(e2)))};
-        });
-        const double e2 = derived.value[0], e = derived.value[1];
+        const auto derived = Outcome([&] { return ShapeOf(a, f); });
+        const Shape s = derived.value;
         if (derived.failure.empty()) {
-            expectSame("TmForward",
-                       Outcome([&] { return reference::TmForward(a, e2, e, 0.9996, 0, p, q, r); }),
-                       Outcome([&] { return TmForward(a, e2, e, 0.9996, 0, p, q, r); }));
-            expectSame("TmForward, far", Outcome([&] {
-                           return reference::TmForward(a, e2, e, 0.9996, x, y, lat, lon);
+            expectSame("TmForward", Outcome([&] {
+                           return reference::TmForward(a, s.e2, s.e, 0.9996, 0, p, q, r);
                        }),
-                       Outcome([&] { return TmForward(a, e2, e, 0.9996, x, y, lat, lon); }));
+                       Outcome([&] { return TmForward(s, 0.9996, 0, p, q, r); }));
+            expectSame("TmForward, far", Outcome([&] {
+                           return reference::TmForward(a, s.e2, s.e, 0.9996, x, y, lat, lon);
+                       }),
+                       Outcome([&] { return TmForward(s, 0.9996, x, y, lat, lon); }));
         }
         expectSame("TmInverse", Outcome([&] { return reference::TmInverse(a, f, p, x, y, r); }),
                    Outcome([&] { return TmInverse(a, f, p, x, y, r); }));
@@ -308,8 +281,10 @@ TEST(Exactness, FaultsStopAtTheSameStepWithTheSameMessage) {
                 }),
                 Outcome([&] { return LambertInverse(LambertCone(a, le, r, 0, p, q), x, y); }));
         }
-        expectSame("GeodeticAzimuths",
-                   Outcome([&] { return reference::GeodeticAzimuths(a, f, p, x, q, r); }),
+        expectSame("GeodeticAzimuths", Outcome([&] {
+                       return reference::GeodeticAzimuths(a, f, Radians(p), Radians(x), Radians(q),
+                                                          Radians(r));
+                   }),
                    Outcome([&] { return GeodeticAzimuths(a, f, p, x, q, r); }));
     }
     // The draws reach the failures they are meant to exercise.

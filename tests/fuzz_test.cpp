@@ -202,16 +202,16 @@ void FuzzTest::commands() {
     auto* combo = form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
     QVERIFY(combo);
     QMap<QString, int> messages;
-    QMap<QLineEdit*, QString> designed;
+    QMap<QLineEdit*, QString> initial;
     for (QLineEdit* e : inputs)
-        designed[e] = e->text();
+        initial[e] = e->text();
 
     for (int i = 0; i < kCommands; ++i) {
-        // Now and then start again from the designed texts, so that commands also get through
+        // Now and then start again from the initial texts, so that commands also get through
         // to the arithmetic with extreme values in a few fields.
         if (rng.bounded(8) == 0)
             for (QLineEdit* e : inputs)
-                e->setText(designed[e]);
+                e->setText(initial[e]);
         // Change a few fields, and now and then the ellipsoid.
         const int changes = rng.bounded(1, 4);
         for (int c = 0; c < changes; ++c) {

@@ -19,8 +19,12 @@ using Dms = std::array<std::string, 3>;
 // An angle as the window reads it: degrees from three texts, to radians with the window's
 // factor, the product rounded once.
 double Radians(const Dms& dms) {
-    return fp::Store(ReadDms(dms[0], dms[1], dms[2], ".") *
-                     static_cast<long double>(kLambertDegToRad));
+    return LambertRadians(ReadDms(dms[0], dms[1], dms[2], "."));
+}
+
+// The whole-second texts of an angle in radians, as the window writes its inverse.
+Dms WholeSeconds(double radians) {
+    return WriteDmsWholeSeconds(LambertDegrees(radians));
 }
 
 std::string Format(double v) {
@@ -69,13 +73,13 @@ TEST(Lambert, DefaultExampleBothWays) {
     EXPECT_EQ(Format(xy.x), "-237072.200769969");
     EXPECT_EQ(Format(xy.y), "1299725.29346395");
 
-    const LambertPhiLan back =
+    const LatLonRadians back =
         LambertInverse(cone, fp::Store(ParseNumber("-237072.200769969", ".")),
                        fp::Store(ParseNumber("1299725.29346395", ".")));
-    EXPECT_EQ(DmsWholeSeconds(back.phi), (Dms{"35", "40", "37"}));
-    EXPECT_EQ(DmsWholeSeconds(back.lan), (Dms{"51", "22", "49"}));
+    EXPECT_EQ(WholeSeconds(back.lat), (Dms{"35", "40", "37"}));
+    EXPECT_EQ(WholeSeconds(back.lon), (Dms{"51", "22", "49"}));
     // The latitude is the point's own, not a quarter of a second north of it.
-    EXPECT_NEAR(back.phi, 35 + 40 / 60.0 + 37 / 3600.0, 1e-9 / 3600);
+    EXPECT_NEAR(LambertDegrees(back.lat), 35 + 40 / 60.0 + 37 / 3600.0, 1e-9 / 3600);
 }
 
 TEST(Lambert, OriginIsZeroZeroAndBack) {
@@ -87,10 +91,10 @@ TEST(Lambert, OriginIsZeroZeroAndBack) {
     // Any point on the central meridian has X = 0 exactly.
     EXPECT_EQ(LambertForward(cone, Radians({"-10", "-5", "0"}), Radians({"54", "0", "0"})).x, 0.0);
 
-    const LambertPhiLan back = LambertInverse(cone, 0, 0);
-    EXPECT_EQ(DmsWholeSeconds(back.phi), (Dms{"24", "0", "0"}));
-    EXPECT_EQ(DmsWholeSeconds(back.lan), (Dms{"54", "0", "0"}));
-    EXPECT_EQ(back.lan, static_cast<double>(cone.lan0 * kLambertRadToDeg)); // lambda = lambda0
+    const LatLonRadians back = LambertInverse(cone, 0, 0);
+    EXPECT_EQ(WholeSeconds(back.lat), (Dms{"24", "0", "0"}));
+    EXPECT_EQ(WholeSeconds(back.lon), (Dms{"54", "0", "0"}));
+    EXPECT_EQ(back.lon, cone.lon0Rad); // lambda = lambda0
 }
 
 TEST(Lambert, ExchangedParallelsGiveTheSamePoint) {
@@ -138,9 +142,9 @@ TEST(Lambert, ForwardThenInverseReturnsEveryWholeSecond) {
             const Dms phi = FromSeconds(phiSeconds);
             const Dms lan = FromSeconds(lanSeconds);
             const LambertXY xy = LambertForward(cone, Radians(phi), Radians(lan));
-            const LambertPhiLan back = LambertInverse(cone, xy.x, xy.y);
-            EXPECT_EQ(DmsWholeSeconds(back.phi), phi) << "lan " << lan[0] << " " << lan[1];
-            EXPECT_EQ(DmsWholeSeconds(back.lan), lan) << "phi " << phi[0] << " " << phi[1];
+            const LatLonRadians back = LambertInverse(cone, xy.x, xy.y);
+            EXPECT_EQ(WholeSeconds(back.lat), phi) << "lan " << lan[0] << " " << lan[1];
+            EXPECT_EQ(WholeSeconds(back.lon), lan) << "phi " << phi[0] << " " << phi[1];
         };
         // Whole degrees, which often come back a hair below, and the central meridian.
         for (std::int64_t d = -20; d <= 80; d += 5)
@@ -204,7 +208,7 @@ TEST(Lambert, Failures) {
     EXPECT_EQ(zero.y, 0.0);
 }
 
-TEST(DmsWholeSeconds, SignsRoundingAndCarries) {
+TEST(WriteDmsWholeSeconds, SignsRoundingAndCarries) {
     const struct {
         double v;
         Dms texts;
@@ -224,6 +228,6 @@ TEST(DmsWholeSeconds, SignsRoundingAndCarries) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
-        EXPECT_EQ(DmsWholeSeconds(c.v), c.texts);
+        EXPECT_EQ(WriteDmsWholeSeconds(c.v), c.texts);
     }
 }

@@ -34,7 +34,7 @@ void click(TForm3& form, const char* button) {
 class LambertWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void looksAsDesigned();
+    void showsItsInitialLayout();
     void tabOrder();
     void launcherShowsIt();
     void defaultForwardAndInverse();
@@ -46,7 +46,7 @@ private slots:
     void readingOrderDecidesTheFirstFailure();
 };
 
-void LambertWindowTest::looksAsDesigned() {
+void LambertWindowTest::showsItsInitialLayout() {
     TForm3 form;
     QCOMPARE(form.objectName(), QStringLiteral("Form3"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Lambert  Projection"));

@@ -17,7 +17,7 @@ using terravue::test::child;
 class LauncherTest : public QObject {
     Q_OBJECT
 private slots:
-    void looksAsDesigned();
+    void showsItsInitialLayout();
     void buttons_data();
     void buttons();
     void menu();
@@ -28,7 +28,7 @@ private slots:
     void escapeDoesNothing();
 };
 
-void LauncherTest::looksAsDesigned() {
+void LauncherTest::showsItsInitialLayout() {
     TForm1 form;
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Terravue "));

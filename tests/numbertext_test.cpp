@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 
 using namespace geodesy;
@@ -145,6 +150,86 @@ TEST(FormatNumber, RoundsEighteenDigitsThenFifteen) {
     // single rounding to 15 digits would have kept ...344.
     EXPECT_EQ(Format(0.12345678901234449996L), "0.123456789012345");
     EXPECT_EQ(Format(0.1234567890123444L), "0.123456789012344");
+}
+
+// Every finite double, written and read back, against the C library as an independent yardstick:
+// the text is the 15-digit rounding of the value (the C library's correctly rounded "%.14e"),
+// except where the 18-digit rounding made a tie at the 16th digit, which rounds up; it is in
+// the general format; and reading it gives the double the C library reads from it.
+TEST(NumberText, WrittenAndReadBackAgainstTheCLibrary) {
+    std::mt19937_64 random(1);
+    for (int k = 0; k < 100000; ++k) {
+        double v;
+        do
+            v = std::bit_cast<double>(random());
+        while (!std::isfinite(v) || v == 0);
+        if (k % 2)
+            v = std::uniform_real_distribution<double>(-1e7, 1e7)(random);
+        const std::string text = Format(v);
+        SCOPED_TRACE(testing::Message() << std::hexfloat << v << " " << text);
+
+        // Digits and decimal exponent of the C library's 15-digit and 18-digit roundings.
+        char c15[64], c18[64];
+        std::snprintf(c15, sizeof c15, "%.14e", std::fabs(v));
+        std::snprintf(c18, sizeof c18, "%.17e", std::fabs(v));
+        std::string digits = std::string(1, c15[0]) + std::string(c15 + 2, 14);
+        int exponent = std::atoi(std::strchr(c15, 'e') + 1);
+        const std::string tail18 = std::string(c18 + 2, 17).substr(14);
+        if (tail18 == "500") {
+            // A tie after the first rounding: 15 digits of the 18, rounded half up.
+            std::string d18 = std::string(1, c18[0]) + std::string(c18 + 2, 14);
+            int e18 = std::atoi(std::strchr(c18, 'e') + 1);
+            int i = 14;
+            while (i >= 0 && d18[i] == '9')
+                d18[i--] = '0';
+            if (i < 0) {
+                d18.insert(d18.begin(), '1');
+                d18.pop_back();
+                ++e18;
+            } else {
+                ++d18[i];
+            }
+            digits = d18;
+            exponent = e18;
+        }
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
+
+        // The same digits in the general format: fixed from 1E-4 up to 1E15, else scientific.
+        std::string expected = v < 0 ? "-" : "";
+        if (exponent >= -4 && exponent < 15) {
+            if (exponent < 0) {
+                expected += "0." + std::string(-exponent - 1, '0') + digits;
+            } else {
+                const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+                expected += digits.size() <= whole
+                                ? digits + std::string(whole - digits.size(), '0')
+                                : digits.substr(0, whole) + "." + digits.substr(whole);
+            }
+        } else {
+            expected += digits.substr(0, 1);
+            if (digits.size() > 1)
+                expected += "." + digits.substr(1);
+            expected += "E" + std::to_string(exponent);
+        }
+        ASSERT_EQ(text, expected);
+
+        // Read back: the C library's correctly rounded 80-bit reading, stored as a double; to the
+        // bit while the powers of ten are exact (up to 1E27), beyond within one unit in the last
+        // place. A text above the largest double overflows when it is stored.
+        const double want = static_cast<double>(std::strtold(text.c_str(), nullptr));
+        fp::Clear();
+        if (!std::isfinite(want)) {
+            ASSERT_THROW(fp::Store(Parse(text)), CommandError);
+            continue;
+        }
+        const double read = fp::Store(Parse(text));
+        if (std::abs(exponent) <= 12)
+            ASSERT_EQ(read, want);
+        else
+            ASSERT_LE(std::fabs(read - want), std::fabs(std::nextafter(want, 0.0) - want));
+        fp::Clear();
+    }
 }
 
 TEST(Dms, ReadsEachFieldWithItsOwnSign) {

@@ -3,7 +3,7 @@
 #include "geodesy/meridian.h"
 #include "geodesy/numbertext.h"
 #include "geodesy/transversemercator.h"
-#include "geodesy/utmzone.h"
+#include "geodesy/utm.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,8 @@ std::string Format(double v) {
 
 // The WGS 84 entry of the catalogue (1/f = 298.26) and what a command derives from it.
 struct Wgs84 {
-    double a = FindEllipsoid("WGS 84")->a;
-    double f = FindEllipsoid("WGS 84")->f;
-    double e2 = fp::Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
-    double e = fp::Store(std::sqrt(static_cast<ld>(e2)));
+    Shape shape = ShapeOf(FindEllipsoid("WGS 84")->a, FindEllipsoid("WGS 84")->f);
+    double a = shape.a, f = shape.f, e2 = shape.e2, e = shape.e;
 };
 
 double Dms(const char* d, const char* m, const char* s) {
@@ -77,46 +75,44 @@ TEST(MeridianArc, EquatorSphereAndSymmetry) {
 
 TEST(TmForward, ReferenceExamplesToTheLastDigit) {
     const Wgs84 w;
-    const TmGrid g =
-        TmForward(w.a, w.e2, w.e, 0.9996, 51, Dms("35", "40", "37"), Dms("51", "22", "49"));
-    EXPECT_EQ(Format(g.E), "34412.8519821852");
-    EXPECT_EQ(Format(g.Y), "3948184.64318727");
-    EXPECT_EQ(Format(g.K), "0.999614592693803");
-    EXPECT_EQ(Format(fp::Store(g.E + static_cast<ld>(kUtmFalseEasting))), "534412.851982185");
+    const TmGrid g = TmForward(w.shape, 0.9996, 51, Dms("35", "40", "37"), Dms("51", "22", "49"));
+    EXPECT_EQ(Format(g.x), "34412.8519821852");
+    EXPECT_EQ(Format(g.y), "3948184.64318727");
+    EXPECT_EQ(Format(g.k), "0.999614592693803");
 
-    const TmGrid equator = TmForward(w.a, w.e2, w.e, 0.9996, 51, 0, 54);
-    EXPECT_EQ(Format(equator.E), "333978.556906658");
-    EXPECT_EQ(Format(equator.Y), "0");
-    EXPECT_EQ(Format(equator.K), "1.0009810613538");
+    const TmGrid equator = TmForward(w.shape, 0.9996, 51, 0, 54);
+    EXPECT_EQ(Format(equator.x), "333978.556906658");
+    EXPECT_EQ(Format(equator.y), "0");
+    EXPECT_EQ(Format(equator.k), "1.0009810613538");
 }
 
 TEST(TmForward, CentralMeridianSymmetryAndOrigin) {
     const Wgs84 w;
     const double phi = Dms("35", "40", "37");
     const double S = MeridianArc(w.a, MeridianArcCoefficients(w.e2, w.e), Radians(phi));
-    const TmGrid on = TmForward(w.a, w.e2, w.e, 0.9996, 51, phi, 51);
-    EXPECT_EQ(on.E, 0.0);
-    EXPECT_EQ(on.Y, fp::Store(0.9996L * S));
-    EXPECT_EQ(on.K, 0.9996);
+    const TmGrid on = TmForward(w.shape, 0.9996, 51, phi, 51);
+    EXPECT_EQ(on.x, 0.0);
+    EXPECT_EQ(on.y, fp::Store(0.9996L * S));
+    EXPECT_EQ(on.k, 0.9996);
 
-    const TmGrid east = TmForward(w.a, w.e2, w.e, 0.9996, 51, phi, 52.5);
-    const TmGrid west = TmForward(w.a, w.e2, w.e, 0.9996, 51, phi, 49.5);
-    const TmGrid south = TmForward(w.a, w.e2, w.e, 0.9996, 51, -phi, 52.5);
-    EXPECT_EQ(west.E, -east.E);
-    EXPECT_EQ(west.Y, east.Y);
-    EXPECT_EQ(south.Y, -east.Y);
+    const TmGrid east = TmForward(w.shape, 0.9996, 51, phi, 52.5);
+    const TmGrid west = TmForward(w.shape, 0.9996, 51, phi, 49.5);
+    const TmGrid south = TmForward(w.shape, 0.9996, 51, -phi, 52.5);
+    EXPECT_EQ(west.x, -east.x);
+    EXPECT_EQ(west.y, east.y);
+    EXPECT_EQ(south.y, -east.y);
 
     // An origin latitude moves the northing by k0 times its arc and changes nothing else.
-    const TmGrid shifted = TmForward(w.a, w.e2, w.e, 0.9996, 51, phi, 52.5, 30);
+    const TmGrid shifted = TmForward(w.shape, 0.9996, 51, phi, 52.5, 30);
     const double S0 = MeridianArc(w.a, MeridianArcCoefficients(w.e2, w.e), Radians(30));
-    EXPECT_NEAR(shifted.Y, east.Y - 0.9996 * S0, 1e-8);
-    EXPECT_EQ(shifted.E, east.E);
-    EXPECT_EQ(shifted.K, east.K);
+    EXPECT_NEAR(shifted.y, east.y - 0.9996 * S0, 1e-8);
+    EXPECT_EQ(shifted.x, east.x);
+    EXPECT_EQ(shifted.k, east.k);
 }
 
 TEST(TmForward, FlatteningOfOneDividesByZero) {
     try {
-        TmForward(6378137, 1, 1, 0.9996, 51, 35, 52);
+        TmForward({6378137, 1, 1, 1}, 0.9996, 51, 35, 52);
         FAIL() << "no fault";
     } catch (const CommandError& error) {
         EXPECT_STREQ(error.what(), kDivisionByZero);
@@ -128,19 +124,19 @@ TEST(TmForward, FlatteningOfOneDividesByZero) {
 // Greenwich, north and south, within 80 degrees of latitude and 3 of the central meridian.
 TEST(TmInverse, UndoesTheForwardSeries) {
     const Wgs84 w;
-    for (double Lan0 : {-177.0, -51.0, -3.0, 3.0, 51.0, 177.0}) {
-        for (double Phi0 : {0.0, 32.5}) {
+    for (double lon0 : {-177.0, -51.0, -3.0, 3.0, 51.0, 177.0}) {
+        for (double lat0 : {0.0, 32.5}) {
             for (int i = -16; i <= 16; ++i) {
                 for (int j = -6; j <= 6; ++j) {
-                    const double Phi = 4.97 * i + 0.0123;
-                    const double Lan = Lan0 + 0.5 * j;
-                    SCOPED_TRACE(testing::Message() << Phi << " " << Lan << " " << Phi0);
+                    const double lat = 4.97 * i + 0.0123;
+                    const double lon = lon0 + 0.5 * j;
+                    SCOPED_TRACE(testing::Message() << lat << " " << lon << " " << lat0);
                     const double k0 = 0.9996;
-                    const TmGrid g = TmForward(w.a, w.e2, w.e, k0, Lan0, Phi, Lan, Phi0);
-                    const TmPosition p = TmInverse(w.a, w.f, Lan0, fp::Store(g.E / ld{k0}),
-                                                   fp::Store(g.Y / ld{k0}), Phi0);
-                    EXPECT_NEAR(p.Phi, Phi, 1e-6 / 3600);
-                    EXPECT_NEAR(p.Lan, Lan, 1e-6 / 3600);
+                    const TmGrid g = TmForward(w.shape, k0, lon0, lat, lon, lat0);
+                    const LatLon p = TmInverse(w.a, w.f, lon0, fp::Store(g.x / ld{k0}),
+                                               fp::Store(g.y / ld{k0}), lat0);
+                    EXPECT_NEAR(p.lat, lat, 1e-6 / 3600);
+                    EXPECT_NEAR(p.lon, lon, 1e-6 / 3600);
                 }
             }
         }
@@ -149,17 +145,17 @@ TEST(TmInverse, UndoesTheForwardSeries) {
 
 TEST(TmInverse, OnTheCentralMeridianAndAtTheEquator) {
     const Wgs84 w;
-    const TmPosition origin = TmInverse(w.a, w.f, 51, 0, 0);
-    EXPECT_EQ(origin.Phi, 0.0);
-    EXPECT_EQ(origin.Lan, 51.0);
-    const TmPosition north = TmInverse(w.a, w.f, -3, 0, 3950000);
-    const TmPosition south = TmInverse(w.a, w.f, -3, 0, -3950000);
-    EXPECT_EQ(north.Lan, -3.0);
-    EXPECT_EQ(south.Phi, -north.Phi);
-    const TmPosition east = TmInverse(w.a, w.f, 51, 150000, 3950000);
-    const TmPosition west = TmInverse(w.a, w.f, 51, -150000, 3950000);
-    EXPECT_EQ(east.Phi, west.Phi);
-    EXPECT_NEAR(east.Lan - 51, 51 - west.Lan, 1e-12);
+    const LatLon origin = TmInverse(w.a, w.f, 51, 0, 0);
+    EXPECT_EQ(origin.lat, 0.0);
+    EXPECT_EQ(origin.lon, 51.0);
+    const LatLon north = TmInverse(w.a, w.f, -3, 0, 3950000);
+    const LatLon south = TmInverse(w.a, w.f, -3, 0, -3950000);
+    EXPECT_EQ(north.lon, -3.0);
+    EXPECT_EQ(south.lat, -north.lat);
+    const LatLon east = TmInverse(w.a, w.f, 51, 150000, 3950000);
+    const LatLon west = TmInverse(w.a, w.f, 51, -150000, 3950000);
+    EXPECT_EQ(east.lat, west.lat);
+    EXPECT_NEAR(east.lon - 51, 51 - west.lon, 1e-12);
 }
 
 TEST(FootpointLatitude, FindsTheArcsLatitude) {
@@ -186,14 +182,40 @@ TEST(FootpointLatitude, GivesUpWhenItDoesNotSettle) {
     fp::Clear();
 }
 
+// The UTM grid: the false easting where the central meridian is east of Greenwich or on it,
+// none west of it, and the inverse removes exactly what the forward added.
+TEST(Utm, FalseEastingByCentralMeridianBothWays) {
+    const Wgs84 w;
+    const double lat = Dms("35", "40", "37");
+    const struct {
+        double lon0, lon;
+        const char* x;
+    } cases[] = {{51, Dms("51", "22", "49"), "534412.851982185"},
+                 {-51, Dms("-51", "22", "49"), "34412.8519821852"},
+                 {0, 0, "500000"},
+                 {-3, -3, "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lon0);
+        const TmGrid g = UtmForward(w.shape, c.lon0, lat, c.lon);
+        EXPECT_EQ(Format(g.x), c.x);
+        if (c.lon != c.lon0) {
+            EXPECT_EQ(Format(g.y), "3948184.64318727");
+            EXPECT_EQ(Format(g.k), "0.999614592693803");
+        }
+        const LatLon back = UtmInverse(w.a, w.f, c.lon0, g.x, g.y);
+        EXPECT_NEAR(back.lat, lat, 1e-6 / 3600);
+        EXPECT_NEAR(back.lon, c.lon, 1e-6 / 3600);
+    }
+}
+
 TEST(UtmZone, ZonesAndCentralMeridians) {
     const struct {
-        double L, zone;
+        double lon, zone;
     } zones[] = {{-177, 1}, {-9, 29}, {-6, 29}, {-3, 30},  {0, 30},   {3, 31},   {6, 32},  {45, 38},
                  {51, 39},  {57, 40}, {63, 41}, {177, 60}, {180, 61}, {-180, 0}, {0.5, 31}};
     for (const auto& z : zones) {
-        SCOPED_TRACE(z.L);
-        EXPECT_EQ(UtmZoneOf(z.L), z.zone);
+        SCOPED_TRACE(z.lon);
+        EXPECT_EQ(UtmZoneOf(z.lon), z.zone);
     }
     const struct {
         double zone, meridian;
@@ -212,12 +234,12 @@ TEST(UtmZone, ZonesAndCentralMeridians) {
 
 TEST(UtmZone, CentralMeridianTableBands) {
     const struct {
-        double Lan;
+        double lon;
         std::optional<double> meridian;
     } bands[] = {{41.99, {}}, {42, 45}, {47.99, 45}, {48, 51},    {53.99, 51},
                  {54, 57},    {60, 63}, {66, 63},    {66.01, {}}, {-45, {}}};
     for (const auto& b : bands) {
-        SCOPED_TRACE(b.Lan);
-        EXPECT_EQ(CentralMeridianTable(b.Lan), b.meridian);
+        SCOPED_TRACE(b.lon);
+        EXPECT_EQ(CentralMeridianTable(b.lon), b.meridian);
     }
 }

@@ -16,12 +16,12 @@ using namespace terravue;
 class WindowsTest : public QObject {
     Q_OBJECT
 private slots:
-    void looksAsDesigned_data();
-    void looksAsDesigned();
+    void showsItsInitialLayout_data();
+    void showsItsInitialLayout();
     void readsAndWritesTheRegionalSeparator();
 };
 
-void WindowsTest::looksAsDesigned_data() {
+void WindowsTest::showsItsInitialLayout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("client");
@@ -37,7 +37,7 @@ void WindowsTest::looksAsDesigned_data() {
                              << "Azimuth" << QSize(473, 237);
 }
 
-void WindowsTest::looksAsDesigned() {
+void WindowsTest::showsItsInitialLayout() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QSize, client);

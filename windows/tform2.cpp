@@ -2,7 +2,7 @@
 
 #include "geodesy/fpfault.h"
 #include "geodesy/transversemercator.h"
-#include "geodesy/utmzone.h"
+#include "geodesy/utm.h"
 #include "windows/ellipsoidselector.h"
 #include "windows/picture.h"
 
@@ -79,22 +79,17 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 void TForm2::BitBtn4Click() {
     runCommand(this, [this] {
         const auto [a, f] = Selector->ResolveEllipsoid(EllipsoidSelector::Mode::Command);
-        const double k0 = geodesy::kUtmScale;
-        const double e2 = Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
-        const double e = Store(std::sqrt(static_cast<ld>(e2)));
+        const geodesy::Shape shape = geodesy::ShapeOf(a, f);
         const double Phi = Store(readDms(phiFields()));
         const double Lan = Store(readDms(lanFields()));
         const double Lan0 = Store(readNumber(Edit2));
         const double Zone = geodesy::UtmZoneOf(Lan0);
         writeNumber(Edit3, Zone);
         writeNumber(Edit4, Zone);
-        const geodesy::TmGrid grid = geodesy::TmForward(a, e2, e, k0, Lan0, Phi, Lan);
-        // The false easting applies east of Greenwich and on it.
-        const double X =
-            Lan0 >= 0 ? Store(grid.E + static_cast<ld>(geodesy::kUtmFalseEasting)) : grid.E;
-        writeNumber(Ed7, X);
-        writeNumber(Ed8, grid.Y);
-        writeNumber(Edit1, grid.K);
+        const geodesy::TmGrid grid = geodesy::UtmForward(shape, Lan0, Phi, Lan);
+        writeNumber(Ed7, grid.x);
+        writeNumber(Ed8, grid.y);
+        writeNumber(Edit1, grid.k);
     });
 }
 
@@ -108,13 +103,9 @@ void TForm2::BitBtn5Click() {
         writeNumber(Edit2, Lan0);
         const double X = Store(readNumber(Ed7));
         const double Y = Store(readNumber(Ed8));
-        const double k0 = geodesy::kUtmScale;
-        const double xr = Lan0 >= 0 ? Store((X - static_cast<ld>(geodesy::kUtmFalseEasting)) / k0)
-                                    : Store(static_cast<ld>(X) / k0);
-        const double yr = Store(static_cast<ld>(Y) / k0);
-        const geodesy::TmPosition p = geodesy::TmInverse(a, f, Lan0, xr, yr);
-        writeDms(phiFields(), p.Phi);
-        writeDms(lanFields(), p.Lan);
+        const geodesy::LatLon p = geodesy::UtmInverse(a, f, Lan0, X, Y);
+        writeDms(phiFields(), p.lat);
+        writeDms(lanFields(), p.lon);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "geodesy/fpfault.h"
 #include "geodesy/lambert.h"
+#include "geodesy/numbertext.h"
 #include "windows/picture.h"
 
 #include <QComboBox>
@@ -153,8 +154,7 @@ TForm3::TForm3() : FixedWindow("Form3", QStringLiteral("Lambert  Projection"), 4
 }
 
 double TForm3::radians(const DmsFields& fields) {
-    return geodesy::fp::Store(readDms(fields) *
-                              static_cast<long double>(geodesy::kLambertDegToRad));
+    return geodesy::LambertRadians(readDms(fields));
 }
 
 TForm3::ConeFields TForm3::readConeFields() {
@@ -191,10 +191,10 @@ void TForm3::BitBtn2Click() {
         const geodesy::LambertCone cone = readConeFields().cone();
         const double x = geodesy::fp::Store(readNumber(XL1));
         const double y = geodesy::fp::Store(readNumber(YL1));
-        const geodesy::LambertPhiLan point = geodesy::LambertInverse(cone, x, y);
+        const geodesy::LatLonRadians point = geodesy::LambertInverse(cone, x, y);
         // Both angles are turned into text before the first field is written.
-        const auto phiTexts = geodesy::DmsWholeSeconds(point.phi);
-        const auto lanTexts = geodesy::DmsWholeSeconds(point.lan);
+        const auto phiTexts = geodesy::WriteDmsWholeSeconds(geodesy::LambertDegrees(point.lat));
+        const auto lanTexts = geodesy::WriteDmsWholeSeconds(geodesy::LambertDegrees(point.lon));
         QLineEdit* const fields[] = {E1, E2, E3, E4, E5, E6};
         for (int i = 0; i < 3; ++i)
             writeText(fields[i], QString::fromStdString(phiTexts[i]));

@@ -70,7 +70,7 @@ TForm4::TForm4()
     connect(BitBtn8, &QPushButton::clicked, this, &TForm4::BitBtn8Click);
 }
 
-TForm4::Origin TForm4::readOrigin(bool formEccentricity, double* e2, double* e) {
+TForm4::Origin TForm4::readOrigin(bool formEccentricity, geodesy::Shape* shape) {
     Origin o{};
     const auto [a, f] = Selector->ResolveEllipsoid(EllipsoidSelector::Mode::Command);
     o.a = a;
@@ -78,8 +78,7 @@ TForm4::Origin TForm4::readOrigin(bool formEccentricity, double* e2, double* e) 
     o.k0 = Store(readNumber(Edit13));
     if (formEccentricity) {
         // Formed before any angle is read, so an unusable ellipsoid is reported here.
-        *e2 = Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
-        *e = Store(std::sqrt(static_cast<ld>(*e2)));
+        *shape = geodesy::ShapeOf(a, f);
     }
     o.Phi0 = Store(readDms({Edit7, Edit8, Edit9}));
     o.Lan0 = Store(readDms({Edit10, Edit11, Edit12}));
@@ -88,29 +87,28 @@ TForm4::Origin TForm4::readOrigin(bool formEccentricity, double* e2, double* e) 
 
 void TForm4::BitBtn4Click() {
     runCommand(this, [this] {
-        double e2 = 0;
-        double e = 0;
-        const Origin o = readOrigin(true, &e2, &e);
+        geodesy::Shape shape{};
+        const Origin o = readOrigin(true, &shape);
         const double Phi = Store(readDms(phiFields()));
         const double Lan = Store(readDms(lanFields()));
         // No false easting; the northing counts from the origin latitude.
-        const geodesy::TmGrid grid = geodesy::TmForward(o.a, e2, e, o.k0, o.Lan0, Phi, Lan, o.Phi0);
-        writeNumber(Ed7, grid.E);
-        writeNumber(Ed8, grid.Y);
-        writeNumber(Edit1, grid.K);
+        const geodesy::TmGrid grid = geodesy::TmForward(shape, o.k0, o.Lan0, Phi, Lan, o.Phi0);
+        writeNumber(Ed7, grid.x);
+        writeNumber(Ed8, grid.y);
+        writeNumber(Edit1, grid.k);
     });
 }
 
 void TForm4::BitBtn5Click() {
     runCommand(this, [this] {
-        const Origin o = readOrigin(false, nullptr, nullptr);
+        const Origin o = readOrigin(false, nullptr);
         const double X = Store(readNumber(Ed7));
         const double Y = Store(readNumber(Ed8));
         const double xr = Store(static_cast<ld>(X) / o.k0);
         const double yr = Store(static_cast<ld>(Y) / o.k0);
-        const geodesy::TmPosition p = geodesy::TmInverse(o.a, o.f, o.Lan0, xr, yr, o.Phi0);
-        writeDms(phiFields(), p.Phi);
-        writeDms(lanFields(), p.Lan);
+        const geodesy::LatLon p = geodesy::TmInverse(o.a, o.f, o.Lan0, xr, yr, o.Phi0);
+        writeDms(phiFields(), p.lat);
+        writeDms(lanFields(), p.lon);
     });
 }
 

@@ -3,6 +3,7 @@
 // types, on a chosen ellipsoid; and back. No zones, no false easting.
 #pragma once
 
+#include "geodesy/ellipsoid.h"
 #include "windows/tmwindow.h"
 
 class QLineEdit;
@@ -25,7 +26,7 @@ private:
     struct Origin {
         double a, f, k0, Phi0, Lan0;
     };
-    Origin readOrigin(bool formEccentricity, double* e2, double* e);
+    Origin readOrigin(bool formEccentricity, geodesy::Shape* shape);
 };
 
 } // namespace terravue

@@ -1,6 +1,7 @@
 #include "windows/tform6.h"
 
 #include "geodesy/azimuth.h"
+#include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
 #include "windows/ellipsoidselector.h"
@@ -198,18 +199,14 @@ void TForm6::BitBtn1Click() {
         using geodesy::fp::Store;
         const auto [a, f] = selector_->ResolveEllipsoid(EllipsoidSelector::Mode::Command);
         // e2, formed here as well: an f too large for it fails before any point is read.
-        Store(2 * static_cast<long double>(f) - static_cast<long double>(f) * f);
+        geodesy::SquaredEccentricity(f);
 
         const double phiIDeg = Store(readDms({d1, d2, d3}));
         const double lambdaIDeg = Store(readDms({d4, d5, d6}));
         const double phiJDeg = Store(readDms({d7, d8, d9}));
         const double lambdaJDeg = Store(readDms({d10, d11, d12}));
-        const double phiI = Store(geodesy::DegToRad(phiIDeg));
-        const double lambdaI = Store(geodesy::DegToRad(lambdaIDeg));
-        const double phiJ = Store(geodesy::DegToRad(phiJDeg));
-        const double lambdaJ = Store(geodesy::DegToRad(lambdaJDeg));
-
-        const geodesy::Azimuths az = geodesy::GeodeticAzimuths(a, f, phiI, lambdaI, phiJ, lambdaJ);
+        const geodesy::Azimuths az =
+            geodesy::GeodeticAzimuths(a, f, phiIDeg, lambdaIDeg, phiJDeg, lambdaJDeg);
 
         // Both rows are formed before either is written, so a failure leaves them both alone.
         const std::string separator = decimalSeparator().toStdString();

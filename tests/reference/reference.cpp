@@ -5,8 +5,6 @@
 
 #include <cfenv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 using geodesy::ArcCoefficients;
 using geodesy::Azimuths;
@@ -18,11 +16,9 @@ using geodesy::kFootpointMaxSteps;
 using geodesy::kInvalidOperation;
 using geodesy::kLambertRadToDeg;
 using geodesy::kOverflow;
-using geodesy::LambertPhiLan;
 using geodesy::LambertXY;
-using geodesy::NotAValidNumber;
+using geodesy::LatLon;
 using geodesy::TmGrid;
-using geodesy::TmPosition;
 
 namespace reference {
 namespace fp {
@@ -63,182 +59,7 @@ long double RadToDeg(long double x) {
     return (x * 180) / kPi;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// 10^n for n >= 0 in 80 bits, by repeated squaring; exact up to 10^27.
-long double PowerOfTen(long long n) {
-    long double result = 1.0L;
-    long double base = 10.0L;
-    while (n > 0 && std::isfinite(result)) {
-        if (n & 1)
-            result *= base;
-        base *= base;
-        n >>= 1;
-    }
-    return result;
-}
-
-// Restores the caller's floating-point flags when a parse ends, however it ends: reading a
-// number never raises a fault of its own; only storing the result can.
-class KeepFlags {
-public:
-    KeepFlags() { std::feholdexcept(&env_); }
-    ~KeepFlags() { std::fesetenv(&env_); }
-    KeepFlags(const KeepFlags&) = delete;
-    KeepFlags& operator=(const KeepFlags&) = delete;
-
-private:
-    std::fenv_t env_;
-};
-
-// Beyond this many significant digits the digits no longer change an 80-bit value; they only
-// count for its magnitude.
-constexpr int kMaxSignificantDigits = 4900;
-
 } // namespace
-
-long double ParseNumber(std::string_view text, std::string_view separator) {
-    const auto invalid = [&] { return CommandError(NotAValidNumber(text)); };
-    std::size_t i = 0;
-    const std::size_t end = text.size();
-    while (i < end && text[i] == ' ')
-        ++i;
-
-    bool negative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-
-    KeepFlags keep;
-    long double digits = 0.0L;
-    long long scale = 0; // power of ten applied to the digits
-    int significant = 0;
-    bool taken = false;
-    const auto takeDigit = [&](char c, bool fraction) {
-        taken = true;
-        if (significant == 0 && c == '0') {
-            if (fraction)
-                --scale;
-            return;
-        }
-        if (significant < kMaxSignificantDigits) {
-            ++significant;
-            digits = digits * 10.0L + (c - '0');
-            if (fraction)
-                --scale;
-        } else if (!fraction) {
-            ++scale;
-        }
-    };
-
-    while (i < end && IsDigit(text[i]))
-        takeDigit(text[i++], false);
-    if (!separator.empty() && text.substr(i, separator.size()) == separator) {
-        taken = true;
-        i += separator.size();
-        while (i < end && IsDigit(text[i]))
-            takeDigit(text[i++], true);
-    }
-    if (!taken)
-        throw invalid();
-
-    if (i < end && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < end && (text[i] == '+' || text[i] == '-')) {
-            negativeExponent = text[i] == '-';
-            ++i;
-        }
-        long long exponent = 0;
-        while (i < end && IsDigit(text[i]) && exponent < 500)
-            exponent = exponent * 10 + (text[i++] - '0');
-        scale += negativeExponent ? -exponent : exponent;
-    }
-
-    while (i < end && text[i] == ' ')
-        ++i;
-    if (i != end)
-        throw invalid();
-
-    long double value = digits;
-    if (digits != 0.0L) {
-        if (scale > 0)
-            value = digits * PowerOfTen(scale);
-        else if (scale < 0)
-            value = digits / PowerOfTen(-scale);
-    }
-    if (!std::isfinite(value))
-        throw invalid();
-    return negative ? -value : value;
-}
-
-std::string FormatNumber(long double v, std::string_view separator) {
-    if (v == 0.0L)
-        return "0";
-    if (std::isnan(v))
-        return "NAN";
-    if (std::isinf(v))
-        return v < 0 ? "-INF" : "INF";
-
-    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde+x".
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(v));
-    char digits[19];
-    int n = 0;
-    const char* p = buffer;
-    for (; *p != 'e'; ++p)
-        if (IsDigit(*p))
-            digits[n++] = *p;
-    int exponent = std::atoi(p + 1) + 1; // |v| ~ 0.d1d2... * 10^exponent
-
-    // Round the 18 digits to 15: a 16th digit of 5 or more rounds up.
-    n = 15;
-    if (digits[15] >= '5') {
-        int k = 14;
-        while (k >= 0 && digits[k] == '9')
-            digits[k--] = '0';
-        if (k >= 0) {
-            ++digits[k];
-        } else {
-            digits[0] = '1';
-            n = 1;
-            ++exponent;
-        }
-    }
-    while (n > 1 && digits[n - 1] == '0')
-        --n;
-
-    std::string out;
-    if (v < 0)
-        out += '-';
-    if (exponent >= -3 && exponent <= 15) {
-        if (exponent <= 0) {
-            out += '0';
-            out += separator;
-            out.append(static_cast<std::size_t>(-exponent), '0');
-            out.append(digits, static_cast<std::size_t>(n));
-        } else {
-            for (int k = 0; k < exponent; ++k)
-                out += k < n ? digits[k] : '0';
-            if (n > exponent) {
-                out += separator;
-                out.append(digits + exponent, static_cast<std::size_t>(n - exponent));
-            }
-        }
-    } else {
-        out += digits[0];
-        if (n > 1) {
-            out += separator;
-            out.append(digits + 1, static_cast<std::size_t>(n - 1));
-        }
-        out += 'E';
-        out += std::to_string(exponent - 1);
-    }
-    return out;
-}
 
 namespace {
 
@@ -347,7 +168,7 @@ double FootpointLatitude(double a, const ArcCoefficients& c, double yr) {
     throw CommandError(kFootpointDoesNotConverge);
 }
 
-TmPosition TmInverse(double a, double f, double Lan0, double xr, double yr, double Phi0) {
+LatLon TmInverse(double a, double f, double Lan0, double xr, double yr, double Phi0) {
     const double e2 = Store(2 * static_cast<ld>(f) - static_cast<ld>(f) * f);
     const double ep2 = Store(e2 / (1 - static_cast<ld>(e2)));
     const ArcCoefficients c = MeridianArcCoefficients(e2);
@@ -450,7 +271,7 @@ LambertXY LambertForward(const LambertCone& cone, double phi, double lan) {
     return {x, y};
 }
 
-LambertPhiLan LambertInverse(const LambertCone& cone, double x, double y) {
+LatLon LambertInverse(const LambertCone& cone, double x, double y) {
     const long double lx = x;
     const long double dy = cone.rho0 - static_cast<long double>(y);
     const double rho = Store(std::sqrt(lx * lx + dy * dy));

@@ -8,13 +8,7 @@
 #include "geodesy/meridian.h"
 #include "geodesy/transversemercator.h"
 
-#include <string>
-#include <string_view>
-
 namespace reference {
-
-long double ParseNumber(std::string_view text, std::string_view separator);
-std::string FormatNumber(long double v, std::string_view separator);
 
 geodesy::ArcCoefficients MeridianArcCoefficients(double e2);
 geodesy::ArcCoefficients MeridianArcCoefficients(double e2, double e);
@@ -23,8 +17,7 @@ double MeridianArc(double a, const geodesy::ArcCoefficients& c, double phi);
 geodesy::TmGrid TmForward(double a, double e2, double e, double k0, double Lan0, double Phi,
                           double Lan, double Phi0 = 0);
 double FootpointLatitude(double a, const geodesy::ArcCoefficients& c, double yr);
-geodesy::TmPosition TmInverse(double a, double f, double Lan0, double xr, double yr,
-                              double Phi0 = 0);
+geodesy::LatLon TmInverse(double a, double f, double Lan0, double xr, double yr, double Phi0 = 0);
 
 double LambertEccentricity(double f);
 struct LambertCone {
@@ -32,7 +25,7 @@ struct LambertCone {
     double a, e, lan0, n, F, rho0;
 };
 geodesy::LambertXY LambertForward(const LambertCone& cone, double phi, double lan);
-geodesy::LambertPhiLan LambertInverse(const LambertCone& cone, double x, double y);
+geodesy::LatLon LambertInverse(const LambertCone& cone, double x, double y);
 
 geodesy::Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, double phiJ,
                                    double lambdaJ);
