@@ -2,7 +2,7 @@
 // but for the launcher, and destroyed only when the program ends.
 #pragma once
 
-#include "app/tform1.h"
+#include "app/launcher.h"
 
 #include <memory>
 #include <vector>
@@ -16,7 +16,7 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    TForm1* Form1() const { return form1_.get(); }
+    Launcher* launcher() const { return launcher_.get(); }
 
 private:
     template <class Window> Window* own(Window* window) {
@@ -24,7 +24,7 @@ private:
         return window;
     }
 
-    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<Launcher> launcher_;
     std::vector<std::unique_ptr<QWidget>> windows_; // in creation order
 };
 

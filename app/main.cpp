@@ -5,6 +5,6 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     terravue::Application windows;
-    windows.Form1()->show();
+    windows.launcher()->show();
     return app.exec();
 }

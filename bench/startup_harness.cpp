@@ -8,7 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     terravue::Application windows;
-    windows.Form1()->show();
+    windows.launcher()->show();
     QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

@@ -150,4 +150,11 @@ LatLon TmInverse(double a, double f, double lon0, double xr, double yr, double l
     return fp::Evaluate([&](auto p) { return Inverse<decltype(p)>(a, f, lon0, xr, yr, lat0); });
 }
 
+LatLon TmInverseOfGrid(double a, double f, double k0, double lon0, double x, double y,
+                       double lat0) {
+    const double xr = fp::Store(static_cast<ld>(x) / k0);
+    const double yr = fp::Store(static_cast<ld>(y) / k0);
+    return TmInverse(a, f, lon0, xr, yr, lat0);
+}
+
 } // namespace geodesy

@@ -95,4 +95,11 @@ double FootpointLatitude(double a, const ArcCoefficients& c, double yr);
  **********************************************************************/
 LatLon TmInverse(double a, double f, double lon0, double xr, double yr, double lat0 = 0);
 
+/**
+ * Inverse from grid coordinates x and y (metres) with central scale factor k0 and no false
+ * easting: xr = x / k0 and yr = y / k0, each stored, then TmInverse. k0 = 0 divides by zero.
+ **********************************************************************/
+LatLon TmInverseOfGrid(double a, double f, double k0, double lon0, double x, double y,
+                       double lat0 = 0);
+
 } // namespace geodesy

@@ -1,5 +1,5 @@
+#include "app/aboutwindow.h"
 #include "app/application.h"
-#include "app/taboutbox.h"
 #include "widgettest.h"
 
 #include <QAction>
@@ -19,7 +19,7 @@ private slots:
 };
 
 void AboutTest::showsItsInitialLayout() {
-    TAboutBox about;
+    AboutWindow about;
     QCOMPARE(about.objectName(), QStringLiteral("AboutBox"));
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
     QCOMPARE(about.size(), QSize(324, 268));
@@ -45,16 +45,16 @@ void AboutTest::showsItsInitialLayout() {
 
 void AboutTest::showsOnceInFrontAndReopensWhereItWasLeft() {
     Application application;
-    TForm1* launcher = application.Form1();
+    Launcher* launcher = application.launcher();
     launcher->show();
-    auto* about = qobject_cast<TAboutBox*>(launcher->AboutBox);
+    auto* about = qobject_cast<AboutWindow*>(test::window("AboutBox"));
     QVERIFY(about);
     QVERIFY(!about->isVisible());
     auto* command = child<QAction>(launcher, "About1");
     command->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(about));
     command->trigger();
-    QCOMPARE(launcher->findChildren<TAboutBox*>().size() + 1, 1); // no second instance
+    QCOMPARE(launcher->findChildren<AboutWindow*>().size() + 1, 1); // no second instance
     QVERIFY(about->isVisible());
 
     about->move(17, 23);
@@ -67,7 +67,7 @@ void AboutTest::showsOnceInFrontAndReopensWhereItWasLeft() {
 }
 
 void AboutTest::okAndEnterHideItButEscapeDoesNot() {
-    TAboutBox about;
+    AboutWindow about;
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QTest::keyClick(&about, Qt::Key_Escape);

@@ -1,7 +1,6 @@
 #include "app/application.h"
 #include "widgettest.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/tform6.h"
+#include "windows/azimuthwindow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,16 +18,16 @@ namespace {
 const std::initializer_list<const char*> kResults{"d13", "d14", "d15", "Edit7", "Edit8", "Edit9"};
 const QStringList kDefaultResults{"222", "52", "49.2432290736178", "218", "49", "11.0328218714903"};
 
-QStringList results(const TForm6& form) {
+QStringList results(const AzimuthWindow& form) {
     return texts(&form, kResults);
 }
 
-void setResults(TForm6& form, const QString& text) {
+void setResults(AzimuthWindow& form, const QString& text) {
     for (const char* name : kResults)
         child(&form, name)->setText(text);
 }
 
-QStringList press(TForm6& form) {
+QStringList press(AzimuthWindow& form) {
     return boxesDuring([&] { child<QPushButton>(&form, "BitBtn1")->click(); });
 }
 
@@ -47,7 +46,7 @@ private slots:
 
 void AzimuthWindowTest::controlsAndDefaults() {
     Application application;
-    auto* form = qobject_cast<TForm6*>(application.Form1()->Form6);
+    auto* form = qobject_cast<AzimuthWindow*>(test::window("Form6"));
     QVERIFY(form != nullptr);
     QVERIFY(!form->isVisible());
     QCOMPARE(form->objectName(), QStringLiteral("Form6"));
@@ -103,7 +102,7 @@ void AzimuthWindowTest::controlsAndDefaults() {
 }
 
 void AzimuthWindowTest::defaultCommandGivesTheDefaultResults() {
-    TForm6 form;
+    AzimuthWindow form;
     setResults(form, "-");
     QCOMPARE(press(form), QStringList());
     QCOMPARE(results(form), kDefaultResults);
@@ -136,7 +135,7 @@ void AzimuthWindowTest::failingCommandLeavesTheResults_data() {
 void AzimuthWindowTest::failingCommandLeavesTheResults() {
     QFETCH(QStringList, edits);
     QFETCH(QString, message);
-    TForm6 form;
+    AzimuthWindow form;
     setResults(form, "-");
     for (const QString& e : edits)
         child(&form, qPrintable(e.section('=', 0, 0)))->setText(e.section('=', 1));
@@ -145,7 +144,7 @@ void AzimuthWindowTest::failingCommandLeavesTheResults() {
 }
 
 void AzimuthWindowTest::oneParallelIsAnOrdinaryLine() {
-    TForm6 form;
+    AzimuthWindow form;
     for (const auto& [lan, degrees] : {std::pair{"52", "90"}, std::pair{"50", "270"}}) {
         child(&form, "d7")->setText("35");
         child(&form, "d8")->setText("35");
@@ -161,14 +160,14 @@ void AzimuthWindowTest::oneParallelIsAnOrdinaryLine() {
 }
 
 void AzimuthWindowTest::otherEllipsoidWithABadA() {
-    TForm6 krasovsky;
-    krasovsky.selector()->ComboBox1->setEditText("Krasovsky");
+    AzimuthWindow krasovsky;
+    child<QComboBox>(&krasovsky, "ComboBox1")->setEditText("Krasovsky");
     QCOMPARE(press(krasovsky), QStringList());
     const QStringList expected = results(krasovsky);
     QVERIFY(expected != kDefaultResults);
 
-    TForm6 form;
-    QComboBox* combo = form.selector()->ComboBox1;
+    AzimuthWindow form;
+    auto* combo = child<QComboBox>(&form, "ComboBox1");
     QCOMPARE(boxesDuring([&] { combo->setCurrentIndex(combo->findText("Other Ellipsoid")); }),
              QStringList());
     QVERIFY(!child(&form, "Edit5")->isHidden());
@@ -177,8 +176,8 @@ void AzimuthWindowTest::otherEllipsoidWithABadA() {
     QCOMPARE(press(form), QStringList{"'abc' is not a valid floating point value."});
     QCOMPARE(results(form), QStringList(6, "-"));
     // Krasovsky is preset before the fields are read.
-    QCOMPARE(form.selector()->CurrentEllipsoid().a, 6378245.0);
-    QCOMPARE(form.selector()->CurrentEllipsoid().f, 0.003352329869259135);
+    QCOMPARE(form.keptEllipsoid().a, 6378245.0);
+    QCOMPARE(form.keptEllipsoid().f, 0.003352329869259135);
 
     // The command reads the fields as they are now.
     child(&form, "Edit5")->setText("6378245");

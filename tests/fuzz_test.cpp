@@ -137,13 +137,6 @@ Outcome runCommand(QWidget* form, const Command& command, int focusField, int in
     return outcome;
 }
 
-QWidget* findWindow(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            return w;
-    return nullptr;
-}
-
 const WindowPlan& planOf(const QString& window) {
     return *std::find_if(plans().begin(), plans().end(),
                          [&](const auto& p) { return window == QLatin1String(p.window); });
@@ -187,7 +180,7 @@ void FuzzTest::commands() {
     constexpr int kCommands = 1500;
 
     Application application;
-    QWidget* form = findWindow(window);
+    QWidget* form = test::window(qPrintable(window));
     QVERIFY(form);
     const WindowPlan& plan = planOf(window);
     form->show();
@@ -313,7 +306,7 @@ void FuzzTest::extremes() {
     QFETCH(QString, window);
     QFETCH(QStringList, settings);
     Application application;
-    QWidget* form = findWindow(window);
+    QWidget* form = test::window(qPrintable(window));
     QVERIFY(form);
     form->show();
     const WindowPlan& plan = planOf(window);
@@ -336,7 +329,7 @@ void FuzzTest::extremes() {
 void FuzzTest::floatingPointStateIsCleanAroundCommands() {
     constexpr int kFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
     Application application;
-    QWidget* utm = findWindow(QStringLiteral("Form2"));
+    QWidget* utm = test::window("Form2");
     utm->show();
     auto* forward = utm->findChild<QPushButton*>(QStringLiteral("BitBtn4"));
     auto* x = utm->findChild<QLineEdit*>(QStringLiteral("Ed7"));

@@ -1,7 +1,8 @@
 #include "app/application.h"
 #include "widgettest.h"
-#include "windows/tform3.h"
+#include "windows/lambertwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 using namespace terravue;
 using terravue::test::boxesDuring;
 using terravue::test::child;
+using terravue::test::click;
 using terravue::test::texts;
 
 namespace {
@@ -21,12 +23,8 @@ const std::initializer_list<const char*> kPlane{"XL1", "YL1"};
 const QStringList kDefaultPoint{"35", "40", "37", "51", "22", "49"};
 const QStringList kDefaultPlane{"-237072.200769969", "1299725.29346395"};
 
-void setText(TForm3& form, const char* name, const QString& text) {
+void setText(LambertWindow& form, const char* name, const QString& text) {
     child(&form, name)->setText(text);
-}
-
-void click(TForm3& form, const char* button) {
-    child<QPushButton>(&form, button)->click();
 }
 
 } // namespace
@@ -47,7 +45,7 @@ private slots:
 };
 
 void LambertWindowTest::showsItsInitialLayout() {
-    TForm3 form;
+    LambertWindow form;
     QCOMPARE(form.objectName(), QStringLiteral("Form3"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Lambert  Projection"));
     QCOMPARE(form.size(), QSize(474, 310));
@@ -102,7 +100,7 @@ void LambertWindowTest::showsItsInitialLayout() {
 }
 
 void LambertWindowTest::tabOrder() {
-    TForm3 form;
+    LambertWindow form;
     const QStringList expected{"E1",  "E2",  "E3",        "E4",      "E5",   "E6",  "BitBtn1",
                                "XL1", "YL1", "BitBtn2",   "BitBtn3", "E7",   "E8",  "E9",
                                "E10", "E11", "E12",       "E13",     "E14",  "E15", "E16",
@@ -119,32 +117,32 @@ void LambertWindowTest::tabOrder() {
 
 void LambertWindowTest::launcherShowsIt() {
     Application app;
-    QWidget* lambert = app.Form1()->Form3;
-    QVERIFY(qobject_cast<TForm3*>(lambert));
+    QWidget* lambert = test::window("Form3");
+    QVERIFY(qobject_cast<LambertWindow*>(lambert));
     QVERIFY(!lambert->isVisible());
-    app.Form1()->BitBtn2Click();
+    click(app.launcher(), "BitBtn2");
     QVERIFY(lambert->isVisible());
     lambert->close();
     QVERIFY(!lambert->isVisible());
-    app.Form1()->Lambert1Click();
+    child<QAction>(app.launcher(), "Lambert1")->trigger();
     QVERIFY(lambert->isVisible());
 }
 
 void LambertWindowTest::defaultForwardAndInverse() {
-    TForm3 form;
+    LambertWindow form;
     for (const char* name : kPlane)
         setText(form, name, "");
-    QCOMPARE(boxesDuring([&] { click(form, "BitBtn1"); }), QStringList());
+    QCOMPARE(boxesDuring([&] { click(&form, "BitBtn1"); }), QStringList());
     QCOMPARE(texts(&form, kPlane), kDefaultPlane);
 
     for (const char* name : kPoint)
         setText(form, name, "");
-    QCOMPARE(boxesDuring([&] { click(form, "BitBtn2"); }), QStringList());
+    QCOMPARE(boxesDuring([&] { click(&form, "BitBtn2"); }), QStringList());
     QCOMPARE(texts(&form, kPoint), kDefaultPoint);
 }
 
 void LambertWindowTest::enterRunsTheForwardCommand() {
-    TForm3 form;
+    LambertWindow form;
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -157,26 +155,26 @@ void LambertWindowTest::enterRunsTheForwardCommand() {
 }
 
 void LambertWindowTest::resetThenInverseGivesTheOrigin() {
-    TForm3 form;
-    click(form, "BitBtn3");
+    LambertWindow form;
+    click(&form, "BitBtn3");
     QCOMPARE(texts(&form, kPoint), (QStringList{"00", "00", "00", "00", "00", "00"}));
     QCOMPARE(texts(&form, kPlane), (QStringList{"0", "0"}));
     QCOMPARE(texts(&form, {"E7", "E10", "E13", "E16"}), (QStringList{"24", "54", "30", "36"}));
 
-    QCOMPARE(boxesDuring([&] { click(form, "BitBtn2"); }), QStringList());
+    QCOMPARE(boxesDuring([&] { click(&form, "BitBtn2"); }), QStringList());
     QCOMPARE(texts(&form, kPoint), (QStringList{"24", "0", "0", "54", "0", "0"}));
-    QCOMPARE(boxesDuring([&] { click(form, "BitBtn1"); }), QStringList());
+    QCOMPARE(boxesDuring([&] { click(&form, "BitBtn1"); }), QStringList());
     QCOMPARE(texts(&form, kPlane), (QStringList{"0", "0"}));
 }
 
 void LambertWindowTest::otherEllipsoidFieldsStayVisible() {
-    TForm3 form;
+    LambertWindow form;
     auto* combo = child<QComboBox>(&form, "ComboBox1");
     QCOMPARE(boxesDuring([&] { combo->setCurrentIndex(combo->findText("Other Ellipsoid")); }),
              QStringList());
     QVERIFY(!child(&form, "Edit5")->isHidden());
     combo->setCurrentIndex(combo->findText("Hayford"));
-    click(form, "BitBtn3");
+    click(&form, "BitBtn3");
     QVERIFY(!child(&form, "Edit5")->isHidden());
     QVERIFY(!child(&form, "Edit6")->isHidden());
     QVERIFY(!child<QLabel>(&form, "Label33")->isHidden());
@@ -184,15 +182,15 @@ void LambertWindowTest::otherEllipsoidFieldsStayVisible() {
     // The command resolves the selector again: "Other Ellipsoid" with the fields' default texts
     // is WGS 84, and Hayford moves the point.
     combo->setCurrentIndex(combo->findText("Other Ellipsoid"));
-    click(form, "BitBtn2");
+    click(&form, "BitBtn2");
     QCOMPARE(texts(&form, kPoint), (QStringList{"24", "0", "0", "54", "0", "0"}));
-    click(form, "BitBtn1");
+    click(&form, "BitBtn1");
     QCOMPARE(texts(&form, kPlane), (QStringList{"0", "0"}));
     setText(form, "E1", "35");
-    click(form, "BitBtn1");
+    click(&form, "BitBtn1");
     const QStringList wgs84 = texts(&form, kPlane);
     combo->setCurrentIndex(combo->findText("Hayford"));
-    click(form, "BitBtn1");
+    click(&form, "BitBtn1");
     QVERIFY(texts(&form, kPlane) != wgs84);
 }
 
@@ -249,7 +247,7 @@ void LambertWindowTest::failureWritesNothing() {
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    TForm3 form;
+    LambertWindow form;
     if (field == QLatin1String("ComboBox1"))
         child<QComboBox>(&form, "ComboBox1")->setEditText(text);
     else
@@ -260,7 +258,7 @@ void LambertWindowTest::failureWritesNothing() {
     for (const char* name : outputs)
         setText(form, name, "kept");
 
-    const QStringList boxes = boxesDuring([&] { click(form, button.toLatin1().constData()); });
+    const QStringList boxes = boxesDuring([&] { click(&form, button.toLatin1().constData()); });
     QCOMPARE(boxes.size(), 1);
     if (!message.isEmpty())
         QCOMPARE(boxes.first(), message);
@@ -270,13 +268,13 @@ void LambertWindowTest::failureWritesNothing() {
 void LambertWindowTest::readingOrderDecidesTheFirstFailure() {
     // The forward command reads every field before it makes the cone; the inverse makes the
     // cone before it reads X and Y.
-    TForm3 form;
+    LambertWindow form;
     setText(form, "E16", "30"); // equal parallels: no cone
     setText(form, "E1", "x");
-    QCOMPARE(boxesDuring([&] { click(form, "BitBtn1"); }),
+    QCOMPARE(boxesDuring([&] { click(&form, "BitBtn1"); }),
              QStringList{"'x' is not a valid floating point value."});
     setText(form, "YL1", "y");
-    QCOMPARE(boxesDuring([&] { click(form, "BitBtn2"); }),
+    QCOMPARE(boxesDuring([&] { click(&form, "BitBtn2"); }),
              QStringList{"Invalid floating point operation."});
 }
 

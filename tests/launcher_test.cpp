@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/tform1.h"
+#include "app/launcher.h"
 #include "widgettest.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@ private slots:
 };
 
 void LauncherTest::showsItsInitialLayout() {
-    TForm1 form;
+    Launcher form;
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Terravue "));
     QCOMPARE(form.clientArea()->size(), QSize(213, 315));
@@ -67,7 +67,7 @@ void LauncherTest::buttons() {
     QFETCH(QString, caption);
     QFETCH(QString, hint);
     QFETCH(QSize, size);
-    TForm1 form;
+    Launcher form;
     auto* b = form.findChild<QPushButton*>(name);
     QVERIFY(b);
     QCOMPARE(b->text(), caption);
@@ -82,7 +82,7 @@ void LauncherTest::buttons() {
 }
 
 void LauncherTest::menu() {
-    TForm1 form;
+    Launcher form;
     auto* bar = child<QMenuBar>(&form, "MainMenu1");
     const QList<QAction*> top = bar->actions();
     QCOMPARE(top.size(), 2);
@@ -102,10 +102,10 @@ void LauncherTest::menu() {
 }
 
 void LauncherTest::showsOneInstanceInFront() {
-    TForm1 form;
+    Launcher form;
     QWidget utm;
     utm.setObjectName("Form2");
-    form.Form2 = &utm;
+    form.setWindows({.utm = &utm});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -131,9 +131,9 @@ void LauncherTest::showsOneInstanceInFront() {
 }
 
 void LauncherTest::enterOpensTheDefaultWindow() {
-    TForm1 form;
+    Launcher form;
     QWidget utm;
-    form.Form2 = &utm;
+    form.setWindows({.utm = &utm});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::keyClick(&form, Qt::Key_Return);
@@ -150,11 +150,9 @@ void LauncherTest::closingTheLauncherEndsTheProgram_data() {
 void LauncherTest::closingTheLauncherEndsTheProgram() {
     QFETCH(QString, how);
     Application application;
-    TForm1* form = application.Form1();
-    QWidget other;
-    form->Form2 = &other;
+    Launcher* form = application.launcher();
     form->show();
-    form->BitBtn1Click(); // another window stays open
+    form->showUtmWindow(); // another window stays open
     QTimer::singleShot(0, form, [&] {
         if (how == "BitBtn5")
             child<QPushButton>(form, "BitBtn5")->click();
@@ -169,7 +167,7 @@ void LauncherTest::closingTheLauncherEndsTheProgram() {
 }
 
 void LauncherTest::escapeDoesNothing() {
-    TForm1 form;
+    Launcher form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::keyClick(&form, Qt::Key_Escape);

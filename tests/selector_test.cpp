@@ -24,21 +24,16 @@ struct Host {
     QWidget window;
     EllipsoidSelector selector;
 
-    bool otherShown() const {
-        const bool shown = !selector.Edit5->isHidden();
-        Q_ASSERT(shown == !selector.Edit6->isHidden() && shown == !selector.Label33->isHidden() &&
-                 shown == !selector.Label34->isHidden());
-        return shown;
-    }
+    bool otherShown() const { return test::otherEllipsoidShown(&window); }
+    QComboBox* combo() const { return test::child<QComboBox>(&window, "ComboBox1"); }
+    QLineEdit* field(const char* name) const { return test::child(&window, name); }
     // Picks an entry from the list as a user does.
-    void pick(const QString& name) {
-        selector.ComboBox1->setCurrentIndex(selector.ComboBox1->findText(name));
-    }
+    void pick(const QString& name) { combo()->setCurrentIndex(combo()->findText(name)); }
     // The command's resolution, with the box it would show.
     QStringList command(EllipsoidSelector::Values* out = nullptr) {
         return boxesDuring([&] {
             runCommand(&window, [&] {
-                const auto v = selector.ResolveEllipsoid(Mode::Command);
+                const auto v = selector.resolve(Mode::Command);
                 if (out)
                     *out = v;
             });
@@ -72,7 +67,7 @@ private slots:
 
 void SelectorTest::startsOnWgs84WithTheFieldsHidden() {
     Host host(EllipsoidSelector::kTransverseMercator);
-    QComboBox* combo = host.selector.ComboBox1;
+    QComboBox* combo = host.combo();
     QCOMPARE(combo->objectName(), QStringLiteral("ComboBox1"));
     QCOMPARE(combo->currentText(), QStringLiteral("WGS 84"));
     QCOMPARE(combo->currentIndex(), -1);
@@ -82,11 +77,11 @@ void SelectorTest::startsOnWgs84WithTheFieldsHidden() {
     QCOMPARE(combo->itemText(7), QStringLiteral("Airy     1849"));
     QCOMPARE(combo->itemText(10), QStringLiteral("Other Ellipsoid"));
     QVERIFY(!host.otherShown());
-    QCOMPARE(host.selector.Label33->text(), QStringLiteral("a  : "));
-    QCOMPARE(host.selector.Label34->text(), QStringLiteral("flat  :"));
-    QCOMPARE(host.selector.Edit5->text(), QStringLiteral("6378137"));
-    QCOMPARE(host.selector.Edit6->text(), QStringLiteral("298.26"));
-    QCOMPARE(host.selector.CurrentEllipsoid().f, 0.0);
+    QCOMPARE(test::child<QLabel>(&host.window, "Label33")->text(), QStringLiteral("a  : "));
+    QCOMPARE(test::child<QLabel>(&host.window, "Label34")->text(), QStringLiteral("flat  :"));
+    QCOMPARE(host.field("Edit5")->text(), QStringLiteral("6378137"));
+    QCOMPARE(host.field("Edit6")->text(), QStringLiteral("298.26"));
+    QCOMPARE(host.selector.kept().f, 0.0);
 }
 
 void SelectorTest::completesTypedTextInline() {
@@ -94,23 +89,23 @@ void SelectorTest::completesTypedTextInline() {
     host.window.show();
     QApplication::setActiveWindow(&host.window);
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
-    QComboBox* combo = host.selector.ComboBox1;
+    QComboBox* combo = host.combo();
     combo->lineEdit()->clear();
     combo->setFocus();
     QTest::keyClicks(combo->lineEdit(), "Kr");
     QCOMPARE(combo->currentText(), QStringLiteral("Krasovsky"));
-    QCOMPARE(host.selector.CurrentEllipsoid().a, 6378245.0); // the change handler ran
+    QCOMPARE(host.selector.kept().a, 6378245.0); // the change handler ran
 
     // Typed letters stay as typed, so lower case completes to a text that names nothing.
     combo->lineEdit()->clear();
     QTest::keyClicks(combo->lineEdit(), "h");
     QCOMPARE(combo->currentText(), QStringLiteral("hayford"));
-    QCOMPARE(host.selector.CurrentEllipsoid().a, 6378245.0);
+    QCOMPARE(host.selector.kept().a, 6378245.0);
 
     combo->lineEdit()->clear();
     QTest::keyClicks(combo->lineEdit(), "WGS 7");
     QCOMPARE(combo->currentText(), QStringLiteral("WGS 72"));
-    QCOMPARE(host.selector.CurrentEllipsoid().a, 6378135.0);
+    QCOMPARE(host.selector.kept().a, 6378135.0);
 }
 
 void SelectorTest::otherEllipsoidWithDefaultsIsWgs84() {
@@ -126,18 +121,18 @@ void SelectorTest::otherEllipsoidWithDefaultsIsWgs84() {
 
 void SelectorTest::otherEllipsoidParsesWhenPicked() {
     Host host(EllipsoidSelector::kTransverseMercator);
-    host.selector.Edit5->setText("abc");
+    host.field("Edit5")->setText("abc");
     QCOMPARE(boxesDuring([&] { host.pick("Other Ellipsoid"); }),
              QStringList{"'abc' is not a valid floating point value."});
     QVERIFY(host.otherShown());
     // A command run later reads the fields as they are then.
-    host.selector.Edit5->setText("6378388");
-    host.selector.Edit6->setText(" 297 ");
+    host.field("Edit5")->setText("6378388");
+    host.field("Edit6")->setText(" 297 ");
     EllipsoidSelector::Values v{};
     QCOMPARE(host.command(&v), QStringList());
     QCOMPARE(v.a, 6378388.0);
     QCOMPARE(v.f, entry("Hayford").f);
-    host.selector.Edit6->setText("");
+    host.field("Edit6")->setText("");
     QCOMPARE(host.command(), QStringList{"'' is not a valid floating point value."});
 }
 
@@ -156,9 +151,9 @@ void SelectorTest::fixedEntryHidesTheFieldsAgain() {
     host.pick("Other Ellipsoid");
     QVERIFY(host.otherShown());
     // A command on a fixed entry never hides them; only a change of the selector does.
-    host.selector.ComboBox1->blockSignals(true);
+    host.combo()->blockSignals(true);
     host.pick("Hayford");
-    host.selector.ComboBox1->blockSignals(false);
+    host.combo()->blockSignals(false);
     QCOMPARE(host.command(), QStringList());
     QVERIFY(host.otherShown());
     host.pick("Bessel 1841");
@@ -169,65 +164,65 @@ void SelectorTest::keptValuesPerWindow() {
     // UTM and TM keep f only; the command's a is its own.
     Host tm(EllipsoidSelector::kTransverseMercator);
     tm.pick("Other Ellipsoid");
-    QCOMPARE(tm.selector.CurrentEllipsoid().a, 0.0);
-    QCOMPARE(tm.selector.CurrentEllipsoid().f, entry("WGS 84").f);
+    QCOMPARE(tm.selector.kept().a, 0.0);
+    QCOMPARE(tm.selector.kept().f, entry("WGS 84").f);
     tm.pick("Hayford");
-    QCOMPARE(tm.selector.CurrentEllipsoid().a, 0.0);
-    QCOMPARE(tm.selector.CurrentEllipsoid().f, entry("Hayford").f);
+    QCOMPARE(tm.selector.kept().a, 0.0);
+    QCOMPARE(tm.selector.kept().f, entry("Hayford").f);
 
     // Lambert keeps a as soon as it is read, even when 1/f then fails.
     Host lambert(EllipsoidSelector::kLambert);
-    lambert.selector.Edit5->setText("7000000");
-    lambert.selector.Edit6->setText("x");
+    lambert.field("Edit5")->setText("7000000");
+    lambert.field("Edit6")->setText("x");
     QCOMPARE(boxesDuring([&] { lambert.pick("Other Ellipsoid"); }),
              QStringList{"'x' is not a valid floating point value."});
-    QCOMPARE(lambert.selector.CurrentEllipsoid().a, 7000000.0);
-    QCOMPARE(lambert.selector.CurrentEllipsoid().f, 0.0);
+    QCOMPARE(lambert.selector.kept().a, 7000000.0);
+    QCOMPARE(lambert.selector.kept().f, 0.0);
 
     // An a beyond the double range passes the parse and overflows when stored.
-    lambert.selector.Edit5->setText("1E400");
+    lambert.field("Edit5")->setText("1E400");
     QCOMPARE(lambert.command(), QStringList{"Floating point overflow."});
-    QCOMPARE(lambert.selector.CurrentEllipsoid().a, 7000000.0);
+    QCOMPARE(lambert.selector.kept().a, 7000000.0);
 }
 
 void SelectorTest::azimuthPresetsKrasovsky() {
     Host host(EllipsoidSelector::kAzimuth);
     host.pick("Hayford");
-    host.selector.Edit5->setText("abc");
-    host.selector.ComboBox1->blockSignals(true);
+    host.field("Edit5")->setText("abc");
+    host.combo()->blockSignals(true);
     host.pick("Other Ellipsoid");
-    host.selector.ComboBox1->blockSignals(false);
+    host.combo()->blockSignals(false);
     QCOMPARE(host.command(), QStringList{"'abc' is not a valid floating point value."});
-    QCOMPARE(host.selector.CurrentEllipsoid().a, entry("Krasovsky").a);
-    QCOMPARE(host.selector.CurrentEllipsoid().f, entry("Krasovsky").f);
+    QCOMPARE(host.selector.kept().a, entry("Krasovsky").a);
+    QCOMPARE(host.selector.kept().f, entry("Krasovsky").f);
 
-    host.selector.Edit5->setText("6400000");
-    host.selector.Edit6->setText("abc");
+    host.field("Edit5")->setText("6400000");
+    host.field("Edit6")->setText("abc");
     QCOMPARE(host.command(), QStringList{"'abc' is not a valid floating point value."});
-    QCOMPARE(host.selector.CurrentEllipsoid().a, 6400000.0);
-    QCOMPARE(host.selector.CurrentEllipsoid().f, entry("Krasovsky").f);
+    QCOMPARE(host.selector.kept().a, 6400000.0);
+    QCOMPARE(host.selector.kept().f, entry("Krasovsky").f);
 }
 
 void SelectorTest::zeroInverseFlatteningKeepsTheParsedValue() {
     Host host(EllipsoidSelector::kLambert);
-    host.selector.Edit6->setText("0");
+    host.field("Edit6")->setText("0");
     QCOMPARE(boxesDuring([&] { host.pick("Other Ellipsoid"); }),
              QStringList{"Floating point division by zero."});
-    QCOMPARE(host.selector.CurrentEllipsoid().f, 0.0);
-    QCOMPARE(host.selector.CurrentEllipsoid().a, 6378137.0);
+    QCOMPARE(host.selector.kept().f, 0.0);
+    QCOMPARE(host.selector.kept().a, 6378137.0);
 }
 
 void SelectorTest::unknownTextStopsACommandAndChangesNothing() {
     Host host(EllipsoidSelector::kAzimuth);
     host.pick("Other Ellipsoid");
-    const auto before = host.selector.CurrentEllipsoid();
+    const auto before = host.selector.kept();
     for (const char* text : {"wgs 84", "WGS 84 ", "Airy 1849", ""}) {
-        QCOMPARE(boxesDuring([&] { host.selector.ComboBox1->setEditText(text); }), QStringList());
+        QCOMPARE(boxesDuring([&] { host.combo()->setEditText(text); }), QStringList());
         QCOMPARE(host.command(),
                  QStringList{QStringLiteral("'%1' is not a known ellipsoid.").arg(text)});
         QVERIFY(host.otherShown());
-        QCOMPARE(host.selector.CurrentEllipsoid().a, before.a);
-        QCOMPARE(host.selector.CurrentEllipsoid().f, before.f);
+        QCOMPARE(host.selector.kept().a, before.a);
+        QCOMPARE(host.selector.kept().f, before.f);
     }
 }
 
@@ -238,12 +233,12 @@ void SelectorTest::followsTheRegionalSeparator() {
     QCOMPARE(decimalSeparator(), QStringLiteral(","));
     {
         Host host(EllipsoidSelector::kLambert);
-        QCOMPARE(host.selector.Edit6->text(), QStringLiteral("298,26"));
+        QCOMPARE(host.field("Edit6")->text(), QStringLiteral("298,26"));
         host.pick("Other Ellipsoid");
         EllipsoidSelector::Values v{};
         QCOMPARE(host.command(&v), QStringList());
         QCOMPARE(v.f, entry("WGS 84").f);
-        host.selector.Edit6->setText("298.26");
+        host.field("Edit6")->setText("298.26");
         QCOMPARE(host.command(), QStringList{"'298.26' is not a valid floating point value."});
     }
     QLocale::setDefault(QLocale::c());

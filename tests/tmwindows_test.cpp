@@ -1,9 +1,10 @@
 // The UTM and TM windows: their controls, commands, zone tracking and failures.
 #include "app/application.h"
 #include "widgettest.h"
-#include "windows/tform2.h"
-#include "windows/tform4.h"
+#include "windows/tmwindow.h"
+#include "windows/utmwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -12,9 +13,7 @@
 #include <QTest>
 
 using namespace terravue;
-using terravue::test::boxesDuring;
-using terravue::test::child;
-using terravue::test::texts;
+using namespace terravue::test;
 
 namespace {
 
@@ -22,28 +21,6 @@ const char* const kPosition[] = {"Ed1", "Ed2", "Ed3", "Ed4", "Ed5", "Ed6"};
 
 QStringList positionTexts(const QWidget* w) {
     return texts(w, {"Ed1", "Ed2", "Ed3", "Ed4", "Ed5", "Ed6"});
-}
-
-void setTexts(const QWidget* w, std::initializer_list<std::pair<const char*, const char*>> pairs) {
-    for (const auto& [name, text] : pairs)
-        child(w, name)->setText(QString::fromLatin1(text));
-}
-
-void click(const QWidget* w, const char* button) {
-    child<QPushButton>(w, button)->click();
-}
-
-// The names of the focusable controls in tab order, starting at the first.
-QStringList tabOrder(QWidget* first, int count) {
-    QStringList names;
-    QWidget* w = first;
-    for (int i = 0; i < count; ++i) {
-        names << w->objectName();
-        w = w->nextInFocusChain();
-        while (w->objectName().isEmpty() || w->focusPolicy() == Qt::NoFocus)
-            w = w->nextInFocusChain();
-    }
-    return names;
 }
 
 // The position fields after an inverse command of the default grid texts: whole degrees and
@@ -58,21 +35,6 @@ void expectDefaultPosition(const QWidget* w) {
     QVERIFY2(std::abs(p[5].toDouble() - 49) < 1e-6, qPrintable(p[5]));
 }
 
-void showActive(QWidget* w) {
-    w->show();
-    QApplication::setActiveWindow(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-// The a and 1/f fields with their labels, all four together.
-bool otherShown(const QWidget* w) {
-    const bool shown = !child(w, "Edit5")->isHidden();
-    Q_ASSERT(shown == !child(w, "Edit6")->isHidden() &&
-             shown == !child<QLabel>(w, "Label33")->isHidden() &&
-             shown == !child<QLabel>(w, "Label34")->isHidden());
-    return shown;
-}
-
 } // namespace
 
 class TmWindowsTest : public QObject {
@@ -80,7 +42,7 @@ class TmWindowsTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
-    void utmLooksAsDesigned();
+    void utmShowsItsInitialLayout();
     void utmForwardGivesTheDefaultTexts();
     void utmFalseEastingByCentralMeridian_data();
     void utmFalseEastingByCentralMeridian();
@@ -90,7 +52,7 @@ private slots:
     void utmBadFields();
     void utmReset();
 
-    void tmLooksAsDesigned();
+    void tmShowsItsInitialLayout();
     void tmForwardGivesTheDefaultTexts();
     void tmInverseOfTheDefaultTexts();
     void tmOriginLatitudeShiftsTheNorthingBothWays();
@@ -102,8 +64,8 @@ private slots:
     void theLauncherShowsBothWindows();
 };
 
-void TmWindowsTest::utmLooksAsDesigned() {
-    TForm2 w;
+void TmWindowsTest::utmShowsItsInitialLayout() {
+    UtmWindow w;
     QCOMPARE(w.objectName(), QStringLiteral("Form2"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Universal Transverse Mercator  Projection  ( Utm )"));
     QCOMPARE(w.size(), QSize(476, 240));
@@ -116,7 +78,7 @@ void TmWindowsTest::utmLooksAsDesigned() {
                           "39", "6378137", "298.26"}));
     QVERIFY(!child(&w, "Edit1")->isEnabled());
     QVERIFY(!child(&w, "Edit3")->isEnabled());
-    QVERIFY(!otherShown(&w));
+    QVERIFY(!otherEllipsoidShown(&w));
     QCOMPARE(child<QComboBox>(&w, "ComboBox1")->currentText(), QStringLiteral("WGS 84"));
     QCOMPARE(child<QPushButton>(&w, "BitBtn4")->text(),
              QStringLiteral("UTM :  ( Phi , Lan )  TO  ( X , Y )"));
@@ -137,7 +99,7 @@ void TmWindowsTest::utmLooksAsDesigned() {
 }
 
 void TmWindowsTest::utmForwardGivesTheDefaultTexts() {
-    TForm2 w;
+    UtmWindow w;
     showActive(&w);
     setTexts(&w, {{"Ed7", "1"}, {"Ed8", "2"}, {"Edit1", "3"}, {"Edit3", "4"}, {"Edit4", "5"}});
     // Enter in a field presses the default button, the forward command.
@@ -173,7 +135,7 @@ void TmWindowsTest::utmFalseEastingByCentralMeridian() {
     QFETCH(QString, x);
     QFETCH(QString, zone);
     QFETCH(QStringList, back);
-    TForm2 w;
+    UtmWindow w;
     child(&w, "Edit2")->setText(lan0);
     for (int i = 0; i < 3; ++i)
         child(&w, kPosition[3 + i])->setText(lan[i]);
@@ -195,7 +157,7 @@ void TmWindowsTest::utmFalseEastingByCentralMeridian() {
 }
 
 void TmWindowsTest::utmInverseOfTheDefaultTexts() {
-    TForm2 w;
+    UtmWindow w;
     setTexts(&w, {{"Ed1", "0"}, {"Ed3", "0"}, {"Ed6", "0"}, {"Edit2", "45"}, {"Edit3", "1"}});
     QCOMPARE(boxesDuring([&] { click(&w, "BitBtn5"); }), QStringList());
     QCOMPARE(texts(&w, {"Edit3", "Edit2", "Edit4", "Edit1"}),
@@ -245,7 +207,7 @@ void TmWindowsTest::utmZoneTrackingOnFocus() {
     QFETCH(QString, longitude);
     QFETCH(QString, zone);
     QFETCH(QString, meridian);
-    TForm2 w;
+    UtmWindow w;
     showActive(&w);
     child(&w, "Edit2")->setFocus(Qt::TabFocusReason);
     setTexts(&w, {{"Ed5", "0"}, {"Ed6", "0"}});
@@ -262,7 +224,7 @@ void TmWindowsTest::utmZoneTrackingOnFocus() {
 }
 
 void TmWindowsTest::utmBadFields() {
-    TForm2 w;
+    UtmWindow w;
     const QStringList position = positionTexts(&w);
     const auto all = [&] {
         return texts(&w, {"Ed1", "Ed2", "Ed3", "Ed4", "Ed5", "Ed6", "Ed7", "Ed8", "Edit1", "Edit2",
@@ -290,7 +252,7 @@ void TmWindowsTest::utmBadFields() {
 }
 
 void TmWindowsTest::utmReset() {
-    TForm2 w;
+    UtmWindow w;
     setTexts(&w, {{"Edit2", "45"}, {"Edit3", "1"}, {"Edit4", "2"}});
     click(&w, "BitBtn8");
     QCOMPARE(positionTexts(&w), QStringList({"00", "00", "00", "00", "00", "00"}));
@@ -301,8 +263,8 @@ void TmWindowsTest::utmReset() {
     QCOMPARE(texts(&w, {"Ed8", "Edit3", "Edit4"}), QStringList({"0", "38", "38"}));
 }
 
-void TmWindowsTest::tmLooksAsDesigned() {
-    TForm4 w;
+void TmWindowsTest::tmShowsItsInitialLayout() {
+    TmWindow w;
     QCOMPARE(w.objectName(), QStringLiteral("Form4"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Transverse Mercator  Projection  ( TM )"));
     QCOMPARE(w.size(), QSize(491, 303));
@@ -313,7 +275,7 @@ void TmWindowsTest::tmLooksAsDesigned() {
              QStringList({"34412.8519821852", "3948184.64318727", "0.999614592693803",
                           "0.9996000000000", "00", "00", "00", "51", "00", "00"}));
     QVERIFY(!child(&w, "Edit1")->isEnabled());
-    QVERIFY(!otherShown(&w));
+    QVERIFY(!otherEllipsoidShown(&w));
     QCOMPARE(child<QPushButton>(&w, "BitBtn4")->text(),
              QStringLiteral("TM :  ( Phi , Lan )  TO  ( X , Y )"));
     QCOMPARE(child<QPushButton>(&w, "BitBtn5")->text(),
@@ -333,7 +295,7 @@ void TmWindowsTest::tmLooksAsDesigned() {
 }
 
 void TmWindowsTest::tmForwardGivesTheDefaultTexts() {
-    TForm4 w;
+    TmWindow w;
     showActive(&w);
     setTexts(&w, {{"Ed7", "1"}, {"Ed8", "2"}, {"Edit1", "3"}});
     QCOMPARE(boxesDuring([&] { QTest::keyClick(child(&w, "Edit12"), Qt::Key_Enter); }),
@@ -351,7 +313,7 @@ void TmWindowsTest::tmForwardGivesTheDefaultTexts() {
 }
 
 void TmWindowsTest::tmInverseOfTheDefaultTexts() {
-    TForm4 w;
+    TmWindow w;
     setTexts(&w, {{"Ed1", "0"}, {"Ed3", "0"}, {"Ed6", "0"}, {"Edit1", "7"}});
     QCOMPARE(boxesDuring([&] { click(&w, "BitBtn5"); }), QStringList());
     expectDefaultPosition(&w);
@@ -359,7 +321,7 @@ void TmWindowsTest::tmInverseOfTheDefaultTexts() {
 }
 
 void TmWindowsTest::tmOriginLatitudeShiftsTheNorthingBothWays() {
-    TForm4 w;
+    TmWindow w;
     setTexts(&w, {{"Edit7", "30"}, {"Edit8", "15"}});
     QCOMPARE(boxesDuring([&] { click(&w, "BitBtn4"); }), QStringList());
     QCOMPARE(child(&w, "Ed7")->text(), QStringLiteral("34412.8519821852"));
@@ -371,7 +333,7 @@ void TmWindowsTest::tmOriginLatitudeShiftsTheNorthingBothWays() {
 }
 
 void TmWindowsTest::tmBadFields() {
-    TForm4 w;
+    TmWindow w;
     const auto all = [&] {
         return texts(&w, {"Ed1", "Ed2", "Ed3", "Ed4", "Ed5", "Ed6", "Ed7", "Ed8", "Edit1"});
     };
@@ -397,7 +359,7 @@ void TmWindowsTest::tmBadFields() {
 }
 
 void TmWindowsTest::tmReset() {
-    TForm4 w;
+    TmWindow w;
     setTexts(&w, {{"Edit1", "5"}, {"Edit13", "1"}, {"Edit7", "10"}, {"Edit10", "9"}});
     click(&w, "BitBtn8");
     QCOMPARE(positionTexts(&w), QStringList({"00", "00", "00", "00", "00", "00"}));
@@ -415,35 +377,36 @@ void TmWindowsTest::otherEllipsoidShowsAndHides() {
     QFETCH(bool, utm);
     std::unique_ptr<QWidget> w;
     if (utm)
-        w = std::make_unique<TForm2>();
+        w = std::make_unique<UtmWindow>();
     else
-        w = std::make_unique<TForm4>();
+        w = std::make_unique<TmWindow>();
     auto* combo = child<QComboBox>(w.get(), "ComboBox1");
     const QStringList results = texts(w.get(), {"Ed7", "Ed8", "Edit1"});
     combo->setCurrentIndex(combo->findText("Other Ellipsoid"));
-    QVERIFY(otherShown(w.get()));
+    QVERIFY(otherEllipsoidShown(w.get()));
     // Its default a and 1/f are the WGS 84 entry: the same results.
     setTexts(w.get(), {{"Ed7", "0"}, {"Ed8", "0"}});
     QCOMPARE(boxesDuring([&] { click(w.get(), "BitBtn4"); }), QStringList());
     QCOMPARE(texts(w.get(), {"Ed7", "Ed8", "Edit1"}), results);
     // A command leaves them shown; picking a fixed entry hides them.
-    QVERIFY(otherShown(w.get()));
+    QVERIFY(otherEllipsoidShown(w.get()));
     combo->setCurrentIndex(combo->findText("Hayford"));
-    QVERIFY(!otherShown(w.get()));
+    QVERIFY(!otherEllipsoidShown(w.get()));
     QCOMPARE(boxesDuring([&] { click(w.get(), "BitBtn4"); }), QStringList());
     QVERIFY(texts(w.get(), {"Ed8"}) != results.mid(1, 1));
 }
 
 void TmWindowsTest::theLauncherShowsBothWindows() {
     Application application;
-    TForm1* launcher = application.Form1();
-    QVERIFY(qobject_cast<TForm2*>(launcher->Form2));
-    QVERIFY(qobject_cast<TForm4*>(launcher->Form4));
-    QVERIFY(!launcher->Form2->isVisible() && !launcher->Form4->isVisible());
-    launcher->BitBtn1Click();
-    launcher->m1Click();
-    QVERIFY(launcher->Form2->isVisible());
-    QVERIFY(launcher->Form4->isVisible());
+    QWidget* utm = window("Form2");
+    QWidget* tm = window("Form4");
+    QVERIFY(qobject_cast<UtmWindow*>(utm));
+    QVERIFY(qobject_cast<TmWindow*>(tm));
+    QVERIFY(!utm->isVisible() && !tm->isVisible());
+    click(application.launcher(), "BitBtn1");
+    child<QAction>(application.launcher(), "m1")->trigger();
+    QVERIFY(utm->isVisible());
+    QVERIFY(tm->isVisible());
 }
 
 QTEST_MAIN(TmWindowsTest)

@@ -1,4 +1,5 @@
-// What the widget tests share: catching the modal error boxes a command shows.
+// What the widget tests share: finding controls by their object names, typing and clicking, and
+// catching the modal error boxes a command shows.
 #pragma once
 
 #include <QLineEdit>
@@ -7,6 +8,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace terravue::test {
 
@@ -23,7 +26,28 @@ template <class T = QLineEdit> T* child(const QWidget* window, const char* name)
     return found;
 }
 
+// The top-level window of that object name, which must exist.
+QWidget* window(const char* name);
+
 // The texts of the named fields, in order.
 QStringList texts(const QWidget* window, std::initializer_list<const char*> names);
+
+// Sets the texts of the named fields.
+void setTexts(const QWidget* window,
+              std::initializer_list<std::pair<const char*, const char*>> fieldTexts);
+
+// Clicks the named button.
+void click(const QWidget* window, const char* button);
+
+// Shows the window and makes it the active one.
+void showActive(QWidget* window);
+
+// The object names of the controls that take the focus, in tab order from the first, as many
+// as asked for.
+QStringList tabOrder(QWidget* first, int count);
+
+// Whether the a and 1/f fields of "Other Ellipsoid" are shown, with their labels (all four
+// are shown and hidden together).
+bool otherEllipsoidShown(const QWidget* window);
 
 } // namespace terravue::test

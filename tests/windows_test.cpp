@@ -42,11 +42,7 @@ void WindowsTest::showsItsInitialLayout() {
     QFETCH(QString, caption);
     QFETCH(QSize, client);
     Application application;
-    QWidget* window = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            window = w;
-    QVERIFY(window);
+    QWidget* window = test::window(qPrintable(name));
     QVERIFY(window->isHidden()); // only the launcher is shown at start
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -80,7 +76,7 @@ void WindowsTest::readsAndWritesTheRegionalSeparator() {
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
     {
         Application application;
-        QWidget* utm = application.Form1()->Form2;
+        QWidget* utm = test::window("Form2");
         using terravue::test::child;
         QCOMPARE(child(utm, "Ed8")->text(), QStringLiteral("3948184,64318727"));
         child(utm, "Ed7")->clear();

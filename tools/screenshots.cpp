@@ -13,14 +13,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
     terravue::Application windows;
-    terravue::TForm1* launcher = windows.Form1();
+    terravue::Launcher* launcher = windows.launcher();
     launcher->show();
+    const terravue::Launcher::Windows& shown = launcher->windows();
     const struct {
         QWidget* window;
         const char* file;
-    } shots[] = {{launcher, "launcher.png"},       {launcher->Form2, "utm.png"},
-                 {launcher->Form3, "lambert.png"}, {launcher->Form4, "tm.png"},
-                 {launcher->Form6, "azimuth.png"}, {launcher->AboutBox, "about.png"}};
+    } shots[] = {{launcher, "launcher.png"},     {shown.utm, "utm.png"},
+                 {shown.lambert, "lambert.png"}, {shown.tm, "tm.png"},
+                 {shown.azimuth, "azimuth.png"}, {shown.about, "about.png"}};
     for (const auto& shot : shots) {
         shot.window->show();
         if (!QTest::qWaitForWindowExposed(shot.window))

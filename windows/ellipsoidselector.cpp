@@ -14,56 +14,80 @@ namespace terravue {
 
 EllipsoidSelector::EllipsoidSelector(QWidget* window, QWidget* parent, Rules rules)
     : QObject(window), window_(window), rules_(rules) {
-    ComboBox1 = new QComboBox(parent);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setFont(FixedWindow::boldFont());
-    ComboBox1->setMaxVisibleItems(11);
+    selector_ = new QComboBox(parent);
+    selector_->setObjectName(QStringLiteral("ComboBox1"));
+    selector_->setEditable(true);
+    selector_->setInsertPolicy(QComboBox::NoInsert);
+    selector_->setFont(FixedWindow::boldFont());
+    selector_->setMaxVisibleItems(static_cast<int>(geodesy::EllipsoidCatalogue.size()));
     for (std::string_view name : geodesy::EllipsoidCatalogue)
-        ComboBox1->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QStringLiteral("WGS 84"));
+        selector_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    selector_->setCurrentIndex(-1);
+    selector_->setEditText(QStringLiteral("WGS 84"));
 
     // Typing completes inline to the first entry that begins with the typed letters, compared
     // without regard to case; the typed letters stay as typed.
-    auto* completer = new QCompleter(ComboBox1->model(), ComboBox1);
+    auto* completer = new QCompleter(selector_->model(), selector_);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::InlineCompletion);
     completer->setModelSorting(QCompleter::UnsortedModel);
-    ComboBox1->setCompleter(completer);
+    selector_->setCompleter(completer);
 
-    Label33 = new QLabel(QStringLiteral("a  : "), parent);
-    Label33->setObjectName(QStringLiteral("Label33"));
-    Label33->setFont(FixedWindow::boldFont(13));
-    Edit5 = new QLineEdit(localizedDefault("6378137"), parent);
-    Edit5->setObjectName(QStringLiteral("Edit5"));
-    Label34 = new QLabel(QStringLiteral("flat  :"), parent);
-    Label34->setObjectName(QStringLiteral("Label34"));
-    Label34->setFont(FixedWindow::boldFont(13));
-    Edit6 = new QLineEdit(localizedDefault("298.26"), parent);
-    Edit6->setObjectName(QStringLiteral("Edit6"));
+    const auto caption = [&](const char* name, const QString& text) {
+        auto* l = new QLabel(text, parent);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFont(FixedWindow::boldFont(13));
+        return l;
+    };
+    const auto field = [&](const char* name, const char* text) {
+        auto* e = new QLineEdit(localizedDefault(text), parent);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    semiMajorAxisLabel_ = caption("Label33", QStringLiteral("a  : "));
+    semiMajorAxis_ = field("Edit5", "6378137");
+    inverseFlatteningLabel_ = caption("Label34", QStringLiteral("flat  :"));
+    inverseFlattening_ = field("Edit6", "298.26");
     setOtherVisible(false);
 
-    connect(ComboBox1, &QComboBox::editTextChanged, this, &EllipsoidSelector::ComboBox1Change);
+    connect(selector_, &QComboBox::editTextChanged, this, &EllipsoidSelector::onTextChanged);
+}
+
+void EllipsoidSelector::place(const QRect& selector, const QRect& aLabel, const QRect& aField,
+                              const QRect& flatteningLabel, const QRect& flatteningField) {
+    selector_->setGeometry(selector);
+    semiMajorAxisLabel_->setGeometry(aLabel);
+    semiMajorAxis_->setGeometry(aField);
+    inverseFlatteningLabel_->setGeometry(flatteningLabel);
+    inverseFlattening_->setGeometry(flatteningField);
+}
+
+QWidget* EllipsoidSelector::selectorField() const {
+    return selector_;
+}
+
+QWidget* EllipsoidSelector::semiMajorAxisField() const {
+    return semiMajorAxis_;
+}
+
+QWidget* EllipsoidSelector::inverseFlatteningField() const {
+    return inverseFlattening_;
 }
 
 void EllipsoidSelector::setOtherVisible(bool visible) {
-    Label33->setVisible(visible);
-    Edit5->setVisible(visible);
-    Label34->setVisible(visible);
-    Edit6->setVisible(visible);
+    semiMajorAxisLabel_->setVisible(visible);
+    semiMajorAxis_->setVisible(visible);
+    inverseFlatteningLabel_->setVisible(visible);
+    inverseFlattening_->setVisible(visible);
 }
 
-void EllipsoidSelector::ComboBox1Change() {
-    runCommand(window_, [this] { ResolveEllipsoid(Mode::SelectorChange); });
+void EllipsoidSelector::onTextChanged() {
+    runCommand(window_, [this] { resolve(Mode::SelectorChange); });
 }
 
-EllipsoidSelector::Values EllipsoidSelector::ResolveEllipsoid(Mode mode) {
-    using geodesy::fp::Store;
+EllipsoidSelector::Values EllipsoidSelector::resolve(Mode mode) {
     const bool command = mode == Mode::Command;
-    const QString text = ComboBox1->currentText();
-    const std::string name = text.toStdString();
+    const std::string name = selector_->currentText().toStdString();
 
     if (const auto fixed = geodesy::FindEllipsoid(name)) {
         kept_.f = fixed->f;
@@ -86,12 +110,14 @@ EllipsoidSelector::Values EllipsoidSelector::ResolveEllipsoid(Mode mode) {
         kept_ = {krasovsky.a, krasovsky.f};
     }
     setOtherVisible(true);
-    const double a = Store(readNumber(Edit5));
+    // Each value is kept as soon as it is read, so a failure further on leaves it kept; 1/f
+    // stands in f until it is divided, so a 1/f of zero leaves f at 0.
+    const double a = readNumber(semiMajorAxis_);
     if (rules_.keepA)
         kept_.a = a;
-    const double v = Store(readNumber(Edit6));
-    kept_.f = v;
-    const double f = Store(1.0L / v);
+    const double inverseFlattening = readNumber(inverseFlattening_);
+    kept_.f = inverseFlattening;
+    const double f = geodesy::fp::Store(1.0L / inverseFlattening);
     kept_.f = f;
     return {a, f};
 }

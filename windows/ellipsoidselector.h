@@ -1,9 +1,10 @@
-// The ellipsoid selector every calculator window carries: an editable drop-down of the eleven
-// catalogue names with inline completion, and the a and 1/f fields of "Other Ellipsoid" with
-// their labels, hidden until that entry is chosen.
+// The ellipsoid selector every calculator window carries: an editable drop-down of the catalogue
+// names with inline completion, and the a and 1/f fields of "Other Ellipsoid" with their labels,
+// hidden until that entry is chosen.
 //
-// ResolveEllipsoid turns the selector's text into a and f, either when the text changes or as
-// the first step of a command. The windows differ in what they keep between runs (Rules).
+// resolve() turns the selector's text into a and f, either when the text changes or as the first
+// step of a command. The windows differ in what they keep between runs and in when the two
+// fields hide again (Rules).
 #pragma once
 
 #include <QObject>
@@ -11,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QRect;
 class QWidget;
 
 namespace terravue {
@@ -19,9 +21,13 @@ class EllipsoidSelector : public QObject {
     Q_OBJECT
 public:
     struct Rules {
-        bool keepA;                    // the window keeps a between runs (else: f only)
-        bool hideOnFixedChange;        // a fixed entry picked hides the two fields again
-        bool krasovskyPresetInCommand; // "Other Ellipsoid" first presets Krasovsky
+        // The window keeps a between runs; otherwise only f, and a belongs to each command.
+        bool keepA;
+        // Picking a fixed entry hides the two fields again (a command never hides them).
+        bool hideOnFixedChange;
+        // A command on "Other Ellipsoid" first sets a and f to Krasovsky's, so a failure in the
+        // two fields leaves Krasovsky's values (or the new a with Krasovsky's f) kept.
+        bool krasovskyPresetInCommand;
     };
     static constexpr Rules kTransverseMercator{false, true, false};
     static constexpr Rules kLambert{true, false, false};
@@ -35,30 +41,37 @@ public:
     };
 
     // Creates ComboBox1, Label33, Edit5, Label34 and Edit6 as children of parent; the window
-    // places them. The change handler runs as a command of window.
+    // places them with place(). The change handler runs as a command of window.
     EllipsoidSelector(QWidget* window, QWidget* parent, Rules rules);
 
-    // The command's a and f. Throws CommandError: a bad a or 1/f text, 1/f of zero, or a text
-    // that names no ellipsoid (in which case nothing changes).
-    Values ResolveEllipsoid(Mode mode);
+    // The drop-down, then the a label and field, then the 1/f label and field.
+    void place(const QRect& selector, const QRect& aLabel, const QRect& aField,
+               const QRect& flatteningLabel, const QRect& flatteningField);
+
+    // The command's a and f. Throws CommandError: a bad a or 1/f text, 1/f of zero, or (in a
+    // command) a text that names no ellipsoid, in which case nothing changes.
+    Values resolve(Mode mode);
 
     // The values kept by the window between runs (all zero at start).
-    Values CurrentEllipsoid() const { return kept_; }
+    Values kept() const { return kept_; }
 
-    void ComboBox1Change();
-
-    QComboBox* ComboBox1;
-    QLabel* Label33;
-    QLineEdit* Edit5;
-    QLabel* Label34;
-    QLineEdit* Edit6;
+    // For the window's tab order.
+    QWidget* selectorField() const;
+    QWidget* semiMajorAxisField() const;
+    QWidget* inverseFlatteningField() const;
 
 private:
+    void onTextChanged();
     void setOtherVisible(bool visible);
 
     QWidget* window_;
     Rules rules_;
     Values kept_{0.0, 0.0};
+    QComboBox* selector_;
+    QLabel* semiMajorAxisLabel_;
+    QLineEdit* semiMajorAxis_;
+    QLabel* inverseFlatteningLabel_;
+    QLineEdit* inverseFlattening_;
 };
 
 } // namespace terravue

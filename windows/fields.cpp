@@ -58,17 +58,20 @@ QString decimalSeparator() {
     return watch().separator();
 }
 
-QString localizedDefault(const char* designed) {
-    QString text = QString::fromLatin1(designed);
-    return text.replace(QLatin1Char('.'), watch().separator());
+QString localizedDefault(const char* text) {
+    return QString::fromLatin1(text).replace(QLatin1Char('.'), watch().separator());
 }
 
-long double readNumber(const QLineEdit* field) {
-    return geodesy::ParseNumber(utf8(field), watch().utf8());
+double readNumber(const QLineEdit* field) {
+    return geodesy::fp::Store(geodesy::ParseNumber(utf8(field), watch().utf8()));
 }
 
-long double readDms(const DmsFields& fields) {
+long double readDegreesUnrounded(const DmsFields& fields) {
     return geodesy::ReadDms(utf8(fields[0]), utf8(fields[1]), utf8(fields[2]), watch().utf8());
+}
+
+double readDegrees(const DmsFields& fields) {
+    return geodesy::fp::Store(readDegreesUnrounded(fields));
 }
 
 void writeText(QLineEdit* field, const QString& text) {
@@ -80,10 +83,22 @@ void writeNumber(QLineEdit* field, double value) {
     writeText(field, QString::fromStdString(geodesy::FormatNumber(value, watch().utf8())));
 }
 
-void writeDms(const DmsFields& fields, double degrees) {
-    const auto texts = geodesy::WriteDms(degrees, watch().utf8());
+void writeDmsTexts(const DmsFields& fields, const std::array<std::string, 3>& texts) {
     for (std::size_t i = 0; i < 3; ++i)
         writeText(fields[i], QString::fromStdString(texts[i]));
+}
+
+void writeDms(const DmsFields& fields, double degrees) {
+    writeDmsTexts(fields, geodesy::WriteDms(degrees, watch().utf8()));
+}
+
+void resetPoint(const DmsFields& latitude, const DmsFields& longitude, QLineEdit* easting,
+                QLineEdit* northing) {
+    for (const DmsFields& angle : {latitude, longitude})
+        for (QLineEdit* field : angle)
+            writeText(field, QStringLiteral("00"));
+    writeText(easting, QStringLiteral("0"));
+    writeText(northing, QStringLiteral("0"));
 }
 
 void showError(QWidget* window, const QString& message) {

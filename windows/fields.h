@@ -19,23 +19,37 @@ namespace terravue {
 // The decimal separator of the user's regional settings.
 QString decimalSeparator();
 
-// A designed default number text ("534412.851982185") with the user's separator, so the program
-// accepts its own initial texts whatever the regional settings.
-QString localizedDefault(const char* designed);
+// A default number text ("534412.851982185") with the user's separator, so the program accepts
+// its own initial texts whatever the regional settings.
+QString localizedDefault(const char* text);
 
-// The text of a field as a number (80 bits: the caller rounds it where it stores it). Throws
-// the conversion error naming the field's text.
-long double readNumber(const QLineEdit* field);
+// The text of a field as a number, rounded to the double it is stored as. Throws the conversion
+// error naming the field's text, or the overflow error of the store.
+double readNumber(const QLineEdit* field);
 
-// An angle in degrees from a degrees, minutes and seconds triple, read in that order.
+// A degrees, minutes and seconds triple of one angle.
 using DmsFields = std::array<QLineEdit*, 3>;
-long double readDms(const DmsFields& fields);
+
+// The angle of a triple in degrees, read in that order as (deg + min/60) + sec/3600 and rounded
+// to the double it is stored as.
+double readDegrees(const DmsFields& fields);
+
+// The same angle before it is rounded, for the Lambert window, which turns it into radians
+// first (geodesy::LambertRadians).
+long double readDegreesUnrounded(const DmsFields& fields);
 
 // Writes a number in the general 15-digit format, or an angle as degrees, minutes and unrounded
 // seconds. The toolkit's own floating-point flags raised while a field repaints are dropped.
 void writeNumber(QLineEdit* field, double value);
 void writeDms(const DmsFields& fields, double degrees);
+// Writes the three texts of an angle already turned into text.
+void writeDmsTexts(const DmsFields& fields, const std::array<std::string, 3>& texts);
 void writeText(QLineEdit* field, const QString& text);
+
+// The reset of a point: its latitude and longitude fields to "00", its easting and northing to
+// "0".
+void resetPoint(const DmsFields& latitude, const DmsFields& longitude, QLineEdit* easting,
+                QLineEdit* northing);
 
 // Runs one command: clears the floating-point flags left by the toolkit, runs the body, and on
 // the first failure shows one modal error box (title "terravue", critical icon, a single OK

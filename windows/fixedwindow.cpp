@@ -22,7 +22,7 @@ FixedWindow::FixedWindow(const char* objectName, const QString& caption, int cli
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
-    setWindowIcon(Picture(QStringLiteral(":/pictures/flag.png")));
+    setWindowIcon(picture(QStringLiteral(":/pictures/flag.png")));
     setFont(baseFont());
     setFixedSize(clientWidth, clientHeight);
     setModal(false);
@@ -119,13 +119,48 @@ QLabel* FixedWindow::label(QWidget* parent, const char* name, const QString& tex
     return l;
 }
 
-QLineEdit* FixedWindow::edit(QWidget* parent, const char* name, const QString& text, int x, int y,
-                             int w, int h) {
-    auto* e = new QLineEdit(text, parent);
+QLineEdit* FixedWindow::numberField(QWidget* parent, const char* name, const char* text, int x,
+                                    int y, int w, int h) {
+    auto* e = new QLineEdit(localizedDefault(text), parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(x, y, w, h);
     e->setCursorPosition(0);
     return e;
+}
+
+DmsFields FixedWindow::dmsRow(QWidget* parent, const DmsRow& row) {
+    DmsFields fields{};
+    int x = row.x;
+    for (std::size_t i = 0; i < 3; ++i) {
+        fields[i] =
+            numberField(parent, row.names[i], row.texts[i], x, row.y, row.widths[i], row.height);
+        x += row.widths[i] + row.gap;
+    }
+    static const QString marks[3] = {QStringLiteral("o"), QStringLiteral("'"),
+                                     QStringLiteral("\"")};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (row.marks[i] == nullptr)
+            continue;
+        QLabel* mark = label(parent, row.marks[i], marks[i], 0, row.marksY);
+        const QRect under = fields[i]->geometry();
+        mark->move(under.x() + (under.width() - mark->width()) / 2, row.marksY);
+    }
+    return fields;
+}
+
+QPushButton* FixedWindow::pictureButton(QWidget* parent, const PictureButton& button) {
+    auto* b = new QPushButton(
+        picture(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(button.picture))),
+        button.caption, parent);
+    b->setObjectName(QString::fromLatin1(button.name));
+    if (button.bold)
+        b->setFont(boldFont());
+    if (button.iconSize > 0)
+        b->setIconSize(QSize(button.iconSize, button.iconSize));
+    if (button.pictureRight)
+        b->setLayoutDirection(Qt::RightToLeft);
+    b->setGeometry(button.geometry);
+    return b;
 }
 
 QGroupBox* FixedWindow::group(QWidget* parent, const char* name, const QString& title, int x, int y,
@@ -145,7 +180,7 @@ QFrame* FixedWindow::bevel(QWidget* parent, const char* name, int x, int y, int 
     return f;
 }
 
-void FixedWindow::tabOrder(std::initializer_list<QWidget*> controls) {
+void FixedWindow::tabOrder(const QList<QWidget*>& controls) {
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {
         if (previous != nullptr)
@@ -156,7 +191,7 @@ void FixedWindow::tabOrder(std::initializer_list<QWidget*> controls) {
 
 QPushButton* FixedWindow::retryButton(QWidget* parent, const char* name, int x, int y, int w,
                                       int h) {
-    auto* b = new QPushButton(Picture(QStringLiteral(":/pictures/retry.png")),
+    auto* b = new QPushButton(picture(QStringLiteral(":/pictures/retry.png")),
                               QStringLiteral("&Retry"), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, y, w, h);

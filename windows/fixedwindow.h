@@ -3,10 +3,14 @@
 // it; Esc does nothing; Enter presses the default button.
 #pragma once
 
+#include "windows/fields.h"
+
 #include <QDialog>
+#include <QList>
+#include <QRect>
 #include <QString>
 
-#include <initializer_list>
+#include <array>
 
 class QFrame;
 class QGroupBox;
@@ -39,17 +43,45 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-    // Controls named with their design names, placed in client coordinates of their parent.
+    // Controls named with their layout names, placed in client coordinates of their parent.
     QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y,
                   bool bold = false);
-    QLineEdit* edit(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-                    int h = 21);
+    // An edit field showing a default number text with the user's separator.
+    QLineEdit* numberField(QWidget* parent, const char* name, const char* text, int x, int y, int w,
+                           int h = 21);
+
+    // A degrees, minutes and seconds row: three fields side by side from (x, y), gap pixels
+    // apart, and, when marks are named, the column marks "o", "'" and '"' centred above the
+    // three fields, their tops at marksY.
+    struct DmsRow {
+        std::array<const char*, 3> names;
+        std::array<const char*, 3> texts;
+        int x, y;
+        std::array<int, 3> widths;
+        int gap;
+        int height = 21;
+        std::array<const char*, 3> marks{}; // none when null
+        int marksY = 0;
+    };
+    DmsFields dmsRow(QWidget* parent, const DmsRow& row);
+
+    // A push button with a picture from the resources (":/pictures/<picture>.png").
+    struct PictureButton {
+        const char* name;
+        QString caption;
+        const char* picture;
+        QRect geometry;
+        int iconSize = 0; // 0: the toolkit's
+        bool bold = false;
+        bool pictureRight = false; // the picture to the right of the caption
+    };
+    static QPushButton* pictureButton(QWidget* parent, const PictureButton& button);
     QGroupBox* group(QWidget* parent, const char* name, const QString& title, int x, int y, int w,
                      int h);
     // A raised bevel line: horizontal when h == 2, vertical when w == 2.
     QFrame* bevel(QWidget* parent, const char* name, int x, int y, int w, int h);
     // The tab order, from the first control to the last.
-    static void tabOrder(std::initializer_list<QWidget*> controls);
+    static void tabOrder(const QList<QWidget*>& controls);
     // A reset button of the stock Retry kind.
     QPushButton* retryButton(QWidget* parent, const char* name, int x, int y, int w, int h);
 

@@ -51,7 +51,7 @@ private:
 
 } // namespace
 
-QIcon Picture(const QString& file) {
+QIcon picture(const QString& file) {
     return QIcon(new LazyPicture(file));
 }
 

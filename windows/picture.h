@@ -9,6 +9,6 @@ namespace terravue {
 
 // The icon of a PNG resource file such as ":/pictures/globe.png". It is taken to exist (the
 // pictures are compiled in), so isNull() is false before the file is read.
-QIcon Picture(const QString& file);
+QIcon picture(const QString& file);
 
 } // namespace terravue

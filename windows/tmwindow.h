@@ -1,48 +1,33 @@
-// What the UTM and TM windows share: the upper conversion part of the window. On the left the
-// latitude and longitude as degrees, minutes and seconds, on the right the easting and northing,
-// under them the two command buttons, then the ellipsoid row with the point scale factor K.
-// A vertical bevel splits the geographic half from the grid half, a horizontal one closes the
-// part; each window adds its own row(s) below.
+// The TM window: latitude/longitude to Transverse Mercator easting, northing and point scale
+// factor about a central meridian, origin latitude and central scale factor that the user
+// types, on a chosen ellipsoid; and back. No zones, no false easting; the northing counts from
+// the origin latitude.
 #pragma once
 
-#include "windows/fields.h"
-#include "windows/fixedwindow.h"
+#include "windows/gridconversionwindow.h"
 
-class QFrame;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
 namespace terravue {
 
-class EllipsoidSelector;
-
-class TmWindow : public FixedWindow {
+class TmWindow : public GridConversionWindow {
     Q_OBJECT
 public:
-    QGroupBox* GroupBox1;
-    QFrame* Bevel1; // vertical: geographic half | grid half
-    QFrame* Bevel2; // horizontal: under the conversion part
-    QLineEdit *Ed1, *Ed2, *Ed3, *Ed4, *Ed5, *Ed6, *Ed7, *Ed8;
-    QLineEdit* Edit1; // K, the point scale factor
-    QPushButton *BitBtn4, *BitBtn5, *BitBtn8;
-    EllipsoidSelector* Selector;
+    TmWindow();
 
-protected:
-    struct Captions {
-        const char* forward;
-        const char* inverse;
-        const char* defaultX;
-    };
-    // half: the x of the vertical bevel, in the group box's coordinates.
-    TmWindow(const char* objectName, const QString& caption, int clientWidth, int clientHeight,
-             int half, const Captions& captions);
+    // Latitude and longitude to easting, northing and K.
+    void toGrid();
+    // Easting and northing back to latitude and longitude.
+    void toGeographic();
+    // The position to "00", X and Y to "0"; K, K.0 and the origin stay.
+    void reset();
 
-    // Reset: the position fields to "00", X and Y to "0".
-    void resetPositionAndGrid();
-
-    DmsFields phiFields() const { return {Ed1, Ed2, Ed3}; }
-    DmsFields lanFields() const { return {Ed4, Ed5, Ed6}; }
+private:
+    QLineEdit* centralScale_; // K.0
+    DmsFields originLatitude_;
+    DmsFields centralMeridian_;
+    QPushButton* resetButton_;
 };
 
 } // namespace terravue

@@ -5,30 +5,20 @@
 
 #include "windows/fixedwindow.h"
 
-class QFrame;
 class QLabel;
-class QPushButton;
 
 namespace terravue {
 
-class TAboutBox : public FixedWindow {
+class AboutWindow : public FixedWindow {
     Q_OBJECT
 public:
-    TAboutBox();
-
-    void OKButtonClick() { close(); }
+    AboutWindow();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QFrame* Panel2;
-    QLabel* Image1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label1;
-    QLabel* Label4;
-    QPushButton* OKButton;
+    QLabel* picture_;
     bool shownBefore_ = false;
 };
 

@@ -1,0 +1,113 @@
+#include "app/launcher.h"
+
+#include "windows/picture.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace terravue {
+namespace {
+constexpr int kClientWidth = 213;
+constexpr int kClientHeight = 315;
+} // namespace
+
+Launcher::Launcher()
+    : FixedWindow("Form1", QStringLiteral("Terravue "), kClientWidth, kClientHeight) {
+    const QIcon globe = picture(QStringLiteral(":/pictures/globe.png"));
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* conversion = menuBar->addMenu(QStringLiteral("Coordinate Conversion"));
+    conversion->setObjectName(QStringLiteral("CoordineetSystem1"));
+    const auto item = [&](const char* name, const QString& text, const QIcon& icon,
+                          void (Launcher::*handler)()) {
+        QAction* action = conversion->addAction(icon, text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    const auto separator = [&](const char* name) {
+        conversion->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+    item("Utm1", QStringLiteral("&Universal Transverse Mercator  Projection  ( Utm )"), globe,
+         &Launcher::showUtmWindow);
+    separator("N1");
+    item("Lambert1", QStringLiteral("&Lambert  Projection"), globe, &Launcher::showLambertWindow);
+    separator("N2");
+    item("m1", QStringLiteral("&Transverse Mercator  Projection  ( TM )"), globe,
+         &Launcher::showTmWindow);
+    separator("N3");
+    item("Azimuth1", QStringLiteral("A&zimuth"), QIcon(), &Launcher::showAzimuthWindow);
+    separator("N4");
+    item("Exit1", QStringLiteral("E&xit"), QIcon(), &Launcher::exitProgram);
+    QAction* about = menuBar->addAction(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("About1"));
+    connect(about, &QAction::triggered, this, &Launcher::showAboutWindow);
+
+    // The client area below the menu bar keeps its size; the window grows by the menu bar.
+    const int menuHeight = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, kClientWidth, menuHeight);
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    client_->setGeometry(0, menuHeight, kClientWidth, kClientHeight);
+    setFixedSize(kClientWidth, menuHeight + kClientHeight);
+
+    bevel(client_, "Bevel1", 0, 0, kClientWidth, 2);
+    QGroupBox* column = group(client_, "GB0", QString(), 6, 14, 201, 289);
+    column->setFlat(true);
+
+    // One column of buttons whose right edges line up. The picture stands to the right of a
+    // left-to-right caption; where the locale reads right to left the caption is drawn right to
+    // left and the picture moves to its left.
+    const bool rightToLeft = QLocale().textDirection() == Qt::RightToLeft;
+    const auto button = [&](const char* name, const char* caption, const char* hint, int y, int w,
+                            int h, const char* picture, void (Launcher::*onClick)()) {
+        constexpr int right = 189;
+        QPushButton* b = pictureButton(column, {.name = name,
+                                                .caption = QString::fromLatin1(caption),
+                                                .picture = picture,
+                                                .geometry = QRect(right - w, y, w, h),
+                                                .iconSize = 32,
+                                                .bold = true,
+                                                .pictureRight = !rightToLeft});
+        if (rightToLeft)
+            b->setLayoutDirection(Qt::LeftToRight);
+        b->setToolTip(QString::fromLatin1(hint));
+        connect(b, &QPushButton::clicked, this, onClick);
+        return b;
+    };
+    QPushButton* utm =
+        button("BitBtn1", "UTM     ", "Universal Transverse Mercator  Projection-Utm", 12, 177, 49,
+               "globe", &Launcher::showUtmWindow);
+    button("BitBtn2", " Lambert", "Lambert  Projection", 69, 161, 49, "globe",
+           &Launcher::showLambertWindow);
+    button("BitBtn3", "       TM ", "Transverse Mercator  Projection-TM", 126, 129, 49, "globe",
+           &Launcher::showTmWindow);
+    button("BitBtn4", "  Azimuth", "  Azimuth", 183, 113, 49, "globe",
+           &Launcher::showAzimuthWindow);
+    button("BitBtn5", "   Exit", "Exit", 240, 81, 41, "book", &Launcher::exitProgram);
+    utm->setDefault(true);
+    utm->setFocus();
+    move(84, 103);
+}
+
+void Launcher::bringToFront(QWidget* window) {
+    if (window == nullptr)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Launcher::closeEvent(QCloseEvent* event) {
+    FixedWindow::closeEvent(event);
+    if (event->isAccepted())
+        QCoreApplication::quit(); // the main window: closing it ends the program
+}
+
+} // namespace terravue

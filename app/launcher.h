@@ -1,0 +1,48 @@
+// The launcher: five picture buttons and a menu that show the other windows. It is the main
+// window; closing it ends the program.
+#pragma once
+
+#include "windows/fixedwindow.h"
+
+namespace terravue {
+
+class Launcher : public FixedWindow {
+    Q_OBJECT
+public:
+    Launcher();
+
+    // The windows the launcher shows, handed over by the application; a window not built yet is
+    // null and its command does nothing.
+    struct Windows {
+        QWidget* utm = nullptr;
+        QWidget* lambert = nullptr;
+        QWidget* tm = nullptr;
+        QWidget* about = nullptr;
+        QWidget* azimuth = nullptr;
+    };
+    void setWindows(const Windows& windows) { windows_ = windows; }
+    const Windows& windows() const { return windows_; }
+
+    void showUtmWindow() { bringToFront(windows_.utm); }
+    void showLambertWindow() { bringToFront(windows_.lambert); }
+    void showTmWindow() { bringToFront(windows_.tm); }
+    void showAzimuthWindow() { bringToFront(windows_.azimuth); }
+    void showAboutWindow() { bringToFront(windows_.about); }
+    // Closes the launcher, which ends the program.
+    void exitProgram() { close(); }
+
+    // The area below the menu bar, 213 x 315 pixels.
+    QWidget* clientArea() const { return client_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Shows a window without making it modal and brings it to the front; no second instance.
+    static void bringToFront(QWidget* window);
+
+    Windows windows_;
+    QWidget* client_;
+};
+
+} // namespace terravue

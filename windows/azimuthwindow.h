@@ -1,0 +1,36 @@
+// The Azimuth window: two points i and j as degrees, minutes and seconds, an ellipsoid, and the
+// two azimuths of the line from i to j (a mid-latitude approximation, geodesy/azimuth.h).
+#pragma once
+
+#include "windows/ellipsoidselector.h"
+#include "windows/fields.h"
+#include "windows/fixedwindow.h"
+
+class QPushButton;
+
+namespace terravue {
+
+class AzimuthWindow : public FixedWindow {
+    Q_OBJECT
+public:
+    AzimuthWindow();
+
+    // Reads the ellipsoid and both points, then writes both azimuths. A failing command leaves
+    // all six result fields as they were.
+    void computeAzimuths();
+
+    // The a and f the window keeps between commands.
+    EllipsoidSelector::Values keptEllipsoid() const { return selector_->kept(); }
+
+private:
+    EllipsoidSelector* selector_;
+    DmsFields latitudeI_;
+    DmsFields longitudeI_;
+    DmsFields latitudeJ_;
+    DmsFields longitudeJ_;
+    DmsFields firstAzimuth_;  // the base angle plus the whole convergence: a result
+    DmsFields secondAzimuth_; // the base angle plus a share of it: a result
+    QPushButton* computeButton_;
+};
+
+} // namespace terravue

@@ -1,0 +1,170 @@
+#include "windows/lambertwindow.h"
+
+#include "geodesy/lambert.h"
+#include "geodesy/numbertext.h"
+#include "windows/ellipsoidselector.h"
+
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace terravue {
+namespace {
+
+QFont resultFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(12);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+LambertWindow::LambertWindow()
+    : FixedWindow("Form3", QStringLiteral("Lambert  Projection"), 474, 310) {
+    // A row of three fields 41 wide, 48 apart, in the coordinates of its group box.
+    const auto row = [&](QWidget* box, std::array<const char*, 3> names,
+                         std::array<const char*, 3> texts, int x, int y,
+                         std::array<const char*, 3> marks = {}) {
+        return dmsRow(box, {.names = names,
+                            .texts = texts,
+                            .x = x,
+                            .y = y,
+                            .widths = {41, 41, 41},
+                            .gap = 7,
+                            .marks = marks,
+                            .marksY = 14});
+    };
+    // A bold 10-point caption.
+    const auto bigLabel = [&](QWidget* box, const char* name, const QString& text, int x, int y) {
+        QLabel* l = label(box, name, text, x, y);
+        l->setFont(boldFont(13));
+        l->adjustSize();
+    };
+
+    // The point and its plane coordinates.
+    QGroupBox* point = group(this, "Gb1", QStringLiteral("LAMBERT"), 8, 8, 209, 289);
+    label(point, "Label1", QStringLiteral("Phi :"), 8, 35, true);
+    latitude_ =
+        row(point, {"E1", "E2", "E3"}, {"35", "40", "37"}, 58, 32, {"Label3", "Label4", "Label5"});
+    label(point, "Label2", QStringLiteral("Lan :"), 8, 63, true);
+    longitude_ = row(point, {"E4", "E5", "E6"}, {"51", "22", "49"}, 58, 60);
+
+    toGridButton_ = pictureButton(point, {.name = "BitBtn1",
+                                          .caption = QStringLiteral("( Phi , Lan )  TO  ( X , Y )"),
+                                          .picture = "arrow-down-left",
+                                          .geometry = QRect(8, 90, 193, 32),
+                                          .bold = true});
+    toGridButton_->setDefault(true);
+
+    bigLabel(point, "Label6", QStringLiteral("X :"), 8, 135);
+    easting_ = numberField(point, "XL1", "-237072.200769969", 30, 132, 142, 23);
+    easting_->setFont(resultFont());
+    label(point, "Label24", QStringLiteral("( M )"), 175, 137);
+    bigLabel(point, "Label7", QStringLiteral("Y :"), 8, 164);
+    northing_ = numberField(point, "YL1", "1299725.29346395", 30, 161, 142, 23);
+    northing_->setFont(resultFont());
+    label(point, "Label25", QStringLiteral("( M )"), 175, 166);
+
+    toGeographicButton_ =
+        pictureButton(point, {.name = "BitBtn2",
+                              .caption = QStringLiteral("( X , Y )  TO  ( Phi, Lan )"),
+                              .picture = "arrow-up-right",
+                              .geometry = QRect(8, 194, 193, 32),
+                              .bold = true,
+                              .pictureRight = true});
+
+    resetButton_ = retryButton(point, "BitBtn3", 8, 242, 193, 32);
+
+    // The cone and the ellipsoid.
+    QGroupBox* cone = group(this, "Gb2", QStringLiteral("Lambert Parameters"), 224, 8, 241, 289);
+    QGroupBox* origin = group(cone, "GroupBox3", QStringLiteral(" Origin "), 8, 16, 225, 88);
+    label(origin, "Label8", QStringLiteral("Phi 0 :"), 8, 35);
+    originLatitude_ = row(origin, {"E7", "E8", "E9"}, {"24", "00", "00"}, 72, 32,
+                          {"Label12", "Label13", "Label14"});
+    label(origin, "Label9", QStringLiteral("Lan 0 :"), 8, 61);
+    centralMeridian_ = row(origin, {"E10", "E11", "E12"}, {"54", "00", "00"}, 72, 58);
+
+    QGroupBox* parallels =
+        group(cone, "GroupBox4", QStringLiteral("Parallel Circuite"), 8, 108, 225, 88);
+    label(parallels, "Label10", QStringLiteral("Phi 1 :"), 8, 35);
+    standardParallel1_ = row(parallels, {"E13", "E14", "E15"}, {"30", "00", "00"}, 72, 32,
+                             {"Label15", "Label16", "Label17"});
+    label(parallels, "Label11", QStringLiteral("Phi 2 :"), 8, 61);
+    standardParallel2_ = row(parallels, {"E16", "E17", "E18"}, {"36", "00", "00"}, 72, 58);
+
+    bigLabel(cone, "Label18", QStringLiteral("Ellipsoid :"), 8, 207);
+    selector_ = new EllipsoidSelector(this, cone, EllipsoidSelector::kLambert);
+    selector_->place(QRect(96, 204, 137, 22), QRect(8, 236, 80, 18), QRect(96, 234, 137, 21),
+                     QRect(8, 262, 80, 18), QRect(96, 260, 137, 21));
+
+    // Tab order: the point, its commands, then the cone and the ellipsoid.
+    QList<QWidget*> order;
+    for (const DmsFields& angle : {latitude_, longitude_})
+        order << angle[0] << angle[1] << angle[2];
+    order << toGridButton_ << easting_ << northing_ << toGeographicButton_ << resetButton_;
+    for (const DmsFields& angle :
+         {originLatitude_, centralMeridian_, standardParallel1_, standardParallel2_})
+        order << angle[0] << angle[1] << angle[2];
+    order << selector_->selectorField() << selector_->semiMajorAxisField()
+          << selector_->inverseFlatteningField();
+    tabOrder(order);
+
+    connect(toGridButton_, &QPushButton::clicked, this, &LambertWindow::toGrid);
+    connect(toGeographicButton_, &QPushButton::clicked, this, &LambertWindow::toGeographic);
+    connect(resetButton_, &QPushButton::clicked, this, &LambertWindow::reset);
+    latitude_[0]->setFocus();
+}
+
+double LambertWindow::readRadians(const DmsFields& fields) {
+    return geodesy::LambertRadians(readDegreesUnrounded(fields));
+}
+
+LambertWindow::ConeInputs LambertWindow::readConeInputs() {
+    ConeInputs in{};
+    const auto [a, f] = selector_->resolve(EllipsoidSelector::Mode::Command);
+    in.a = a;
+    in.e = geodesy::LambertEccentricity(f);
+    in.lat0 = readRadians(originLatitude_);
+    in.lon0 = readRadians(centralMeridian_);
+    in.lat1 = readRadians(standardParallel1_);
+    in.lat2 = readRadians(standardParallel2_);
+    return in;
+}
+
+void LambertWindow::toGrid() {
+    runCommand(this, [this] {
+        // Every field is read before the cone is made.
+        const ConeInputs inputs = readConeInputs();
+        const double lat = readRadians(latitude_);
+        const double lon = readRadians(longitude_);
+        const geodesy::LambertXY xy = geodesy::LambertForward(inputs.cone(), lat, lon);
+        writeNumber(easting_, xy.x);
+        writeNumber(northing_, xy.y);
+    });
+}
+
+void LambertWindow::toGeographic() {
+    runCommand(this, [this] {
+        // The cone is made before X and Y are read.
+        const geodesy::LambertCone cone = readConeInputs().cone();
+        const double x = readNumber(easting_);
+        const double y = readNumber(northing_);
+        const geodesy::LatLonRadians point = geodesy::LambertInverse(cone, x, y);
+        // Both angles are turned into text before the first field is written.
+        const auto latTexts = geodesy::WriteDmsWholeSeconds(geodesy::LambertDegrees(point.lat));
+        const auto lonTexts = geodesy::WriteDmsWholeSeconds(geodesy::LambertDegrees(point.lon));
+        writeDmsTexts(latitude_, latTexts);
+        writeDmsTexts(longitude_, lonTexts);
+    });
+}
+
+void LambertWindow::reset() {
+    resetPoint(latitude_, longitude_, easting_, northing_);
+}
+
+} // namespace terravue

@@ -1,0 +1,109 @@
+#include "windows/utmwindow.h"
+
+#include "geodesy/utm.h"
+#include "windows/ellipsoidselector.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace terravue {
+
+UtmWindow::UtmWindow()
+    : GridConversionWindow("Form2",
+                           QStringLiteral("Universal Transverse Mercator  Projection  ( Utm )"),
+                           476, 240, 232,
+                           {"UTM :  ( Phi , Lan )  TO  ( X , Y )", " ( X , Y )  TO  ( Phi, Lan )",
+                            "534412.851982185"}) {
+    QWidget* g = group_;
+    label(g, "Label5", QStringLiteral("Zone  :"), 244, 151);
+    zone_ = numberField(g, "Edit4", "39", 312, 148, 48);
+
+    resetButton_ = retryButton(g, "BitBtn8", 8, 172, 90, 25);
+
+    // Bottom row: the central meridian and its zone, and the four zones of Iran.
+    label(g, "Label2", QStringLiteral("Lan 0 :"), 8, 211);
+    centralMeridian_ = numberField(g, "Edit2", "51", 56, 207, 44);
+    label(g, "Label3", QStringLiteral("Iran : 45 ,  51 , 57 , 63"), 108, 211);
+    label(g, "Label1", QStringLiteral("Zone  :"), 244, 211);
+    centralMeridianZone_ = numberField(g, "Edit3", "39", 290, 207, 40);
+    disableResultField(centralMeridianZone_);
+    centralMeridianZone_->setAccessibleName(QStringLiteral("Zone of Lan 0"));
+    label(g, "Label4", QStringLiteral("Iran : 38 , 39 , 40 , 41"), 338, 211);
+
+    tabOrder({latitude_[0], latitude_[1], latitude_[2], longitude_[0], longitude_[1], longitude_[2],
+              selector_->selectorField(), centralMeridian_, toGridButton_, resetButton_, easting_,
+              northing_, zone_, toGeographicButton_, scaleFactor_, centralMeridianZone_,
+              selector_->semiMajorAxisField(), selector_->inverseFlatteningField()});
+
+    connect(toGridButton_, &QPushButton::clicked, this, &UtmWindow::toGrid);
+    connect(toGeographicButton_, &QPushButton::clicked, this, &UtmWindow::toGeographic);
+    connect(resetButton_, &QPushButton::clicked, this, &UtmWindow::reset);
+    for (const DmsFields& angle : {latitude_, longitude_})
+        for (QLineEdit* field : angle)
+            field->installEventFilter(this);
+}
+
+bool UtmWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The focus moving into a position field from elsewhere in the window; not the window
+    // itself becoming active again (after an error box, for one) nor a popup closing.
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const auto isPositionField = [&](const DmsFields& angle) {
+            return std::find(angle.begin(), angle.end(), watched) != angle.end();
+        };
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            (isPositionField(latitude_) || isPositionField(longitude_)))
+            trackZone();
+    }
+    return GridConversionWindow::eventFilter(watched, event);
+}
+
+void UtmWindow::toGrid() {
+    runCommand(this, [this] {
+        const auto [a, f] = selector_->resolve(EllipsoidSelector::Mode::Command);
+        const geodesy::Shape shape = geodesy::ShapeOf(a, f);
+        const double lat = readDegrees(latitude_);
+        const double lon = readDegrees(longitude_);
+        const double lon0 = readNumber(centralMeridian_);
+        const double zone = geodesy::UtmZoneOf(lon0);
+        writeNumber(centralMeridianZone_, zone);
+        writeNumber(zone_, zone);
+        writeGrid(geodesy::UtmForward(shape, lon0, lat, lon));
+    });
+}
+
+void UtmWindow::toGeographic() {
+    runCommand(this, [this] {
+        const auto [a, f] = selector_->resolve(EllipsoidSelector::Mode::Command);
+        const double zone = readNumber(zone_);
+        const double lon0 = geodesy::UtmCentralMeridian(zone);
+        writeNumber(centralMeridianZone_, zone);
+        writeNumber(centralMeridian_, lon0);
+        const double x = readNumber(easting_);
+        const double y = readNumber(northing_);
+        writePosition(geodesy::UtmInverse(a, f, lon0, x, y));
+    });
+}
+
+void UtmWindow::reset() {
+    resetPositionAndGrid();
+    writeText(scaleFactor_, localizedDefault("0.9996"));
+}
+
+void UtmWindow::trackZone() {
+    runCommand(this, [this] {
+        const double lon = readDegrees(longitude_);
+        const double zone = geodesy::UtmZoneOf(geodesy::CentralMeridianTable(lon).value_or(lon));
+        writeNumber(centralMeridianZone_, zone);
+        writeNumber(zone_, zone);
+        writeNumber(centralMeridian_, geodesy::UtmCentralMeridian(readNumber(zone_)));
+    });
+}
+
+} // namespace terravue
