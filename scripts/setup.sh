@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing. Sourced by run.sh and test.sh.
+# Installs the Debian packages the build needs, when any is missing, plus any named as arguments
+# (package.sh and check-package.sh name the packaging and validation tools). Run by every script.
 set -euo pipefail
 
 terravue_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev googletest libgtest-dev

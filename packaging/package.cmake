@@ -1,0 +1,35 @@
+# The Debian package, made by CPack from the install rules (scripts/package.sh builds it and
+# scripts/check-package.sh checks it). Installed paths come from GNUInstallDirs.
+
+set(TERRAVUE_MAINTAINER "The Terravue team <terravue@users.noreply.github.com>"
+    CACHE STRING "Maintainer line of the Debian package")
+
+# Debian's copyright file and changelog, next to the other documents of the package.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+terravue_install_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME terravue)
+set(CPACK_PACKAGE_VENDOR "The Terravue team")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/terravue/terravue")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "geodetic calculator for surveyors")
+# One paragraph, each line under 80 characters as Debian wants it.
+set(CPACK_PACKAGE_DESCRIPTION
+"Terravue converts a point's latitude and longitude to grid easting and
+northing and back, in Universal Transverse Mercator (with the point scale
+factor and zone), in Transverse Mercator about any central meridian and in
+Lambert conformal conic with two standard parallels, and gives the two
+azimuths of the line between two points, on ten built-in reference
+ellipsoids or any other given by its semi-major axis and inverse flattening.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TERRAVUE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The toolkit's libraries become dependencies, with the versions dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
