@@ -1,0 +1,257 @@
+#include "geodesy/angletext.h"
+
+#include <vector>
+
+namespace geodesy {
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char hemisphereOf(char c) {
+    switch (c) {
+    case 'N':
+    case 'n':
+        return 'N';
+    case 'S':
+    case 's':
+        return 'S';
+    case 'E':
+    case 'e':
+        return 'E';
+    case 'W':
+    case 'w':
+        return 'W';
+    default:
+        return 0;
+    }
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+enum Mark { kDegrees = 0, kMinutes = 1, kSeconds = 2, kNoMark = 3 };
+
+struct MarkText {
+    std::string_view text;
+    Mark mark;
+};
+
+// Longer marks first, so that '' is the seconds and not two minutes.
+constexpr MarkText kMarks[] = {
+    {"\u00b0", kDegrees}, {"\u00ba", kDegrees}, {"d", kDegrees},      {"D", kDegrees},
+    {"''", kSeconds},     {"\u2032", kMinutes}, {"\u2019", kMinutes}, {"'", kMinutes},
+    {"m", kMinutes},      {"M", kMinutes},      {"\u2033", kSeconds}, {"\"", kSeconds},
+};
+
+class AngleScanner {
+public:
+    AngleScanner(std::string_view text, std::string_view separator)
+        : text_(text), separator_(separator) {}
+
+    std::optional<AngleParts> scan() {
+        AngleParts out;
+        if (atEnd())
+            return std::nullopt;
+        if (const char h = hemisphereOf(text_[i_])) {
+            out.hemisphere = h;
+            ++i_;
+            skipBlanks();
+        }
+        bool negative = false;
+        if (peek("+") || peek("-") || peek("\u2212")) {
+            if (out.hemisphere)
+                return std::nullopt;
+            negative = text_[i_] != '+';
+            i_ += text_[i_] == '-' || text_[i_] == '+' ? 1 : 3;
+        }
+
+        std::array<std::string_view, 3> parts{};
+        int next = kDegrees;
+        bool fraction = false;
+        bool letterMinutes = false;
+        while (true) {
+            if (next > kSeconds || fraction)
+                return std::nullopt; // a part after the seconds or after a fraction
+            const std::size_t start = i_;
+            if (!number(fraction))
+                return std::nullopt;
+            const std::string_view digits = text_.substr(start, i_ - start);
+            Mark mark = kNoMark;
+            if (!atEnd() && (text_[i_] == 's' || text_[i_] == 'S') && letterMinutes) {
+                mark = kSeconds;
+                ++i_;
+            } else {
+                for (const MarkText& m : kMarks)
+                    if (peek(m.text)) {
+                        mark = m.mark;
+                        letterMinutes = m.text == "m" || m.text == "M";
+                        i_ += m.text.size();
+                        break;
+                    }
+            }
+            const int slot = mark == kNoMark ? next : mark;
+            if (slot < next || slot > kSeconds)
+                return std::nullopt;
+            parts[static_cast<std::size_t>(slot)] = digits;
+            next = slot + 1;
+
+            const std::size_t before = i_;
+            skipBlanks();
+            if (atEnd())
+                break;
+            if (text_[i_] == ':') {
+                if (mark != kNoMark)
+                    return std::nullopt;
+                ++i_;
+                skipBlanks();
+                continue;
+            }
+            if (const char h = hemisphereOf(text_[i_])) {
+                // The hemisphere may only end the text.
+                ++i_;
+                skipBlanks();
+                if (!atEnd() || out.hemisphere || negative)
+                    return std::nullopt;
+                out.hemisphere = h;
+                break;
+            }
+            if (mark == kNoMark && i_ == before)
+                return std::nullopt; // two numbers run together ("1.2.3")
+        }
+
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (parts[k].empty()) {
+                out.texts[k].push_back('0');
+                continue;
+            }
+            std::string& t = out.texts[k];
+            if (negative || out.hemisphere == 'S' || out.hemisphere == 'W')
+                t += '-';
+            for (char c : parts[k]) {
+                if (c == '.')
+                    t += separator_;
+                else
+                    t += c;
+            }
+        }
+        return out;
+    }
+
+private:
+    bool atEnd() const { return i_ >= text_.size(); }
+    bool peek(std::string_view s) const { return text_.substr(i_).starts_with(s); }
+    void skipBlanks() {
+        while (!atEnd() && isBlank(text_[i_]))
+            ++i_;
+    }
+    // Digits with at most one decimal mark and at least one digit; sets `fraction` when the
+    // mark was there.
+    bool number(bool& fraction) {
+        bool digits = false;
+        while (!atEnd() && isDigit(text_[i_])) {
+            ++i_;
+            digits = true;
+        }
+        if (peek(".") || (!separator_.empty() && peek(separator_))) {
+            i_ += peek(".") ? 1 : separator_.size();
+            fraction = true;
+            while (!atEnd() && isDigit(text_[i_])) {
+                ++i_;
+                digits = true;
+            }
+        }
+        return digits;
+    }
+
+    std::string_view text_;
+    std::string_view separator_;
+    std::size_t i_ = 0;
+};
+
+bool isLatitude(char h) {
+    return h == 'N' || h == 'S';
+}
+
+// The two angles in their order of latitude and longitude, or none when the letters contradict.
+std::optional<CoordinateParts> assign(AngleParts first, AngleParts second) {
+    const char a = first.hemisphere, b = second.hemisphere;
+    if (a && b && isLatitude(a) == isLatitude(b))
+        return std::nullopt;
+    const bool swap = a ? !isLatitude(a) : (b && isLatitude(b));
+    if (swap)
+        return CoordinateParts{std::move(second), std::move(first)};
+    return CoordinateParts{std::move(first), std::move(second)};
+}
+
+std::optional<CoordinateParts> splitAt(std::string_view text, std::size_t begin, std::size_t end,
+                                       std::string_view separator) {
+    auto first = SplitAngle(text.substr(0, begin), separator);
+    if (!first)
+        return std::nullopt;
+    auto second = SplitAngle(text.substr(end), separator);
+    if (!second)
+        return std::nullopt;
+    return assign(std::move(*first), std::move(*second));
+}
+
+std::optional<CoordinateParts> splitAtTheOnly(std::string_view text, char delimiter,
+                                              std::string_view separator) {
+    const std::size_t at = text.find(delimiter);
+    if (text.find(delimiter, at + 1) != std::string_view::npos)
+        return std::nullopt;
+    return splitAt(text, at, at + 1, separator);
+}
+
+} // namespace
+
+std::optional<AngleParts> SplitAngle(std::string_view text, std::string_view separator) {
+    return AngleScanner(trimmed(text), separator).scan();
+}
+
+std::optional<CoordinateParts> SplitCoordinate(std::string_view text, std::string_view separator) {
+    text = trimmed(text);
+    if (text.find(';') != std::string_view::npos)
+        return splitAtTheOnly(text, ';', separator);
+    if (separator != "," && text.find(',') != std::string_view::npos)
+        return splitAtTheOnly(text, ',', separator);
+
+    std::optional<CoordinateParts> found;
+    int splits = 0;
+    const auto tryAt = [&](std::size_t begin, std::size_t end) {
+        if (auto parts = splitAt(text, begin, end, separator)) {
+            ++splits;
+            found = std::move(parts);
+        }
+    };
+    for (std::size_t i = 1; i < text.size() && splits < 2; ++i) {
+        const char before = text[i - 1], here = text[i];
+        if (isBlank(here) && !isBlank(before)) {
+            std::size_t end = i;
+            while (end < text.size() && isBlank(text[end]))
+                ++end;
+            tryAt(i, end);
+        } else if (!isBlank(here) && !isBlank(before)) {
+            // A letter written against the angle it belongs to: the split goes on its other side,
+            // where it touches the other angle ("35.5N51.2E", "N35E51").
+            const bool letterEnds = hemisphereOf(before) && i >= 2 && !isBlank(text[i - 2]);
+            const bool letterStarts =
+                hemisphereOf(here) && i + 1 < text.size() && !isBlank(text[i + 1]);
+            if (letterEnds || letterStarts)
+                tryAt(i, i);
+        }
+    }
+    if (splits != 1)
+        return std::nullopt;
+    return found;
+}
+
+} // namespace geodesy
