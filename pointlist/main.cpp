@@ -259,7 +259,7 @@ struct Layout {
 
 void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& layout) {
     std::size_t begin = 0;
-    std::vector<std::string> fallback;
+    std::vector<std::string> fields;
     for (std::size_t k = 0; k < chunk.lineEnds.size(); ++k) {
         const std::size_t end = chunk.lineEnds[k];
         std::string_view line(chunk.text.data() + begin, end - begin);
@@ -280,15 +280,14 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
             std::string_view content = line;
             if (content.ends_with('\r'))
                 content.remove_suffix(1);
-            auto fields = splitFields(content, layout.delimiter);
             RowResult result;
-            if (!fields) {
+            if (!splitFields(content, layout.delimiter, fields)) {
                 result.fields.assign(resultNames(converter.command()).size(), std::string());
                 result.error = "A quoted field is not closed.";
             } else {
-                result = convertFields(converter, layout.columns, *fields);
+                result = convertFields(converter, layout.columns, fields);
                 // Empty fields up to the header's width, so the results stand under their names.
-                for (std::size_t n = fields->size(); n < layout.columns.width; ++n)
+                for (std::size_t n = fields.size(); n < layout.columns.width; ++n)
                     appendField(chunk.out, "", layout.delimiter);
             }
             for (const std::string& f : result.fields)

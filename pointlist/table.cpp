@@ -66,6 +66,20 @@ bool carriesNoRow(std::string_view line) {
 
 std::optional<std::vector<std::string>> splitFields(std::string_view line, Delimiter d) {
     std::vector<std::string> fields;
+    if (!splitFields(line, d, fields))
+        return std::nullopt;
+    return fields;
+}
+
+bool splitFields(std::string_view line, Delimiter d, std::vector<std::string>& fields) {
+    std::size_t count = 0;
+    const auto next = [&]() -> std::string& {
+        if (count == fields.size())
+            fields.emplace_back();
+        std::string& f = fields[count++];
+        f.clear();
+        return f;
+    };
     const bool blanks = d == Delimiter::Blanks;
     const char delimiter = delimiterChar(d);
     const auto isDelimiter = [&](char c) { return blanks ? isBlank(c) : c == delimiter; };
@@ -74,11 +88,13 @@ std::optional<std::vector<std::string>> splitFields(std::string_view line, Delim
     if (blanks) {
         while (i < n && isBlank(line[i]))
             ++i;
-        if (i == n)
-            return fields;
+        if (i == n) {
+            fields.resize(0);
+            return true;
+        }
     }
     while (true) {
-        std::string field;
+        std::string& field = next();
         // A quote opens a quoted field only as its first character after any blanks.
         std::size_t j = i;
         while (j < n && isBlank(line[j]) && !isDelimiter(line[j]))
@@ -86,8 +102,10 @@ std::optional<std::vector<std::string>> splitFields(std::string_view line, Delim
         if (j < n && line[j] == '"') {
             i = j + 1;
             while (true) {
-                if (i >= n)
-                    return std::nullopt;
+                if (i >= n) {
+                    fields.resize(count);
+                    return false;
+                }
                 if (line[i] == '"') {
                     if (i + 1 < n && line[i + 1] == '"') {
                         field += '"';
@@ -108,7 +126,6 @@ std::optional<std::vector<std::string>> splitFields(std::string_view line, Delim
                 ++i;
             field.assign(line.substr(start, i - start));
         }
-        fields.push_back(std::move(field));
         if (i >= n)
             break;
         ++i; // the delimiter
@@ -119,7 +136,8 @@ std::optional<std::vector<std::string>> splitFields(std::string_view line, Delim
                 break;
         }
     }
-    return fields;
+    fields.resize(count);
+    return true;
 }
 
 void appendField(std::string& row, std::string_view field, Delimiter d, bool first) {

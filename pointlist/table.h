@@ -28,6 +28,8 @@ Delimiter detectDelimiter(std::string_view line);
 
 // The fields of one line (without its line end), unquoted; none when a quote is not closed.
 std::optional<std::vector<std::string>> splitFields(std::string_view line, Delimiter d);
+// The same into `fields`, reusing its strings; false when a quote is not closed.
+bool splitFields(std::string_view line, Delimiter d, std::vector<std::string>& fields);
 
 // A blank line (only spaces, tabs) or a comment line ('#' after optional blanks).
 bool carriesNoRow(std::string_view line);
