@@ -1,0 +1,49 @@
+// libFuzzer target: any bytes as a point-list file through the row reader: the delimiter
+// detected from the first line, every line split into fields, written back field by field and
+// split again to the same fields, and each row's fields through the UTM converter (found in
+// order) and as one angle and one latitude/longitude pair.
+#include "geodesy/angletext.h"
+#include "pointlist/columns.h"
+#include "pointlist/convert.h"
+#include "pointlist/table.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace pointlist;
+    static const RowConverter converter{Parameters{}};
+    static const Columns columns = findColumns(converter, nullptr, "");
+    if (size == 0)
+        return 0;
+    std::FILE* file = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+    if (!file)
+        return 0;
+    LineReader reader(file);
+    std::optional<Delimiter> delimiter;
+    std::vector<std::string> fields, again;
+    while (const auto line = reader.next()) {
+        if (!delimiter)
+            delimiter = detectDelimiter(*line);
+        if (carriesNoRow(*line) || !splitFields(*line, *delimiter, fields))
+            continue;
+        std::string written;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            appendField(written, fields[i], *delimiter, i == 0);
+        if (!splitFields(written, *delimiter, again))
+            std::abort();
+        // Blanks cannot hold a single empty field; every other row reads back as it was.
+        if (again != fields && !(*delimiter == Delimiter::Blanks && fields.empty()))
+            std::abort();
+        const RowResult r = convertFields(converter, columns, fields);
+        if (r.fields.size() != 4 || (r.error.empty() == r.fields[0].empty()))
+            std::abort();
+        geodesy::SplitAngle(*line, ".");
+        geodesy::SplitCoordinate(*line, ",");
+    }
+    std::fclose(file);
+    return 0;
+}

@@ -1,0 +1,192 @@
+#include "pointlist/columns.h"
+
+#include "geodesy/angletext.h"
+#include "geodesy/numbertext.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace pointlist {
+namespace {
+
+std::string lowerTrimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+struct Aliases {
+    std::string_view role;
+    std::vector<std::string_view> names;
+};
+
+const std::vector<Aliases>& aliases() {
+    static const std::vector<Aliases> list = {
+        {"lat", {"lat", "latitude", "phi"}},
+        {"lon", {"lon", "long", "longitude", "lan"}},
+        {"x", {"x", "easting"}},
+        {"y", {"y", "northing"}},
+        {"zone", {"zone"}},
+    };
+    return list;
+}
+
+// The names of a role: "lat1" is any latitude name followed by 1.
+std::vector<std::string> namesOf(std::string_view role) {
+    std::string_view base = role;
+    std::string_view suffix;
+    if (!role.empty() && (role.back() == '1' || role.back() == '2')) {
+        base = role.substr(0, role.size() - 1);
+        suffix = role.substr(role.size() - 1);
+    }
+    std::vector<std::string> names;
+    for (const auto& a : aliases())
+        if (a.role == base)
+            for (std::string_view n : a.names)
+                names.push_back(std::string(n) + std::string(suffix));
+    return names;
+}
+
+std::vector<std::string_view> rolesOf(const RowConverter& converter) {
+    auto roles = inputRoles(converter.command());
+    if (converter.needsZoneColumn())
+        roles.push_back("zone");
+    return roles;
+}
+
+std::vector<std::string> splitList(std::string_view list) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        out.emplace_back(list.substr(start, comma - start));
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+bool isKnownColumnName(std::string_view name) {
+    const std::string n = lowerTrimmed(name);
+    for (const auto& a : aliases())
+        for (std::string_view alias : a.names)
+            if (n == alias || (n.size() == alias.size() + 1 && n.starts_with(alias) &&
+                               (n.back() == '1' || n.back() == '2')))
+                return true;
+    return false;
+}
+
+bool looksLikeHeader(const std::vector<std::string>& fields) {
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const std::string& f) { return isKnownColumnName(f); });
+}
+
+Columns findColumns(const RowConverter& converter, const std::vector<std::string>* header,
+                    std::string_view given) {
+    const auto roles = rolesOf(converter);
+    Columns columns;
+    if (header)
+        columns.width = header->size();
+    const auto byName = [&](std::string_view name) -> std::optional<std::size_t> {
+        if (!header)
+            return std::nullopt;
+        const std::string n = lowerTrimmed(name);
+        for (std::size_t i = 0; i < header->size(); ++i)
+            if (lowerTrimmed((*header)[i]) == n)
+                return i;
+        return std::nullopt;
+    };
+
+    if (!given.empty()) {
+        const auto entries = splitList(given);
+        const Command c = converter.command();
+        const bool anglePairs =
+            c == Command::Utm || c == Command::Tm || c == Command::Lambert || c == Command::Azimuth;
+        if (entries.size() == roles.size()) {
+            columns.pairs = false;
+        } else if (anglePairs && entries.size() * 2 == roles.size()) {
+            columns.pairs = true;
+        } else {
+            throw std::invalid_argument("--columns needs " + std::to_string(roles.size()) +
+                                        " columns for " + std::string(commandName(c)));
+        }
+        for (const std::string& entry : entries) {
+            const bool numeric =
+                !entry.empty() && std::all_of(entry.begin(), entry.end(),
+                                              [](char ch) { return ch >= '0' && ch <= '9'; });
+            if (numeric && entry.size() < 9 && std::stoul(entry) >= 1) {
+                columns.index.push_back(std::stoul(entry) - 1);
+            } else if (const auto i = byName(entry)) {
+                columns.index.push_back(*i);
+            } else {
+                throw std::invalid_argument("--columns: no column '" + entry + "'");
+            }
+        }
+        return columns;
+    }
+
+    for (std::size_t r = 0; r < roles.size(); ++r) {
+        if (!header) {
+            columns.index.push_back(r);
+            continue;
+        }
+        std::optional<std::size_t> found;
+        const auto names = namesOf(roles[r]);
+        for (const std::string& n : names)
+            if ((found = byName(n)))
+                break;
+        if (!found) {
+            std::string message = "no column named " + names.front();
+            for (std::size_t k = 1; k < names.size(); ++k)
+                message += (k + 1 == names.size() ? " or " : ", ") + names[k];
+            if (roles[r] == "zone")
+                message += "; give --zone or --lon0";
+            throw std::invalid_argument(message);
+        }
+        columns.index.push_back(*found);
+    }
+    return columns;
+}
+
+RowResult convertFields(const RowConverter& converter, const Columns& columns,
+                        const std::vector<std::string>& fields) {
+    const auto fail = [&](std::string message) {
+        RowResult r;
+        r.fields.assign(resultNames(converter.command()).size(), std::string());
+        r.error = std::move(message);
+        return r;
+    };
+    for (std::size_t i : columns.index)
+        if (i >= fields.size())
+            return fail("The row has no column " + std::to_string(i + 1) + ".");
+
+    Input inputs[5];
+    if (!columns.pairs) {
+        for (std::size_t k = 0; k < columns.index.size() && k < 5; ++k)
+            inputs[k].text = fields[columns.index[k]];
+        return converter.convert(std::span<const Input>(inputs, columns.index.size()));
+    }
+    // Each field a latitude and longitude, split into the parts of both angles.
+    std::optional<geodesy::CoordinateParts> pairs[2];
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < columns.index.size() && k < 2; ++k) {
+        const std::string& field = fields[columns.index[k]];
+        pairs[k] = geodesy::SplitCoordinate(field, ".");
+        if (!pairs[k])
+            return fail(geodesy::NotAValidNumber(field) + ".");
+        inputs[n++] = {field, &pairs[k]->lat};
+        inputs[n++] = {field, &pairs[k]->lon};
+    }
+    return converter.convert(std::span<const Input>(inputs, n));
+}
+
+} // namespace pointlist

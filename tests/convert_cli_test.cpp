@@ -1,0 +1,168 @@
+// terravue-convert run as a program: files in, files out, exit statuses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConvertProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("terravue-convert-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Runs the program with the arguments (a shell command line); standard output and error go
+    // to out.txt and err.txt. Returns the exit status.
+    int run(const std::string& arguments) const {
+        const std::string command = std::string("cd '") + dir_.string() + "' && '" +
+                                    TERRAVUE_CONVERT + "' " + arguments +
+                                    " >out.txt 2>err.txt </dev/null";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::size_t filesInDir() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+    }
+
+    fs::path dir_;
+};
+
+} // namespace
+
+// Every line comes out in its place: the byte-order mark, CRLF ends, a quoted field with the
+// delimiter and quotes in it, a comment, a blank line, a bad row and a last line without an end.
+TEST_F(ConvertProgram, KeepsEveryLineAndAppendsTheResults) {
+    write("in.csv", "\xef\xbb\xbf"
+                    "id;Latitude;LONGITUDE\r\n"
+                    "\"P;1 \"\"a\"\"\";35 40 37;51 22 49\r\n"
+                    "# surveyed 2024\r\n"
+                    "\r\n"
+                    "P2;4O;51\r\n"
+                    "P3;35\u00b040'37\"N;51d22m49sE");
+    EXPECT_EQ(run("utm in.csv"), 1);
+    EXPECT_EQ(read("out.txt"),
+              "\xef\xbb\xbf"
+              "id;Latitude;LONGITUDE;zone;x;y;k;error\r\n"
+              "\"P;1 \"\"a\"\"\";35 40 37;51 22 49;39;534412.851982185;3948184.64318727;"
+              "0.999614592693803;\r\n"
+              "# surveyed 2024\r\n"
+              "\r\n"
+              "P2;4O;51;;;;;'4O' is not a valid floating point value.\r\n"
+              "P3;35\u00b040'37\"N;51d22m49sE;39;534412.851982185;3948184.64318727;"
+              "0.999614592693803;\n");
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: line 5: '4O' is not a valid floating point value.\n");
+}
+
+TEST_F(ConvertProgram, BlankSeparatedColumnsWithoutAHeader) {
+    write("in.txt", "534412.851982185  3948184.64318727\n34412.85 3948184.64\n");
+    EXPECT_EQ(run("utm-inverse --zone 39 --dms in.txt"), 0);
+    const std::string out = read("out.txt");
+    // The window's grid texts go back to 35°40'37", 51°22'49" to within 1e-6 seconds; the
+    // error field is empty, quoted so that it stays a field.
+    const std::regex first("534412\\.851982185  3948184\\.64318727 "
+                           "35\u00b040\u2032(36\\.999999\\d*|37(\\.000000\\d*)?)\u2033 "
+                           "51\u00b022\u2032(48\\.999999\\d*|49(\\.000000\\d*)?)\u2033 \"\"");
+    EXPECT_TRUE(std::regex_match(out.substr(0, out.find('\n')), first)) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+}
+
+TEST_F(ConvertProgram, ExitStatuses) {
+    write("good.csv", "lat,lon\n35.5,51.5\n");
+    write("bad.csv", "lat,lon\n35.5,x\n");
+    const struct {
+        const char* arguments;
+        int status;
+    } cases[] = {
+        {"utm good.csv", 0},
+        {"utm bad.csv", 1},
+        {"utm --strict bad.csv", 1},
+        {"utm --bogus good.csv", 2},
+        {"nosuchcommand good.csv", 2},
+        {"utm missing.csv", 2},
+        {"utm good.csv -o no/such/dir/out.csv", 2},
+        {"utm --ellipsoid 'WGS84' good.csv", 2},
+        {"tm good.csv", 2}, // no --lon0
+        {"utm --columns 1,2,3 good.csv", 2},
+        {"utm --ellipsoid 'Airy     1849' good.csv", 0},
+        {"azimuth --columns lat,lon good.csv", 1}, // one pair field per point: not two angles
+        {"--help", 0},
+        {"--version", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(run(c.arguments), c.status);
+        if (c.status == 2) {
+            const std::string err = read("err.txt");
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+    }
+}
+
+// The output is written beside its place and renamed at the end: a run that stops leaves the
+// file that was there, and no temporary file stays behind.
+TEST_F(ConvertProgram, ReplacesTheOutputOnlyWhenComplete) {
+    write("in.csv", "lat,lon\n35.5,51.5\n35.5,x\n");
+    write("out.csv", "the old file\n");
+    EXPECT_EQ(run("utm --strict in.csv -o out.csv"), 1);
+    EXPECT_EQ(read("out.csv"), "the old file\n");
+    EXPECT_EQ(filesInDir(), 4u); // in.csv, out.csv, out.txt, err.txt
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: line 3: 'x' is not a valid floating point value.\n");
+
+    EXPECT_EQ(run("utm in.csv -o out.csv"), 1);
+    EXPECT_EQ(read("out.csv").substr(0, 21), "lat,lon,zone,x,y,k,er");
+    EXPECT_EQ(filesInDir(), 4u);
+}
+
+// Many chunks of rows, converted on every core, come out in order, one line per line in; a
+// megabyte line and bytes that are not text are just bad rows.
+TEST_F(ConvertProgram, ManyRowsStayInOrder) {
+    std::string in;
+    const int rows = 30000;
+    for (int i = 0; i < rows; ++i) {
+        if (i == 12345)
+            in += std::string(2 << 20, '7') + ",\xff\xfe\n";
+        else
+            in += std::to_string(i % 80) + ".25 " + std::to_string(i % 60) + ".5\n";
+    }
+    write("in.txt", in);
+    EXPECT_EQ(run("utm in.txt -o out.txt"), 1);
+    std::istringstream out(read("out.txt"));
+    std::string line;
+    int i = 0;
+    while (std::getline(out, line)) {
+        if (i != 12345) {
+            const std::string prefix =
+                std::to_string(i % 80) + ".25 " + std::to_string(i % 60) + ".5 ";
+            ASSERT_EQ(line.substr(0, prefix.size()), prefix) << "line " << i + 1;
+            ASSERT_EQ(line.substr(line.size() - 3), " \"\"") << "line " << i + 1;
+        }
+        ++i;
+    }
+    EXPECT_EQ(i, rows);
+}

@@ -1,0 +1,296 @@
+// The point-list library: reading rows, finding columns, and rows through the converter giving
+// the windows' texts.
+#include "pointlist/columns.h"
+#include "pointlist/convert.h"
+#include "pointlist/table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace pointlist;
+
+namespace {
+
+RowResult convertRow(const Parameters& p, const std::vector<std::string>& fields) {
+    const RowConverter converter(p);
+    const Columns columns = findColumns(converter, nullptr, "");
+    return convertFields(converter, columns, fields);
+}
+
+Parameters lambertDefaults(Command c) {
+    Parameters p;
+    p.command = c;
+    p.lat0 = "24";
+    p.lon0 = "54";
+    p.lat1 = "30";
+    p.lat2 = "36";
+    return p;
+}
+
+} // namespace
+
+// Every command's row gives the texts its window shows for the same inputs (the windows' own
+// default texts among them).
+TEST(RowConverter, GivesTheWindowsTexts) {
+    Parameters utm;
+    Parameters tm;
+    tm.command = Command::Tm;
+    tm.lon0 = "51";
+    Parameters azimuth;
+    azimuth.command = Command::Azimuth;
+    azimuth.dms = true;
+    Parameters lambertDms = lambertDefaults(Command::LambertInverse);
+    lambertDms.dms = true;
+    Parameters falseOrigin = tm;
+    falseOrigin.falseEasting = "500000";
+    falseOrigin.falseNorthing = "-1000000";
+
+    const struct {
+        const char* what;
+        Parameters p;
+        std::vector<std::string> in, out;
+    } cases[] = {
+        {"utm, the window's defaults",
+         utm,
+         {"35 40 37", "51 22 49"},
+         {"39", "534412.851982185", "3948184.64318727", "0.999614592693803"}},
+        {"utm, the same point as marked text",
+         utm,
+         {"35\u00b040'37\"N", "51d22m49sE"},
+         {"39", "534412.851982185", "3948184.64318727", "0.999614592693803"}},
+        {"tm",
+         tm,
+         {"35 40 37", "51 22 49"},
+         {"34412.8519821852", "3948184.64318727", "0.999614592693803"}},
+        {"tm with a false origin",
+         falseOrigin,
+         {"35 40 37", "51 22 49"},
+         {"534412.851982185", "2948184.64318727", "0.999614592693803"}},
+        {"lambert",
+         lambertDefaults(Command::Lambert),
+         {"35 40 37", "51 22 49"},
+         {"-237072.200769969", "1299725.29346395"}},
+        {"lambert-inverse in whole seconds, as its window",
+         lambertDms,
+         {"-237072.200769969", "1299725.29346395"},
+         {"35\u00b040\u203237\u2033", "51\u00b022\u203249\u2033"}},
+        {"azimuth",
+         azimuth,
+         {"35 35 00", "51 26 00", "21 24 59.042525", "39 50 01.347236"},
+         {"222\u00b052\u203249.2432290736178\u2033", "218\u00b049\u203211.0328218714903\u2033"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RowResult r = convertRow(c.p, c.in);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.fields, c.out);
+    }
+}
+
+// The inverses take the windows' grid texts back to the point 35°40'37", 51°22'49".
+TEST(RowConverter, InversesReturnTheWindowsPoint) {
+    Parameters utmInverse;
+    utmInverse.command = Command::UtmInverse;
+    utmInverse.zone = "39";
+    Parameters tmInverse;
+    tmInverse.command = Command::TmInverse;
+    tmInverse.lon0 = "51";
+    Parameters falseOrigin = tmInverse;
+    falseOrigin.falseEasting = "500000";
+    falseOrigin.falseNorthing = "-1000000";
+    const struct {
+        Parameters p;
+        std::vector<std::string> in;
+    } cases[] = {
+        {utmInverse, {"534412.851982185", "3948184.64318727"}},
+        {tmInverse, {"34412.8519821852", "3948184.64318727"}},
+        {falseOrigin, {"534412.851982185", "2948184.64318727"}},
+        {lambertDefaults(Command::LambertInverse), {"-237072.200769969", "1299725.29346395"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(commandName(c.p.command));
+        const RowResult r = convertRow(c.p, c.in);
+        ASSERT_EQ(r.error, "");
+        EXPECT_NEAR(std::stod(r.fields[0]), 35 + 40 / 60.0 + 37 / 3600.0, 1e-10);
+        EXPECT_NEAR(std::stod(r.fields[1]), 51 + 22 / 60.0 + 49 / 3600.0, 1e-10);
+    }
+}
+
+// Without --zone each point goes to the zone the UTM window's tracking gives its longitude:
+// Iran's four bands by their table (the last closed at 66), elsewhere by the 6-degree rule.
+TEST(RowConverter, TracksTheZoneOfEachPoint) {
+    const struct {
+        const char* lon;
+        const char* zone;
+    } cases[] = {{"70.5W", "19"}, {"0", "30"},     {"3", "31"},  {"47.9", "38"},
+                 {"48", "39"},    {"59.99", "40"}, {"66", "41"}, {"66.5", "42"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lon);
+        const RowResult r = convertRow(Parameters{}, {"35", c.lon});
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.fields[0], c.zone);
+    }
+}
+
+// A bad row keeps its place: empty results and the message of the window's box.
+TEST(RowConverter, FailsARowWithTheWindowsMessage) {
+    Parameters utm;
+    Parameters utmInverse;
+    utmInverse.command = Command::UtmInverse;
+    utmInverse.zone = "39";
+    Parameters azimuth;
+    azimuth.command = Command::Azimuth;
+    const struct {
+        Parameters p;
+        std::vector<std::string> in;
+        const char* message;
+    } cases[] = {
+        {utm, {"4O", "51"}, "'4O' is not a valid floating point value."},
+        {utm, {"35", ""}, "'' is not a valid floating point value."},
+        {utm, {"35 N", "-51 E"}, "'-51 E' is not a valid floating point value."},
+        {utm, {"35"}, "The row has no column 2."},
+        {utm, {"35", "1E400"}, "'1E400' is not a valid floating point value."},
+        {utmInverse, {"1E400", "0"}, "Floating point overflow."},
+        {azimuth, {"35", "51", "35", "51"}, "Invalid floating point operation."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const RowResult r = convertRow(c.p, c.in);
+        EXPECT_EQ(r.error, c.message);
+        EXPECT_EQ(r.fields, std::vector<std::string>(resultNames(c.p.command).size()));
+    }
+}
+
+TEST(RowConverter, RefusesParametersThatWouldFailEveryRow) {
+    Parameters unknown;
+    unknown.ellipsoid = "WGS84";
+    Parameters equalParallels = lambertDefaults(Command::Lambert);
+    equalParallels.lat2 = "30";
+    Parameters noMeridian;
+    noMeridian.command = Command::Tm;
+    Parameters badA;
+    badA.a = "63781x";
+    badA.inverseFlattening = "298.257223563";
+    for (const Parameters& p : {unknown, equalParallels, noMeridian, badA})
+        EXPECT_THROW(RowConverter{p}, std::invalid_argument);
+}
+
+// The other ellipsoid is read as the selector's a and 1/f fields.
+TEST(RowConverter, AnOtherEllipsoidEqualsItsCatalogueEntry) {
+    Parameters byName;
+    byName.ellipsoid = "Hayford";
+    Parameters byValue;
+    byValue.a = "6378388";
+    byValue.inverseFlattening = "297";
+    EXPECT_EQ(convertRow(byName, {"35.5", "51.5"}).fields,
+              convertRow(byValue, {"35.5", "51.5"}).fields);
+}
+
+TEST(Table, SplitsFieldsAsWritten) {
+    const struct {
+        const char* line;
+        Delimiter d;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"a,b,,c", Delimiter::Comma, {"a", "b", "", "c"}},
+        {"\"a,1\",\"say \"\"hi\"\"\",3", Delimiter::Comma, {"a,1", "say \"hi\"", "3"}},
+        {"35\u00b040'37.5\"N;51", Delimiter::Semicolon, {"35\u00b040'37.5\"N", "51"}},
+        {"  1  2\t3 ", Delimiter::Blanks, {"1", "2", "3"}},
+        {"\"35 40 37\" 51", Delimiter::Blanks, {"35 40 37", "51"}},
+        {"a\tb", Delimiter::Tab, {"a", "b"}},
+        {"", Delimiter::Comma, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(splitFields(c.line, c.d), c.fields);
+    }
+    EXPECT_FALSE(splitFields("a,\"b,c", Delimiter::Comma).has_value());
+}
+
+TEST(Table, WrittenFieldsReadBack) {
+    for (Delimiter d :
+         {Delimiter::Comma, Delimiter::Semicolon, Delimiter::Tab, Delimiter::Blanks}) {
+        const std::vector<std::string> fields = {
+            "plain",          "with,comma",
+            "with;semicolon", "with\ttab",
+            "say \"hi\"",     "",
+            " padded ",       "'4O' is not a valid floating point value."};
+        std::string row;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            appendField(row, fields[i], d, i == 0);
+        EXPECT_EQ(splitFields(row, d), fields) << row;
+    }
+}
+
+TEST(Table, DetectsTheDelimiterAndTheHeader) {
+    EXPECT_EQ(detectDelimiter("lat,lon"), Delimiter::Comma);
+    EXPECT_EQ(detectDelimiter("35,5;51,2"), Delimiter::Semicolon);
+    EXPECT_EQ(detectDelimiter("a b\tc,d"), Delimiter::Tab);
+    EXPECT_EQ(detectDelimiter("35.5 51.2"), Delimiter::Blanks);
+    EXPECT_EQ(detectDelimiter("\"a,b\" c"), Delimiter::Blanks);
+    EXPECT_TRUE(looksLikeHeader({"id", " Latitude ", "LONG"}));
+    EXPECT_TRUE(looksLikeHeader({"Phi1", "lan1", "phi2", "lan2"}));
+    EXPECT_FALSE(looksLikeHeader({"P1", "35.5", "51.2"}));
+    EXPECT_TRUE(carriesNoRow("  # a comment"));
+    EXPECT_TRUE(carriesNoRow(" \t\r"));
+    EXPECT_FALSE(carriesNoRow("1 2 # 3"));
+}
+
+TEST(Columns, FoundByNameGivenOrInOrder) {
+    Parameters azimuthP;
+    azimuthP.command = Command::Azimuth;
+    const RowConverter azimuth(azimuthP);
+    const RowConverter utm(Parameters{});
+    Parameters inverseP;
+    inverseP.command = Command::UtmInverse;
+    const RowConverter inverse(inverseP);
+    const std::vector<std::string> header = {"id", "Northing", "EASTING", "Zone"};
+    const std::vector<std::string> pointsHeader = {"lon2", "lat2", "Longitude1", "phi1"};
+
+    EXPECT_EQ(findColumns(inverse, &header, "").index, (std::vector<std::size_t>{2, 1, 3}));
+    EXPECT_EQ(findColumns(azimuth, &pointsHeader, "").index,
+              (std::vector<std::size_t>{3, 2, 1, 0}));
+    EXPECT_EQ(findColumns(utm, nullptr, "").index, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(findColumns(utm, &header, "id,4").index, (std::vector<std::size_t>{0, 3}));
+    EXPECT_TRUE(findColumns(azimuth, nullptr, "1,2").pairs);
+    EXPECT_THROW(findColumns(utm, &header, ""), std::invalid_argument);
+    EXPECT_THROW(findColumns(utm, &header, "1,2,3"), std::invalid_argument);
+    EXPECT_THROW(findColumns(utm, &header, "id,height"), std::invalid_argument);
+    EXPECT_THROW(findColumns(inverse, &pointsHeader, ""), std::invalid_argument);
+}
+
+TEST(Columns, APairInOneFieldGivesTheSameResults) {
+    const RowConverter utm(Parameters{});
+    Columns pair;
+    pair.index = {0};
+    pair.pairs = true;
+    const RowResult r =
+        convertFields(utm, pair, {"35\u00b040\u203237\u2033N 51\u00b022\u203249\u2033E"});
+    EXPECT_EQ(r.fields, (std::vector<std::string>{"39", "534412.851982185", "3948184.64318727",
+                                                  "0.999614592693803"}));
+    EXPECT_EQ(convertFields(utm, pair, {"35.5"}).error,
+              "'35.5' is not a valid floating point value.");
+}
+
+// Lines come back with their ends, a byte-order mark is noticed, and a line longer than the
+// buffer comes back whole.
+TEST(LineReader, ReadsEveryLine) {
+    const std::string longLine(3 << 20, 'x');
+    const std::string text = "\xef\xbb\xbf"
+                             "a,b\r\nc\n\n" +
+                             longLine + "\nlast";
+    std::FILE* file = ::fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+    ASSERT_NE(file, nullptr);
+    LineReader reader(file);
+    std::vector<std::pair<std::string, std::string>> lines;
+    while (const auto line = reader.next())
+        lines.emplace_back(std::string(*line), std::string(reader.lineEnd()));
+    std::fclose(file);
+    EXPECT_TRUE(reader.hadByteOrderMark());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"a,b", "\r\n"}, {"c", "\n"}, {"", "\n"}, {longLine, "\n"}, {"last", ""}};
+    EXPECT_EQ(lines, expected);
+}
