@@ -3,6 +3,7 @@
 // The main thread reads the input in chunks of rows and writes the converted chunks in their
 // order; worker threads, one per core, convert the chunks. At most a few chunks are in flight,
 // so memory does not grow with the number of rows.
+#include "geodesy/ellipsoid.h"
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
 #include "pointlist/table.h"
@@ -52,8 +53,9 @@ Commands, the columns they read and the columns they add:
   Every row also gets an error column: empty, or the message the window would show.
 
 Options:
-  --ellipsoid NAME   one of: Hayford, "WGS 84" (default), "WGS 72", Australian, Krasovsky,
-                     "Clarke 1880", "Clarke 1866", "Airy     1849", "Everest 1830", "Bessel 1841"
+  --ellipsoid NAME   one of the catalogue's names, as the windows' selector shows them
+                     (default "WGS 84"):
+%s
   --a M --inverse-flattening RF   any other ellipsoid
   --columns LIST     the input columns in the order above, by 1-based number or header name
                      ("3,4", "phi,lan"); one column per point holds a latitude and longitude
@@ -77,6 +79,23 @@ would collide with the delimiter. Blank and comment (#) lines are copied as they
 Exit status: 0 every row converted, 1 some row failed, 2 usage or file error.
 )";
 
+// The help text with the catalogue's names, quoted where they hold blanks.
+void printHelp() {
+    std::string names = "                    ";
+    std::size_t line = names.size();
+    for (const geodesy::Ellipsoid& e : geodesy::kFixedEllipsoids) {
+        const std::string name(e.name);
+        const std::string shown = name.find(' ') == std::string::npos ? name : '"' + name + '"';
+        if (line + shown.size() + 1 > 95) {
+            names += "\n                    ";
+            line = 20;
+        }
+        names += ' ' + shown;
+        line += shown.size() + 1;
+    }
+    std::printf(kHelp, names.c_str());
+}
+
 [[noreturn]] void usageError(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
     std::exit(2);
@@ -95,7 +114,7 @@ Options parseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
+            printHelp();
             std::exit(0);
         }
         if (arg == "--version") {
