@@ -6,10 +6,14 @@
 namespace geodesy::fp {
 
 void Clear() {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    // Reading the status words is far cheaper than writing the environment back.
+    if (Faulted())
+        std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 void Check() {
+    if (!Faulted())
+        return;
     const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
     if (raised == 0)
         return;

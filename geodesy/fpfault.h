@@ -25,7 +25,8 @@ inline constexpr const char* kOverflow = "Floating point overflow";
 
 namespace fp {
 
-// Clears every floating-point status flag.
+// Clears the floating-point status flags when a fault (invalid, division by zero, overflow) is
+// among them; underflow and inexact, which never fail anything, may stay.
 void Clear();
 
 // Throws the CommandError of the first fault among the raised flags, if any. A division by zero

@@ -3,6 +3,7 @@
 #include "geodesy/fpfault.h"
 
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,16 +28,28 @@ long double PowerOfTen(long long n) {
     return result;
 }
 
-// Restores the caller's floating-point flags when a parse ends, however it ends: reading a
-// number never raises a fault of its own; only storing the result can.
+// Restores the caller's fault flags when a parse ends, however it ends: reading a number never
+// raises a fault of its own; only storing the result can. (A power of ten squared past the range
+// raises overflow even when the value read stays finite.) When no fault is raised on entry, which
+// is the common case, clearing the faults the parse raised restores them; otherwise the whole
+// environment is held and put back.
 class KeepFlags {
 public:
-    KeepFlags() { std::feholdexcept(&env_); }
-    ~KeepFlags() { std::fesetenv(&env_); }
+    KeepFlags() : clean_(!fp::Faulted()) {
+        if (!clean_)
+            std::feholdexcept(&env_);
+    }
+    ~KeepFlags() {
+        if (!clean_)
+            std::fesetenv(&env_);
+        else if (fp::Faulted())
+            std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    }
     KeepFlags(const KeepFlags&) = delete;
     KeepFlags& operator=(const KeepFlags&) = delete;
 
 private:
+    bool clean_;
     std::fenv_t env_;
 };
 
@@ -137,9 +150,18 @@ std::string FormatNumber(long double v, std::string_view separator) {
     if (std::isinf(v))
         return v < 0 ? "-INF" : "INF";
 
-    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde+x".
+    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde+x". A value that is a
+    // double (all the program writes) goes through to_chars, exact like the C library's printf
+    // and several times faster; a wider one through printf.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(v));
+    const double d = static_cast<double>(v);
+    if (static_cast<long double>(d) == v) {
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(d),
+                                           std::chars_format::scientific, 17);
+        *written.ptr = '\0';
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(v));
+    }
     char digits[19];
     int n = 0;
     const char* p = buffer;

@@ -32,17 +32,8 @@ constexpr NamedCommand kCommands[] = {
 };
 
 // An angle field read as the window reads its three fields: the unrounded degrees of ReadDms.
-// ReadDms of the three parts: (deg + min/60) + sec/3600 in 80 bits. A part that is the text "0"
-// (a missing part) reads as +0 without the number reader, whose saving and restoring of the
-// floating-point environment costs more than the whole sum; the sum itself is ReadDms's own.
 ld readParts(const geodesy::AngleParts& p) {
-    const auto part = [](const std::string& text) {
-        return text == "0" ? 0.0L : geodesy::ParseNumber(text, kSeparator);
-    };
-    const ld d = part(p.texts[0]);
-    const ld m = part(p.texts[1]);
-    const ld s = part(p.texts[2]);
-    return (d + m / 60) + s / 3600;
+    return geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], kSeparator);
 }
 
 ld readAngle(std::string_view text) {
