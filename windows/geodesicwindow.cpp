@@ -9,9 +9,10 @@
 #include <QPushButton>
 
 #include <array>
+#include <initializer_list>
 #include <string>
-#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace terravue {
 namespace {
@@ -53,6 +54,21 @@ double readLatitude(const DmsFields& fields) {
     return latitude;
 }
 
+std::string separator() {
+    return decimalSeparator().toStdString();
+}
+
+// Writes angles into their rows. Every text is formed before any is written, so a failure
+// leaves them all alone.
+void writeAngles(std::initializer_list<std::pair<const DmsFields*, double>> angles) {
+    std::vector<std::array<std::string, 3>> texts;
+    for (const auto& [fields, degrees] : angles)
+        texts.push_back(geodesy::WriteDms(degrees, separator()));
+    auto text = texts.begin();
+    for (const auto& [fields, degrees] : angles)
+        writeDmsTexts(*fields, *text++);
+}
+
 } // namespace
 
 GeodesicWindow::GeodesicWindow()
@@ -60,52 +76,64 @@ GeodesicWindow::GeodesicWindow()
     QGroupBox* box = group(this, "GeodesicGroup", QString(), 4, 0, 562, 262);
     box->setFont(boldFont());
 
-    const auto triple = [&](std::array<const char*, 3> names, std::array<const char*, 3> texts,
-                            int x, int y, const char* accessibleName,
-                            std::array<const char*, 3> marks = {}, int marksY = 0) {
-        return dmsRow(box, {.names = names,
-                            .texts = texts,
-                            .x = x,
-                            .y = y,
-                            .widths = {kDegreesWidth, kMinutesWidth, kSecondsWidth},
-                            .gap = 2,
-                            .height = kFieldHeight,
-                            .marks = marks,
-                            .marksY = marksY,
-                            .accessibleName = accessibleName});
+    // Every degrees, minutes, seconds row: its label, its fields (and the column marks above
+    // the first row of each block), its name for screen readers, its tool tip. The points'
+    // defaults are the Azimuth window's two points.
+    struct Row {
+        DmsFields* fields;
+        const char *label, *caption;
+        int x, y;
+        std::array<const char*, 3> names, texts, marks;
+        const char *accessibleName, *toolTip;
     };
-
-    // The two points, each a latitude and a longitude row under the column marks; the defaults
-    // are the Azimuth window's two points.
-    struct Point {
-        int x;
-        const char *latLabel, *latCaption, *lonLabel, *lonCaption;
-        std::array<const char*, 3> marks, latNames, latTexts, lonNames, lonTexts;
-        const char *latName, *lonName;
-    };
-    const auto point = [&](const Point& p) {
-        label(box, p.latLabel, QString::fromLatin1(p.latCaption), p.x, kLatitudeRow + 3);
-        label(box, p.lonLabel, QString::fromLatin1(p.lonCaption), p.x, kLongitudeRow + 3);
-        const int x = p.x + kPointTripleOffset;
-        return std::pair{
-            triple(p.latNames, p.latTexts, x, kLatitudeRow, p.latName, p.marks, kMarksRow),
-            triple(p.lonNames, p.lonTexts, x, kLongitudeRow, p.lonName)};
-    };
+    constexpr int p1 = kPoint1X, p2 = kPoint2X;
+    constexpr std::array<const char*, 3> zero{"0", "0", "0"}, none{};
     // clang-format off
-    const Point points[] = {
-        {kPoint1X, "Lat1Label", "Lat 1  :", "Lon1Label", "Lon 1  :",
-         {"Lat1DegMark", "Lat1MinMark", "Lat1SecMark"},
+    const Row rows[] = {
+        {&latitude1_, "Lat1Label", "Lat 1  :", p1, kLatitudeRow,
          {"Lat1Deg", "Lat1Min", "Lat1Sec"}, {"35", "35", "00"},
-         {"Lon1Deg", "Lon1Min", "Lon1Sec"}, {"51", "26", "00"},
-         "point 1 latitude", "point 1 longitude"},
-        {kPoint2X, "Lat2Label", "Lat 2  :", "Lon2Label", "Lon 2  :",
-         {"Lat2DegMark", "Lat2MinMark", "Lat2SecMark"},
+         {"Lat1DegMark", "Lat1MinMark", "Lat1SecMark"}, "point 1 latitude", nullptr},
+        {&longitude1_, "Lon1Label", "Lon 1  :", p1, kLongitudeRow,
+         {"Lon1Deg", "Lon1Min", "Lon1Sec"}, {"51", "26", "00"}, none, "point 1 longitude", nullptr},
+        {&latitude2_, "Lat2Label", "Lat 2  :", p2, kLatitudeRow,
          {"Lat2Deg", "Lat2Min", "Lat2Sec"}, {"21", "24", "59.042525"},
-         {"Lon2Deg", "Lon2Min", "Lon2Sec"}, {"39", "50", "01.347236"},
-         "point 2 latitude", "point 2 longitude"}};
+         {"Lat2DegMark", "Lat2MinMark", "Lat2SecMark"}, "point 2 latitude", nullptr},
+        {&longitude2_, "Lon2Label", "Lon 2  :", p2, kLongitudeRow,
+         {"Lon2Deg", "Lon2Min", "Lon2Sec"}, {"39", "50", "01.347236"}, none, "point 2 longitude",
+         nullptr},
+        {&azimuth1_, "Azi1Label", "Azimuth at 1 (towards 2)  :", p1, kLineRows[0],
+         {"Azi1Deg", "Azi1Min", "Azi1Sec"}, zero, {"AziDegMark", "AziMinMark", "AziSecMark"},
+         "azimuth at 1 towards 2",
+         "The azimuth of the line at point 1, clockwise from north, towards point 2"},
+        {&azimuth2_, "Azi2Label", "Azimuth at 2 (onwards)  :", p1, kLineRows[1],
+         {"Azi2Deg", "Azi2Min", "Azi2Sec"}, zero, none, "azimuth at 2 onwards",
+         "The azimuth of the line at point 2 as it goes on beyond point 2, away from point 1"},
+        {&backAzimuth_, "BackAziLabel", "Back azimuth (2 to 1)  :", p1, kLineRows[2],
+         {"BackAziDeg", "BackAziMin", "BackAziSec"}, zero, none, "back azimuth from 2 to 1",
+         "The azimuth at point 2 back towards point 1: the azimuth at 2 plus or minus 180"},
+    };
     // clang-format on
-    std::tie(latitude1_, longitude1_) = point(points[0]);
-    std::tie(latitude2_, longitude2_) = point(points[1]);
+    for (const Row& row : rows) {
+        label(box, row.label, QString::fromLatin1(row.caption), row.x, row.y + 3);
+        const bool point = row.y < kBevelRow;
+        *row.fields = dmsRow(box, {.names = row.names,
+                                   .texts = row.texts,
+                                   .x = point ? row.x + kPointTripleOffset : kLineTripleX,
+                                   .y = row.y,
+                                   .widths = {kDegreesWidth, kMinutesWidth, kSecondsWidth},
+                                   .gap = 2,
+                                   .height = kFieldHeight,
+                                   .marks = row.marks,
+                                   .marksY = point ? kMarksRow : kResultMarksRow,
+                                   .accessibleName = row.accessibleName});
+        if (row.toolTip != nullptr)
+            for (QLineEdit* field : *row.fields)
+                field->setToolTip(QString::fromLatin1(row.toolTip));
+    }
+    // The two azimuths at 2 are only ever written by the commands.
+    for (const DmsFields& result : {azimuth2_, backAzimuth_})
+        for (QLineEdit* field : result)
+            disableResultField(field);
 
     // The ellipsoid row; the a and 1/f fields of "Other Ellipsoid" stand to its right.
     label(box, "EllipsoidLabel", QStringLiteral("Ellipsoid  :"), 8, kEllipsoidRow + 3);
@@ -115,49 +143,6 @@ GeodesicWindow::GeodesicWindow()
                      QRect(352, kEllipsoidRow + 2, 44, 18), QRect(398, kEllipsoidRow, 56, 21));
 
     bevel(box, "GeodesicBevel", 6, kBevelRow, 550, 2);
-
-    // The line: the azimuth at 1 and the distance, which both problems share, then the two
-    // azimuths at 2, which only the commands write.
-    const struct {
-        const char* label;
-        const char* caption;
-        std::array<const char*, 3> names;
-        const char* accessibleName;
-        const char* toolTip;
-    } rows[] = {
-        {"Azi1Label",
-         "Azimuth at 1 (towards 2)  :",
-         {"Azi1Deg", "Azi1Min", "Azi1Sec"},
-         "azimuth at 1 towards 2",
-         "The azimuth of the line at point 1, clockwise from north, towards point 2"},
-        {"Azi2Label",
-         "Azimuth at 2 (onwards)  :",
-         {"Azi2Deg", "Azi2Min", "Azi2Sec"},
-         "azimuth at 2 onwards",
-         "The azimuth of the line at point 2 as it goes on beyond point 2, away from point 1"},
-        {"BackAziLabel",
-         "Back azimuth (2 to 1)  :",
-         {"BackAziDeg", "BackAziMin", "BackAziSec"},
-         "back azimuth from 2 to 1",
-         "The azimuth at point 2 back towards point 1: the azimuth at 2 plus or minus 180"},
-    };
-    std::array<DmsFields, 3> line;
-    for (std::size_t i = 0; i < 3; ++i) {
-        label(box, rows[i].label, QString::fromLatin1(rows[i].caption), 8, kLineRows[i] + 3);
-        line[i] = triple(
-            rows[i].names, {"0", "0", "0"}, kLineTripleX, kLineRows[i], rows[i].accessibleName,
-            i == 0 ? std::array<const char*, 3>{"AziDegMark", "AziMinMark", "AziSecMark"}
-                   : std::array<const char*, 3>{},
-            kResultMarksRow);
-        for (QLineEdit* field : line[i])
-            field->setToolTip(QString::fromLatin1(rows[i].toolTip));
-    }
-    azimuth1_ = line[0];
-    azimuth2_ = line[1];
-    backAzimuth_ = line[2];
-    for (const DmsFields& result : {azimuth2_, backAzimuth_})
-        for (QLineEdit* field : result)
-            disableResultField(field);
 
     label(box, "DistanceLabel", QStringLiteral("Distance (m)  :"), 8, kDistanceRow + 3);
     distance_ = numberField(box, "Distance", "0", kLineTripleX, kDistanceRow,
@@ -209,16 +194,12 @@ void GeodesicWindow::computeInverse() {
         const double lon2 = readDegrees(longitude2_);
         const geodesy::GeodesicLine line = geodesy::GeodesicInverse(a, f, lat1, lon1, lat2, lon2);
 
-        // Every text is formed before any is written, so a failure leaves them all alone.
-        const std::string separator = decimalSeparator().toStdString();
-        const auto azimuth1 = geodesy::WriteDms(line.azimuth1, separator);
-        const std::string distance = geodesy::FormatNumber(line.distance, separator);
-        const auto azimuth2 = geodesy::WriteDms(line.azimuth2, separator);
-        const auto backAzimuth = geodesy::WriteDms(line.backAzimuth, separator);
-        writeDmsTexts(azimuth1_, azimuth1);
-        writeText(distance_, QString::fromStdString(distance));
-        writeDmsTexts(azimuth2_, azimuth2);
-        writeDmsTexts(backAzimuth_, backAzimuth);
+        const QString distance =
+            QString::fromStdString(geodesy::FormatNumber(line.distance, separator()));
+        writeAngles({{&azimuth1_, line.azimuth1},
+                     {&azimuth2_, line.azimuth2},
+                     {&backAzimuth_, line.backAzimuth}});
+        writeText(distance_, distance);
     });
 }
 
@@ -232,15 +213,10 @@ void GeodesicWindow::computeDirect() {
         const geodesy::GeodesicEnd end =
             geodesy::GeodesicDirect(a, f, lat1, lon1, azimuth1, distance);
 
-        const std::string separator = decimalSeparator().toStdString();
-        const auto lat2 = geodesy::WriteDms(end.lat2, separator);
-        const auto lon2 = geodesy::WriteDms(end.lon2, separator);
-        const auto azimuth2 = geodesy::WriteDms(end.azimuth2, separator);
-        const auto backAzimuth = geodesy::WriteDms(end.backAzimuth, separator);
-        writeDmsTexts(latitude2_, lat2);
-        writeDmsTexts(longitude2_, lon2);
-        writeDmsTexts(azimuth2_, azimuth2);
-        writeDmsTexts(backAzimuth_, backAzimuth);
+        writeAngles({{&latitude2_, end.lat2},
+                     {&longitude2_, end.lon2},
+                     {&azimuth2_, end.azimuth2},
+                     {&backAzimuth_, end.backAzimuth}});
     });
 }
 
