@@ -22,7 +22,7 @@ public:
         QWidget* tm = nullptr;
         QWidget* about = nullptr;
         QWidget* azimuth = nullptr;
-        std::function<QWidget*()> geodesic;
+        std::function<QWidget*()> geodesic = nullptr;
     };
     void setWindows(const Windows& windows) {
         windows_ = windows;

@@ -1,16 +1,10 @@
-// The geodesic against published lines, not against the library it wraps:
-//
-// - T. Vincenty, "Direct and inverse solutions of geodesics on the ellipsoid with application of
-//   nested equations", Survey Review 23(176), 88-93 (1975), Table II: lines (a) on Bessel's
-//   ellipsoid and (b) to (e) on the International (Hayford) ellipsoid, each as an inverse and as
-//   a direct problem. Angles are printed to 0.00001", distances to the millimetre.
-// - C. F. F. Karney, "Algorithms for geodesics", J. Geodesy 87, 43-55 (2013), on WGS 84
-//   (a = 6378137 m, f = 1/298.257223563): the direct example of Table 2, the short inverse line
-//   of Table 3 and the nearly antipodal inverse line of Tables 4 to 6. Angles are printed to
-//   1e-11 degrees, distances to the micrometre.
+// The geodesic against published lines, not against the library it wraps: Vincenty's (1975)
+// Table II and Karney's (2013) examples (tests/reference/published_geodesics.h), lines along
+// the equator and a meridian, coincident points and bad input.
 #include "geodesy/geodesic.h"
 
 #include "geodesy/fpfault.h"
+#include "tests/reference/published_geodesics.h"
 
 #include <gtest/gtest.h>
 
@@ -22,45 +16,14 @@ namespace {
 
 using geodesy::GeodesicDirect;
 using geodesy::GeodesicInverse;
-
-struct Ellipsoid {
-    double a, f;
-};
-const Ellipsoid kBessel{6377397.155, 1 / 299.1528128};
-const Ellipsoid kInternational{6378388, 1.0 / 297};
-const Ellipsoid kWgs84{6378137, 1 / 298.257223563};
-
-// Degrees from a printed degrees, minutes, seconds triple; the sign is the degrees' or, for
-// "-0 59 53.83076", the minutes'.
-double Dms(double d, double m, double s) {
-    const double sign = std::signbit(d) || m < 0 ? -1 : 1;
-    return sign * (std::fabs(d) + std::fabs(m) / 60 + s / 3600);
-}
+using published::Ellipsoid;
+using published::kInternational;
+using published::kWgs84;
 
 // The difference of two azimuths in arc seconds, across north.
 double ArcSeconds(double azimuth, double expected) {
     return std::remainder(azimuth - expected, 360.0) * 3600;
 }
-
-// Table II of Vincenty (1975). The direct problem starts at (lat1, 0) with azimuth1 and the
-// distance; the inverse one runs from (lat1, 0) to (lat2, lon2).
-struct VincentyLine {
-    const char* name;
-    Ellipsoid ellipsoid;
-    double lat1, lat2, lon2, azimuth1, azimuth2, distance;
-};
-const VincentyLine kVincentyLines[] = {
-    {"a", kBessel, Dms(55, 45, 0), Dms(-33, 26, 0), Dms(108, 13, 0), Dms(96, 36, 8.79960),
-     Dms(137, 52, 22.01454), 14110526.170},
-    {"b", kInternational, Dms(37, 19, 54.95367), Dms(26, 7, 42.83946), Dms(41, 28, 35.50729),
-     Dms(95, 27, 59.63089), Dms(118, 5, 58.96161), 4085966.703},
-    {"c", kInternational, Dms(35, 16, 11.24862), Dms(67, 22, 14.77638), Dms(137, 47, 28.31435),
-     Dms(15, 44, 23.74850), Dms(144, 55, 39.92147), 8084823.839},
-    {"d", kInternational, Dms(1, 0, 0), Dms(-0, -59, 53.83076), Dms(179, 17, 48.02997),
-     Dms(89, 0, 0), Dms(91, 0, 6.11733), 19960000.000},
-    {"e", kInternational, Dms(1, 0, 0), Dms(1, 1, 15.18952), Dms(179, 46, 17.84244),
-     Dms(4, 59, 59.99995), Dms(174, 59, 59.88481), 19780006.558},
-};
 
 // Tolerances. The printed distances are to the millimetre; the exact geodesics lie within one
 // unit of that last digit (line e by 0.8 mm). The printed azimuths are to 0.00001"; those of the
@@ -76,14 +39,8 @@ constexpr double kAzimuthTolerance = 2e-5;                // arc seconds
 constexpr double kNearlyAntipodalAzimuthTolerance = 2e-3; // arc seconds, line d's inverse
 constexpr double kFarAzimuthTolerance = 5e-5;             // arc seconds, the direct problem's
 
-// The ground distance in metres between two points dlat and dlon arc seconds apart at latitude
-// lat: an arc second is 30.87 m of meridian, within half a percent at every latitude.
-double GroundMetres(double lat, double dlatSeconds, double dlonSeconds) {
-    return 30.87 * std::hypot(dlatSeconds, dlonSeconds * std::cos(lat * M_PI / 180));
-}
-
 TEST(GeodesicTest, VincentyLinesInverse) {
-    for (const VincentyLine& line : kVincentyLines) {
+    for (const published::VincentyLine& line : published::kVincentyLines) {
         SCOPED_TRACE(line.name);
         const auto [a, f] = line.ellipsoid;
         const geodesy::GeodesicLine g = GeodesicInverse(a, f, line.lat1, 0, line.lat2, line.lon2);
@@ -97,12 +54,13 @@ TEST(GeodesicTest, VincentyLinesInverse) {
 }
 
 TEST(GeodesicTest, VincentyLinesDirect) {
-    for (const VincentyLine& line : kVincentyLines) {
+    for (const published::VincentyLine& line : published::kVincentyLines) {
         SCOPED_TRACE(line.name);
         const auto [a, f] = line.ellipsoid;
         const geodesy::GeodesicEnd g =
             GeodesicDirect(a, f, line.lat1, 0, line.azimuth1, line.distance);
-        EXPECT_LT(GroundMetres(line.lat2, (g.lat2 - line.lat2) * 3600, (g.lon2 - line.lon2) * 3600),
+        EXPECT_LT(published::GroundMetres(line.lat2, (g.lat2 - line.lat2) * 3600,
+                                          (g.lon2 - line.lon2) * 3600),
                   kDistanceTolerance);
         EXPECT_NEAR(ArcSeconds(g.azimuth2, line.azimuth2), 0, kFarAzimuthTolerance);
         EXPECT_NEAR(ArcSeconds(g.backAzimuth, line.azimuth2 + 180), 0, kFarAzimuthTolerance);
@@ -117,43 +75,38 @@ constexpr double kKarneyMetres = 0.5e-6;
 constexpr double kShortLineDegrees = 5e-9;
 
 TEST(GeodesicTest, KarneyInverseExamples) {
-    const struct {
-        const char* name;
-        double lat1, lat2, lon2, azimuth1, azimuth2, distance, azimuthTolerance;
-    } examples[] = {
-        {"Table 3, a short line", -30.12345, -30.12344, 0.00005, 77.04353354237, 77.04350844913,
-         4.944208, kShortLineDegrees},
-        {"Tables 4-6, nearly antipodal", -30, 29.9, 179.8, 161.89052473633, 18.09073724574,
-         19989832.827610, kKarneyDegrees},
-    };
-    for (const auto& e : examples) {
+    for (const published::KarneyInverse& e : published::kKarneyInverse) {
         SCOPED_TRACE(e.name);
+        const double azimuthTolerance =
+            e.distance < 10 ? kShortLineDegrees : kKarneyDegrees; // Table 3's 5 m line
         const geodesy::GeodesicLine g =
             GeodesicInverse(kWgs84.a, kWgs84.f, e.lat1, 0, e.lat2, e.lon2);
         EXPECT_NEAR(g.distance, e.distance, kKarneyMetres);
-        EXPECT_NEAR(g.azimuth1, e.azimuth1, e.azimuthTolerance);
-        EXPECT_NEAR(g.azimuth2, e.azimuth2, e.azimuthTolerance);
-        EXPECT_NEAR(g.backAzimuth, e.azimuth2 + 180, e.azimuthTolerance);
+        EXPECT_NEAR(g.azimuth1, e.azimuth1, azimuthTolerance);
+        EXPECT_NEAR(g.azimuth2, e.azimuth2, azimuthTolerance);
+        EXPECT_NEAR(g.backAzimuth, e.azimuth2 + 180, azimuthTolerance);
     }
 }
 
 TEST(GeodesicTest, KarneyDirectExampleBothWays) {
     // Table 2: 10000 km from 40N at azimuth 30.
-    const geodesy::GeodesicEnd forward = GeodesicDirect(kWgs84.a, kWgs84.f, 40, 0, 30, 10e6);
-    EXPECT_NEAR(forward.lat2, 41.79331020506, kKarneyDegrees);
-    EXPECT_NEAR(forward.lon2, 137.84490004377, kKarneyDegrees);
-    EXPECT_NEAR(forward.azimuth2, 149.09016931807, kKarneyDegrees);
-    EXPECT_NEAR(forward.backAzimuth, 329.09016931807, kKarneyDegrees);
+    const published::KarneyDirect& k = published::kKarneyDirect;
+    const geodesy::GeodesicEnd forward =
+        GeodesicDirect(kWgs84.a, kWgs84.f, k.lat1, 0, k.azimuth1, k.distance);
+    EXPECT_NEAR(forward.lat2, k.lat2, kKarneyDegrees);
+    EXPECT_NEAR(forward.lon2, k.lon2, kKarneyDegrees);
+    EXPECT_NEAR(forward.azimuth2, k.azimuth2, kKarneyDegrees);
+    EXPECT_NEAR(forward.backAzimuth, k.azimuth2 + 180, kKarneyDegrees);
 
     // A negative distance runs the same line backwards: from the printed end point, with the
     // printed azimuth there, 10000 km back reaches 40N 0E, where the line's azimuth is 30. The
     // end point's rounding to 1e-11 degrees (a micrometre) allows 1e-9 degrees here.
     const geodesy::GeodesicEnd back =
-        GeodesicDirect(kWgs84.a, kWgs84.f, 41.79331020506, 137.84490004377, 149.09016931807, -10e6);
-    EXPECT_NEAR(back.lat2, 40, 1e-9);
+        GeodesicDirect(kWgs84.a, kWgs84.f, k.lat2, k.lon2, k.azimuth2, -k.distance);
+    EXPECT_NEAR(back.lat2, k.lat1, 1e-9);
     EXPECT_NEAR(back.lon2, 0, 1e-9);
-    EXPECT_NEAR(back.azimuth2, 30, 1e-9);
-    EXPECT_NEAR(back.backAzimuth, 210, 1e-9);
+    EXPECT_NEAR(back.azimuth2, k.azimuth1, 1e-9);
+    EXPECT_NEAR(back.backAzimuth, k.azimuth1 + 180, 1e-9);
 }
 
 TEST(GeodesicTest, EquatorMeridianAndCoincidentPoints) {

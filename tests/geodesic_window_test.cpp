@@ -1,6 +1,7 @@
 // The Geodesic Line window as the user drives it: opened from the launcher, both commands on
 // published lines typed into the fields, and failures that write nothing.
 #include "app/application.h"
+#include "tests/reference/published_geodesics.h"
 #include "widgettest.h"
 #include "windows/fields.h"
 #include "windows/geodesicwindow.h"
@@ -122,11 +123,11 @@ void GeodesicWindowTest::inverseOnPublishedLines() {
                      {"Lon2Min", "13"},
                      {"Lon2Sec", "0"}});
     QCOMPARE(press(form, "InverseButton"), QStringList());
-    QVERIFY(std::fabs(readNumber(child(&form, "Distance")) - 14110526.170) < 0.001);
-    const double a1 = 96 + 36 / 60.0 + 8.79960 / 3600, a2 = 137 + 52 / 60.0 + 22.01454 / 3600;
-    QVERIFY(std::fabs(degrees(form, "Azi1") - a1) * 3600 < 2e-5);
-    QVERIFY(std::fabs(degrees(form, "Azi2") - a2) * 3600 < 2e-5);
-    QVERIFY(std::fabs(degrees(form, "BackAzi") - (a2 + 180)) * 3600 < 2e-5);
+    const published::VincentyLine& a = published::kVincentyLines[0];
+    QVERIFY(std::fabs(readNumber(child(&form, "Distance")) - a.distance) < 0.001);
+    QVERIFY(std::fabs(degrees(form, "Azi1") - a.azimuth1) * 3600 < 2e-5);
+    QVERIFY(std::fabs(degrees(form, "Azi2") - a.azimuth2) * 3600 < 2e-5);
+    QVERIFY(std::fabs(degrees(form, "BackAzi") - (a.azimuth2 + 180)) * 3600 < 2e-5);
 
     otherEllipsoid(form, "6378137", "298.257223563");
     setTexts(&form, {{"Lat1Deg", "-30"},
@@ -139,10 +140,11 @@ void GeodesicWindowTest::inverseOnPublishedLines() {
                      {"Lon2Min", "48"},
                      {"Lon2Sec", "0"}});
     QCOMPARE(press(form, "InverseButton"), QStringList());
-    QVERIFY(std::fabs(readNumber(child(&form, "Distance")) - 19989832.827610) < 0.5e-6);
-    QVERIFY(std::fabs(degrees(form, "Azi1") - 161.89052473633) < 0.5e-11);
-    QVERIFY(std::fabs(degrees(form, "Azi2") - 18.09073724574) < 0.5e-11);
-    QVERIFY(std::fabs(degrees(form, "BackAzi") - 198.09073724574) < 0.5e-11);
+    const published::KarneyInverse& antipodal = published::kKarneyInverse[1];
+    QVERIFY(std::fabs(readNumber(child(&form, "Distance")) - antipodal.distance) < 0.5e-6);
+    QVERIFY(std::fabs(degrees(form, "Azi1") - antipodal.azimuth1) < 0.5e-11);
+    QVERIFY(std::fabs(degrees(form, "Azi2") - antipodal.azimuth2) < 0.5e-11);
+    QVERIFY(std::fabs(degrees(form, "BackAzi") - (antipodal.azimuth2 + 180)) < 0.5e-11);
 }
 
 // Karney (2013), Table 2: 10000 km from 40N 0E at azimuth 30 on WGS 84; then the same line
@@ -161,10 +163,11 @@ void GeodesicWindowTest::directOnPublishedLines() {
                      {"Azi1Sec", "0"},
                      {"Distance", "10000000"}});
     QCOMPARE(press(form, "DirectButton"), QStringList());
-    QVERIFY(std::fabs(degrees(form, "Lat2") - 41.79331020506) < 0.5e-11);
-    QVERIFY(std::fabs(degrees(form, "Lon2") - 137.84490004377) < 0.5e-11);
-    QVERIFY(std::fabs(degrees(form, "Azi2") - 149.09016931807) < 0.5e-11);
-    QVERIFY(std::fabs(degrees(form, "BackAzi") - 329.09016931807) < 0.5e-11);
+    const published::KarneyDirect& k = published::kKarneyDirect;
+    QVERIFY(std::fabs(degrees(form, "Lat2") - k.lat2) < 0.5e-11);
+    QVERIFY(std::fabs(degrees(form, "Lon2") - k.lon2) < 0.5e-11);
+    QVERIFY(std::fabs(degrees(form, "Azi2") - k.azimuth2) < 0.5e-11);
+    QVERIFY(std::fabs(degrees(form, "BackAzi") - (k.azimuth2 + 180)) < 0.5e-11);
     // The direct problem reads the azimuth at 1 and the distance; it does not write them.
     QCOMPARE(texts(&form, {"Azi1Deg", "Azi1Min", "Azi1Sec", "Distance"}),
              (QStringList{"30", "0", "0", "10000000"}));
