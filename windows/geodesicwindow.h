@@ -17,11 +17,12 @@ class GeodesicWindow : public FixedWindow {
 public:
     GeodesicWindow();
 
+    // The two commands. A failing command shows one error box and writes no field.
+    //
     // Reads the ellipsoid and both points, then writes the distance and the three azimuths.
     void computeInverse();
-    // Reads the ellipsoid, point 1, the azimuth at 1 and the distance, then writes point 2 and
-    // the two azimuths at 2.
-    // A failing command shows one error box and writes no field.
+    // Reads the ellipsoid, point 1, the azimuth at 1 and the distance (a negative one runs the
+    // line backwards), then writes point 2 and the two azimuths at 2.
     void computeDirect();
 
 private:
