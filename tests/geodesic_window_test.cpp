@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -57,6 +58,7 @@ private slots:
     void inverseOnPublishedLines();
     void directOnPublishedLines();
     void coincidentPointsGiveDistanceZero();
+    void readsAndWritesTheRegionalSeparator();
     void failedCommandWritesNoField_data();
     void failedCommandWritesNoField();
 };
@@ -196,6 +198,25 @@ void GeodesicWindowTest::coincidentPointsGiveDistanceZero() {
                      {"Lon2Sec", "0"}});
     QCOMPARE(press(form, "InverseButton"), QStringList());
     QCOMPARE(child(&form, "Distance")->text(), QStringLiteral("0"));
+}
+
+void GeodesicWindowTest::readsAndWritesTheRegionalSeparator() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    {
+        GeodesicWindow form;
+        QCOMPARE(texts(&form, {"Lat2Sec", "Lon2Sec", "Azi1Sec", "Distance"}),
+                 (QStringList{"59,042525", "01,347236", "7,91148731088924", "1934318,4368719"}));
+        setTexts(&form, {{"Distance", "-1000,5"}});
+        QCOMPARE(press(form, "DirectButton"), QStringList());
+        QVERIFY(child(&form, "Lat2Sec")->text().contains(','));
+        setTexts(&form, {{"Lat1Sec", "0.5"}});
+        QCOMPARE(press(form, "InverseButton"),
+                 QStringList{"'0.5' is not a valid floating point value."});
+    }
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
 }
 
 void GeodesicWindowTest::failedCommandWritesNoField_data() {
