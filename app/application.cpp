@@ -2,6 +2,7 @@
 
 #include "app/aboutwindow.h"
 #include "windows/azimuthwindow.h"
+#include "windows/geodesicwindow.h"
 #include "windows/lambertwindow.h"
 #include "windows/tmwindow.h"
 #include "windows/utmwindow.h"
@@ -16,6 +17,8 @@ Application::Application() : launcher_(std::make_unique<Launcher>()) {
     windows.tm = own(new TmWindow);
     windows.about = own(new AboutWindow);
     windows.azimuth = own(new AzimuthWindow);
+    // Built when first opened, so start-up builds only the six above.
+    windows.geodesic = [this] { return own(new GeodesicWindow); };
     launcher_->setWindows(windows);
 }
 

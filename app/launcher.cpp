@@ -43,6 +43,7 @@ Launcher::Launcher()
          &Launcher::showTmWindow);
     separator("N3");
     item("Azimuth1", QStringLiteral("A&zimuth"), QIcon(), &Launcher::showAzimuthWindow);
+    item("Geodesic1", QStringLiteral("&Geodesic Line"), QIcon(), &Launcher::showGeodesicWindow);
     separator("N4");
     item("Exit1", QStringLiteral("E&xit"), QIcon(), &Launcher::exitProgram);
     QAction* about = menuBar->addAction(QStringLiteral("&About"));
@@ -94,6 +95,12 @@ Launcher::Launcher()
     utm->setDefault(true);
     utm->setFocus();
     move(84, 103);
+}
+
+void Launcher::showGeodesicWindow() {
+    if (geodesic_ == nullptr && windows_.geodesic)
+        geodesic_ = windows_.geodesic();
+    bringToFront(geodesic_);
 }
 
 void Launcher::bringToFront(QWidget* window) {

@@ -4,6 +4,8 @@
 
 #include "windows/fixedwindow.h"
 
+#include <functional>
+
 namespace terravue {
 
 class Launcher : public FixedWindow {
@@ -12,21 +14,29 @@ public:
     Launcher();
 
     // The windows the launcher shows, handed over by the application; a window not built yet is
-    // null and its command does nothing.
+    // null and its command does nothing. The windows beyond those built at start-up come as
+    // factories, run when the window is first shown.
     struct Windows {
         QWidget* utm = nullptr;
         QWidget* lambert = nullptr;
         QWidget* tm = nullptr;
         QWidget* about = nullptr;
         QWidget* azimuth = nullptr;
+        std::function<QWidget*()> geodesic = nullptr;
     };
-    void setWindows(const Windows& windows) { windows_ = windows; }
+    void setWindows(const Windows& windows) {
+        windows_ = windows;
+        geodesic_ = nullptr;
+    }
     const Windows& windows() const { return windows_; }
+    // The Geodesic Line window once it has been shown, null before.
+    QWidget* geodesicWindow() const { return geodesic_; }
 
     void showUtmWindow() { bringToFront(windows_.utm); }
     void showLambertWindow() { bringToFront(windows_.lambert); }
     void showTmWindow() { bringToFront(windows_.tm); }
     void showAzimuthWindow() { bringToFront(windows_.azimuth); }
+    void showGeodesicWindow();
     void showAboutWindow() { bringToFront(windows_.about); }
     // Closes the launcher, which ends the program.
     void exitProgram() { close(); }
@@ -42,6 +52,7 @@ private:
     static void bringToFront(QWidget* window);
 
     Windows windows_;
+    QWidget* geodesic_ = nullptr; // built by windows_.geodesic when first shown
     QWidget* client_;
 };
 

@@ -1,15 +1,18 @@
 // How far the calculator's results lie from GeographicLib's: the Transverse Mercator series
 // against the exact mapping, forward and back, the Lambert inverse against GeographicLib's
-// Lambert cone, and the two azimuths against the geodesic's forward azimuth. Prints Markdown
-// tables. Build and run: see bench/README.md.
+// Lambert cone, and the two azimuths against the geodesic's forward azimuth; then the Geodesic
+// Line window's geodesic (geodesy/geodesic.h) against published lines. Prints Markdown tables.
+// Build and run: see bench/README.md.
 #include "bench/points.h"
 
 #include "geodesy/azimuth.h"
 #include "geodesy/fpfault.h"
+#include "geodesy/geodesic.h"
 #include "geodesy/lambert.h"
 #include "geodesy/numbertext.h"
 #include "geodesy/transversemercator.h"
 #include "geodesy/utm.h"
+#include "tests/reference/published_geodesics.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/LambertConformalConic.hpp>
@@ -139,6 +142,45 @@ void Azimuths() {
     }
 }
 
+// The differences of the window's geodesic from the printed figures, as Vincenty's Table II
+// and Karney's examples print them (tests/reference/published_geodesics.h).
+void PublishedGeodesics() {
+    const auto seconds = [](double azimuth, double printed) {
+        return std::remainder(azimuth - printed, 360.0) * 3600;
+    };
+    std::printf("| Line | Length | Inverse: distance | azimuth at 1 | azimuth at 2 | Direct: end "
+                "point | azimuth at 2 |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const published::VincentyLine& line : published::kVincentyLines) {
+        const auto [a, f] = line.ellipsoid;
+        const geodesy::GeodesicLine g =
+            geodesy::GeodesicInverse(a, f, line.lat1, 0, line.lat2, line.lon2);
+        const geodesy::GeodesicEnd d =
+            geodesy::GeodesicDirect(a, f, line.lat1, 0, line.azimuth1, line.distance);
+        std::printf("| %s | %.0f km | %+.2f mm | %+.6f\" | %+.6f\" | %.2f mm | %+.6f\" |\n",
+                    line.name, line.distance / 1000, (g.distance - line.distance) * 1000,
+                    seconds(g.azimuth1, line.azimuth1), seconds(g.azimuth2, line.azimuth2),
+                    published::GroundMetres(line.lat2, (d.lat2 - line.lat2) * 3600,
+                                            (d.lon2 - line.lon2) * 3600) *
+                        1000,
+                    seconds(d.azimuth2, line.azimuth2));
+    }
+
+    const auto [a, f] = published::kWgs84;
+    std::printf("\n| Example | Distance | Azimuth at 1 | Azimuth at 2 |\n|---|---|---|---|\n");
+    for (const published::KarneyInverse& e : published::kKarneyInverse) {
+        const geodesy::GeodesicLine g = geodesy::GeodesicInverse(a, f, e.lat1, 0, e.lat2, e.lon2);
+        std::printf("| %s | %+.2g um | %+.2g deg | %+.2g deg |\n", e.name,
+                    (g.distance - e.distance) * 1e6, g.azimuth1 - e.azimuth1,
+                    g.azimuth2 - e.azimuth2);
+    }
+    const published::KarneyDirect& k = published::kKarneyDirect;
+    const geodesy::GeodesicEnd d = geodesy::GeodesicDirect(a, f, k.lat1, 0, k.azimuth1, k.distance);
+    std::printf("\n| Example | Latitude 2 | Longitude 2 | Azimuth at 2 |\n|---|---|---|---|\n");
+    std::printf("| Table 2, direct | %+.2g deg | %+.2g deg | %+.2g deg |\n", d.lat2 - k.lat2,
+                d.lon2 - k.lon2, d.azimuth2 - k.azimuth2);
+}
+
 } // namespace
 
 int main() {
@@ -153,5 +195,8 @@ int main() {
         "\nAzimuths against the geodesic's forward azimuth at the first point "
         "(20000 random lines each, latitudes -70..70, none across the 180th meridian):\n\n");
     Azimuths();
+    std::printf("\nThe Geodesic Line window against Vincenty's (1975) Table II, printed to 1 mm "
+                "and 0.00001\" (line a on Bessel's ellipsoid, b to e on the International):\n\n");
+    PublishedGeodesics();
     return 0;
 }

@@ -39,8 +39,16 @@ const QList<WindowPlan>& plans() {
         {"Form3", {{"BitBtn1", {}}, {"BitBtn2", {}}, {"BitBtn3", {}}}},
         {"Form4", {{"BitBtn4", {}}, {"BitBtn5", {}}, {"BitBtn8", {}}}},
         {"Form6", {{"BitBtn1", {}}}},
+        {"GeodesicWindow", {{"InverseButton", {}}, {"DirectButton", {}}}},
     };
     return all;
+}
+
+// The window of that name, built first if the launcher builds it only when it is opened.
+QWidget* windowOf(Application& application, const QString& name) {
+    if (name == QLatin1String("GeodesicWindow"))
+        application.launcher()->showGeodesicWindow();
+    return test::window(qPrintable(name));
 }
 
 // Texts of every kind a user might type, or paste.
@@ -78,11 +86,14 @@ QString randomText(QRandomGenerator& rng) {
 
 bool isProgramMessage(const QString& message) {
     static const QRegularExpression parse(
-        QStringLiteral("\\A'.*' is not a (valid floating point value|known ellipsoid)\\.\\z"),
+        QStringLiteral("\\A'.*' is not a (valid floating point value|known ellipsoid|latitude: it "
+                       "must lie between -90 and 90 degrees)\\.\\z"),
         QRegularExpression::DotMatchesEverythingOption);
-    static const QStringList fixed{"Invalid floating point operation.",
-                                   "Floating point division by zero.", "Floating point overflow.",
-                                   "The footpoint latitude does not converge."};
+    static const QStringList fixed{
+        "Invalid floating point operation.", "Floating point division by zero.",
+        "Floating point overflow.", "The footpoint latitude does not converge.",
+        "No geodesic on this ellipsoid: a and the polar semi-axis a (1 - f) must both be "
+        "positive."};
     return fixed.contains(message) || parse.match(message).hasMatch();
 }
 
@@ -180,7 +191,7 @@ void FuzzTest::commands() {
     constexpr int kCommands = 1500;
 
     Application application;
-    QWidget* form = test::window(qPrintable(window));
+    QWidget* form = windowOf(application, window);
     QVERIFY(form);
     const WindowPlan& plan = planOf(window);
     form->show();
@@ -227,7 +238,10 @@ void FuzzTest::commands() {
             continue;
         const QString message = outcome.message;
         const bool badText = outcome.badText;
-        const QString kind = badText ? message.section(QLatin1Char('\''), -1).trimmed() : message;
+        // Messages that name a text are counted by what they say of it.
+        const QString kind = badText || message.startsWith(QLatin1Char('\''))
+                                 ? message.section(QLatin1Char('\''), -1).trimmed()
+                                 : message;
         ++messages[kind];
     }
     for (auto it = messages.cbegin(); it != messages.cend(); ++it)
@@ -277,6 +291,16 @@ void FuzzTest::extremes_data() {
          {"E4", "E10"},
          {{"E13=-36", "E16=-30"}, {"E16=30"}, {"E16=-30"}, {"XL1=1e300"}, {"YL1=1e15"}}},
         {"Form6", {"d1", "d7"}, {"d4", "d10"}, {{"d7=35", "d8=35"}, {"d10=51", "d11=26"}}},
+        {"GeodesicWindow",
+         {"Lat1Deg", "Lat2Deg"},
+         {"Lon1Deg", "Lon2Deg"},
+         {{"Distance=1e300"},
+          {"Distance=-1e15"},
+          {"Distance=5e-324"},
+          {"Azi1Deg=1e300"},
+          {"Lat2Deg=35", "Lon2Deg=51"},
+          {"Lat2Deg=-35", "Lat2Min=-35", "Lon2Deg=-128", "Lon2Min=-34"},
+          {"ComboBox1=Other Ellipsoid", "Edit5=1e-310"}}},
     };
     for (const auto& w : windows) {
         QList<QStringList> cases = w.own;
@@ -306,7 +330,7 @@ void FuzzTest::extremes() {
     QFETCH(QString, window);
     QFETCH(QStringList, settings);
     Application application;
-    QWidget* form = test::window(qPrintable(window));
+    QWidget* form = windowOf(application, window);
     QVERIFY(form);
     form->show();
     const WindowPlan& plan = planOf(window);

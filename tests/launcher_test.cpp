@@ -22,6 +22,7 @@ private slots:
     void buttons();
     void menu();
     void showsOneInstanceInFront();
+    void buildsTheGeodesicWindowWhenFirstShown();
     void enterOpensTheDefaultWindow();
     void closingTheLauncherEndsTheProgram_data();
     void closingTheLauncherEndsTheProgram();
@@ -95,10 +96,11 @@ void LauncherTest::menu() {
     for (QAction* a : top[0]->menu()->actions())
         items << a->objectName() + (a->isSeparator() ? "" : "=" + a->text()) +
                      (a->icon().isNull() ? "" : "+globe");
-    QCOMPARE(items, (QStringList{"Utm1=&Universal Transverse Mercator  Projection  ( Utm )+globe",
-                                 "N1", "Lambert1=&Lambert  Projection+globe", "N2",
-                                 "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
-                                 "Azimuth1=A&zimuth", "N4", "Exit1=E&xit"}));
+    QCOMPARE(items,
+             (QStringList{"Utm1=&Universal Transverse Mercator  Projection  ( Utm )+globe", "N1",
+                          "Lambert1=&Lambert  Projection+globe", "N2",
+                          "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
+                          "Azimuth1=A&zimuth", "Geodesic1=&Geodesic Line", "N4", "Exit1=E&xit"}));
 }
 
 void LauncherTest::showsOneInstanceInFront() {
@@ -128,6 +130,32 @@ void LauncherTest::showsOneInstanceInFront() {
     // A window not built yet: its command does nothing.
     child<QPushButton>(&form, "BitBtn4")->click();
     QVERIFY(form.isVisible());
+}
+
+void LauncherTest::buildsTheGeodesicWindowWhenFirstShown() {
+    Launcher form;
+    QWidget geodesic;
+    int built = 0;
+    form.setWindows({.geodesic = [&] {
+        ++built;
+        return &geodesic;
+    }});
+    QCOMPARE(built, 0);
+    QVERIFY(form.geodesicWindow() == nullptr);
+    child<QAction>(&form, "Geodesic1")->trigger();
+    QCOMPARE(built, 1);
+    QVERIFY(geodesic.isVisible());
+    QCOMPARE(form.geodesicWindow(), &geodesic);
+    // Closed and opened again: the same window, not a second one.
+    geodesic.close();
+    child<QAction>(&form, "Geodesic1")->trigger();
+    QCOMPARE(built, 1);
+    QVERIFY(geodesic.isVisible());
+
+    // Without a factory the command does nothing.
+    Launcher bare;
+    child<QAction>(&bare, "Geodesic1")->trigger();
+    QVERIFY(bare.geodesicWindow() == nullptr);
 }
 
 void LauncherTest::enterOpensTheDefaultWindow() {

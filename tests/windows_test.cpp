@@ -35,6 +35,8 @@ void WindowsTest::showsItsInitialLayout_data() {
                            << "About" << QSize(324, 268);
     QTest::newRow("Azimuth") << "Form6"
                              << "Azimuth" << QSize(473, 237);
+    QTest::newRow("Geodesic Line") << "GeodesicWindow"
+                                   << "Geodesic Line" << QSize(570, 266);
 }
 
 void WindowsTest::showsItsInitialLayout() {
@@ -42,6 +44,10 @@ void WindowsTest::showsItsInitialLayout() {
     QFETCH(QString, caption);
     QFETCH(QSize, client);
     Application application;
+    if (name == QLatin1String("GeodesicWindow")) { // built when first opened
+        application.launcher()->showGeodesicWindow();
+        application.launcher()->geodesicWindow()->hide();
+    }
     QWidget* window = test::window(qPrintable(name));
     QVERIFY(window->isHidden()); // only the launcher is shown at start
     window->show();

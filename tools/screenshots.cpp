@@ -16,12 +16,14 @@ int main(int argc, char** argv) {
     terravue::Launcher* launcher = windows.launcher();
     launcher->show();
     const terravue::Launcher::Windows& shown = launcher->windows();
+    launcher->showGeodesicWindow(); // built when first shown
     const struct {
         QWidget* window;
         const char* file;
     } shots[] = {{launcher, "launcher.png"},     {shown.utm, "utm.png"},
                  {shown.lambert, "lambert.png"}, {shown.tm, "tm.png"},
-                 {shown.azimuth, "azimuth.png"}, {shown.about, "about.png"}};
+                 {shown.azimuth, "azimuth.png"}, {launcher->geodesicWindow(), "geodesic.png"},
+                 {shown.about, "about.png"}};
     for (const auto& shot : shots) {
         shot.window->show();
         if (!QTest::qWaitForWindowExposed(shot.window))

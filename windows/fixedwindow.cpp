@@ -136,6 +136,12 @@ DmsFields FixedWindow::dmsRow(QWidget* parent, const DmsRow& row) {
             numberField(parent, row.names[i], row.texts[i], x, row.y, row.widths[i], row.height);
         x += row.widths[i] + row.gap;
     }
+    if (row.accessibleName != nullptr) {
+        static const char* const parts[3] = {"degrees", "minutes", "seconds"};
+        for (std::size_t i = 0; i < 3; ++i)
+            fields[i]->setAccessibleName(QStringLiteral("%1 %2").arg(
+                QLatin1String(row.accessibleName), QLatin1String(parts[i])));
+    }
     static const QString marks[3] = {QStringLiteral("o"), QStringLiteral("'"),
                                      QStringLiteral("\"")};
     for (std::size_t i = 0; i < 3; ++i) {

@@ -52,7 +52,8 @@ protected:
 
     // A degrees, minutes and seconds row: three fields side by side from (x, y), gap pixels
     // apart, and, when marks are named, the column marks "o", "'" and '"' centred above the
-    // three fields, their tops at marksY.
+    // three fields, their tops at marksY. With an accessible name the fields are named
+    // "<name> degrees", "<name> minutes" and "<name> seconds".
     struct DmsRow {
         std::array<const char*, 3> names;
         std::array<const char*, 3> texts;
@@ -62,6 +63,7 @@ protected:
         int height = 21;
         std::array<const char*, 3> marks{}; // none when null
         int marksY = 0;
+        const char* accessibleName = nullptr; // none when null
     };
     DmsFields dmsRow(QWidget* parent, const DmsRow& row);
 

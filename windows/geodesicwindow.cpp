@@ -1,0 +1,223 @@
+#include "windows/geodesicwindow.h"
+
+#include "geodesy/geodesic.h"
+#include "geodesy/numbertext.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace terravue {
+namespace {
+
+// The columns of a degrees, minutes, seconds triple; the seconds are wide enough for the
+// unrounded seconds the commands write.
+constexpr int kDegreesWidth = 32;
+constexpr int kMinutesWidth = 30;
+constexpr int kSecondsWidth = 128;
+constexpr int kFieldHeight = 21;
+
+// The two points side by side, and the rows of the window, in client coordinates of the group
+// box.
+constexpr int kPoint1X = 8;
+constexpr int kPoint2X = 290;
+constexpr int kPointTripleOffset = 50;
+constexpr int kMarksRow = 10;
+constexpr int kLatitudeRow = 26;
+constexpr int kLongitudeRow = 52;
+constexpr int kEllipsoidRow = 86;
+constexpr int kBevelRow = 118;
+constexpr int kResultMarksRow = 128;
+constexpr int kLineRows[3] = {148, 200, 226}; // the distance between the first two
+constexpr int kDistanceRow = 174;
+constexpr int kLineTripleX = 186;
+constexpr int kButtonsX = 398;
+
+// The texts of a triple as one, for a message: "95 30 00".
+std::string dmsText(const DmsFields& fields) {
+    return QStringLiteral("%1 %2 %3")
+        .arg(fields[0]->text(), fields[1]->text(), fields[2]->text())
+        .toStdString();
+}
+
+// A latitude: read as every angle is, then refused beyond the poles, naming its texts.
+double readLatitude(const DmsFields& fields) {
+    const double latitude = readDegrees(fields);
+    geodesy::CheckLatitude(latitude, dmsText(fields));
+    return latitude;
+}
+
+std::string separator() {
+    return decimalSeparator().toStdString();
+}
+
+// Writes angles into their rows. Every text is formed before any is written, so a failure
+// leaves them all alone.
+void writeAngles(std::initializer_list<std::pair<const DmsFields*, double>> angles) {
+    std::vector<std::array<std::string, 3>> texts;
+    for (const auto& [fields, degrees] : angles)
+        texts.push_back(geodesy::WriteDms(degrees, separator()));
+    auto text = texts.begin();
+    for (const auto& [fields, degrees] : angles)
+        writeDmsTexts(*fields, *text++);
+}
+
+} // namespace
+
+GeodesicWindow::GeodesicWindow()
+    : FixedWindow("GeodesicWindow", QStringLiteral("Geodesic Line"), 570, 266) {
+    QGroupBox* box = group(this, "GeodesicGroup", QString(), 4, 0, 562, 262);
+    box->setFont(boldFont());
+
+    // Every degrees, minutes, seconds row: its label, its fields (and the column marks above
+    // the first row of each block), its name for screen readers, its tool tip. The points'
+    // defaults are the Azimuth window's two points.
+    struct Row {
+        DmsFields* fields;
+        const char *label, *caption;
+        int x, y;
+        std::array<const char*, 3> names, texts, marks;
+        const char *accessibleName, *toolTip;
+    };
+    constexpr int p1 = kPoint1X, p2 = kPoint2X;
+    constexpr std::array<const char*, 3> zero{"0", "0", "0"}, none{};
+    // clang-format off
+    const Row rows[] = {
+        {&latitude1_, "Lat1Label", "Lat 1  :", p1, kLatitudeRow,
+         {"Lat1Deg", "Lat1Min", "Lat1Sec"}, {"35", "35", "00"},
+         {"Lat1DegMark", "Lat1MinMark", "Lat1SecMark"}, "point 1 latitude", nullptr},
+        {&longitude1_, "Lon1Label", "Lon 1  :", p1, kLongitudeRow,
+         {"Lon1Deg", "Lon1Min", "Lon1Sec"}, {"51", "26", "00"}, none, "point 1 longitude", nullptr},
+        {&latitude2_, "Lat2Label", "Lat 2  :", p2, kLatitudeRow,
+         {"Lat2Deg", "Lat2Min", "Lat2Sec"}, {"21", "24", "59.042525"},
+         {"Lat2DegMark", "Lat2MinMark", "Lat2SecMark"}, "point 2 latitude", nullptr},
+        {&longitude2_, "Lon2Label", "Lon 2  :", p2, kLongitudeRow,
+         {"Lon2Deg", "Lon2Min", "Lon2Sec"}, {"39", "50", "01.347236"}, none, "point 2 longitude",
+         nullptr},
+        {&azimuth1_, "Azi1Label", "Azimuth at 1 (towards 2)  :", p1, kLineRows[0],
+         {"Azi1Deg", "Azi1Min", "Azi1Sec"}, zero, {"AziDegMark", "AziMinMark", "AziSecMark"},
+         "azimuth at 1 towards 2",
+         "The azimuth of the line at point 1, clockwise from north, towards point 2"},
+        {&azimuth2_, "Azi2Label", "Azimuth at 2 (onwards)  :", p1, kLineRows[1],
+         {"Azi2Deg", "Azi2Min", "Azi2Sec"}, zero, none, "azimuth at 2 onwards",
+         "The azimuth of the line at point 2 as it goes on beyond point 2, away from point 1"},
+        {&backAzimuth_, "BackAziLabel", "Back azimuth (2 to 1)  :", p1, kLineRows[2],
+         {"BackAziDeg", "BackAziMin", "BackAziSec"}, zero, none, "back azimuth from 2 to 1",
+         "The azimuth at point 2 back towards point 1: the azimuth at 2 plus or minus 180"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        label(box, row.label, QString::fromLatin1(row.caption), row.x, row.y + 3);
+        const bool point = row.y < kBevelRow;
+        *row.fields = dmsRow(box, {.names = row.names,
+                                   .texts = row.texts,
+                                   .x = point ? row.x + kPointTripleOffset : kLineTripleX,
+                                   .y = row.y,
+                                   .widths = {kDegreesWidth, kMinutesWidth, kSecondsWidth},
+                                   .gap = 2,
+                                   .height = kFieldHeight,
+                                   .marks = row.marks,
+                                   .marksY = point ? kMarksRow : kResultMarksRow,
+                                   .accessibleName = row.accessibleName});
+        if (row.toolTip != nullptr)
+            for (QLineEdit* field : *row.fields)
+                field->setToolTip(QString::fromLatin1(row.toolTip));
+    }
+    // The two azimuths at 2 are only ever written by the commands.
+    for (const DmsFields& result : {azimuth2_, backAzimuth_})
+        for (QLineEdit* field : result)
+            disableResultField(field);
+
+    // The ellipsoid row; the a and 1/f fields of "Other Ellipsoid" stand to its right.
+    label(box, "EllipsoidLabel", QStringLiteral("Ellipsoid  :"), 8, kEllipsoidRow + 3);
+    selector_ = new EllipsoidSelector(this, box, EllipsoidSelector::kAzimuth);
+    selector_->place(QRect(72, kEllipsoidRow, 150, kFieldHeight),
+                     QRect(238, kEllipsoidRow + 2, 28, 18), QRect(268, kEllipsoidRow, 78, 21),
+                     QRect(352, kEllipsoidRow + 2, 44, 18), QRect(398, kEllipsoidRow, 56, 21));
+
+    bevel(box, "GeodesicBevel", 6, kBevelRow, 550, 2);
+
+    label(box, "DistanceLabel", QStringLiteral("Distance (m)  :"), 8, kDistanceRow + 3);
+    distance_ = numberField(box, "Distance", "0", kLineTripleX, kDistanceRow,
+                            kDegreesWidth + kMinutesWidth + kSecondsWidth + 4);
+    distance_->setAccessibleName(QStringLiteral("distance in metres"));
+    distance_->setToolTip(
+        QStringLiteral("The length of the geodesic in metres. In the direct problem a negative "
+                       "distance runs the line backwards from point 1, against the azimuth at 1"));
+
+    inverseButton_ = pictureButton(box, {.name = "InverseButton",
+                                         .caption = QStringLiteral("Inverse"),
+                                         .picture = "globe",
+                                         .geometry = QRect(kButtonsX, kLineRows[0], 154, 44),
+                                         .iconSize = 24,
+                                         .bold = true});
+    inverseButton_->setToolTip(
+        QStringLiteral("From the two points: the distance and the three azimuths"));
+    inverseButton_->setDefault(true);
+    connect(inverseButton_, &QPushButton::clicked, this, &GeodesicWindow::computeInverse);
+    directButton_ = pictureButton(box, {.name = "DirectButton",
+                                        .caption = QStringLiteral("Direct"),
+                                        .picture = "arrow-up-right",
+                                        .geometry = QRect(kButtonsX, kLineRows[1] + 2, 154, 44),
+                                        .iconSize = 24,
+                                        .bold = true});
+    directButton_->setToolTip(QStringLiteral(
+        "From point 1, the azimuth at 1 and the distance: point 2 and the two azimuths at 2"));
+    connect(directButton_, &QPushButton::clicked, this, &GeodesicWindow::computeDirect);
+
+    QList<QWidget*> order{selector_->selectorField()};
+    for (const DmsFields& angle : {latitude1_, longitude1_, latitude2_, longitude2_, azimuth1_})
+        order << angle[0] << angle[1] << angle[2];
+    order << distance_ << inverseButton_ << directButton_ << selector_->semiMajorAxisField()
+          << selector_->inverseFlatteningField();
+    for (const DmsFields& angle : {azimuth2_, backAzimuth_})
+        order << angle[0] << angle[1] << angle[2];
+    tabOrder(order);
+
+    // The defaults' results, as the inverse writes them.
+    computeInverse();
+}
+
+void GeodesicWindow::computeInverse() {
+    runCommand(this, [this] {
+        const auto [a, f] = selector_->resolve(EllipsoidSelector::Mode::Command);
+        const double lat1 = readLatitude(latitude1_);
+        const double lon1 = readDegrees(longitude1_);
+        const double lat2 = readLatitude(latitude2_);
+        const double lon2 = readDegrees(longitude2_);
+        const geodesy::GeodesicLine line = geodesy::GeodesicInverse(a, f, lat1, lon1, lat2, lon2);
+
+        const QString distance =
+            QString::fromStdString(geodesy::FormatNumber(line.distance, separator()));
+        writeAngles({{&azimuth1_, line.azimuth1},
+                     {&azimuth2_, line.azimuth2},
+                     {&backAzimuth_, line.backAzimuth}});
+        writeText(distance_, distance);
+    });
+}
+
+void GeodesicWindow::computeDirect() {
+    runCommand(this, [this] {
+        const auto [a, f] = selector_->resolve(EllipsoidSelector::Mode::Command);
+        const double lat1 = readLatitude(latitude1_);
+        const double lon1 = readDegrees(longitude1_);
+        const double azimuth1 = readDegrees(azimuth1_);
+        const double distance = readNumber(distance_);
+        const geodesy::GeodesicEnd end =
+            geodesy::GeodesicDirect(a, f, lat1, lon1, azimuth1, distance);
+
+        writeAngles({{&latitude2_, end.lat2},
+                     {&longitude2_, end.lon2},
+                     {&azimuth2_, end.azimuth2},
+                     {&backAzimuth_, end.backAzimuth}});
+    });
+}
+
+} // namespace terravue
