@@ -3,6 +3,7 @@
 #include "app/aboutwindow.h"
 #include "windows/azimuthwindow.h"
 #include "windows/lambertwindow.h"
+#include "windows/pointlistwindow.h"
 #include "windows/tmwindow.h"
 #include "windows/utmwindow.h"
 
@@ -17,6 +18,8 @@ Application::Application() : launcher_(std::make_unique<Launcher>()) {
     windows.about = own(new AboutWindow);
     windows.azimuth = own(new AzimuthWindow);
     launcher_->setWindows(windows);
+    // Built when first opened, so that start-up stays that of the six windows above.
+    launcher_->setPointListFactory([] { return std::make_unique<PointListWindow>(); });
 }
 
 Application::~Application() {

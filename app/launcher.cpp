@@ -43,6 +43,7 @@ Launcher::Launcher()
          &Launcher::showTmWindow);
     separator("N3");
     item("Azimuth1", QStringLiteral("A&zimuth"), QIcon(), &Launcher::showAzimuthWindow);
+    item("PointList1", QStringLiteral("&Point List"), QIcon(), &Launcher::showPointListWindow);
     separator("N4");
     item("Exit1", QStringLiteral("E&xit"), QIcon(), &Launcher::exitProgram);
     QAction* about = menuBar->addAction(QStringLiteral("&About"));
@@ -94,6 +95,12 @@ Launcher::Launcher()
     utm->setDefault(true);
     utm->setFocus();
     move(84, 103);
+}
+
+void Launcher::showPointListWindow() {
+    if (!pointList_ && makePointList_)
+        pointList_ = makePointList_();
+    bringToFront(pointList_.get());
 }
 
 void Launcher::bringToFront(QWidget* window) {

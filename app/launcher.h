@@ -4,6 +4,10 @@
 
 #include "windows/fixedwindow.h"
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 namespace terravue {
 
 class Launcher : public FixedWindow {
@@ -23,11 +27,18 @@ public:
     void setWindows(const Windows& windows) { windows_ = windows; }
     const Windows& windows() const { return windows_; }
 
+    // A window built when first shown, then kept by the launcher.
+    using Factory = std::function<std::unique_ptr<QWidget>()>;
+    void setPointListFactory(Factory make) { makePointList_ = std::move(make); }
+
     void showUtmWindow() { bringToFront(windows_.utm); }
     void showLambertWindow() { bringToFront(windows_.lambert); }
     void showTmWindow() { bringToFront(windows_.tm); }
     void showAzimuthWindow() { bringToFront(windows_.azimuth); }
     void showAboutWindow() { bringToFront(windows_.about); }
+    void showPointListWindow();
+    // The Point List window, null until first shown.
+    QWidget* pointListWindow() const { return pointList_.get(); }
     // Closes the launcher, which ends the program.
     void exitProgram() { close(); }
 
@@ -42,6 +53,8 @@ private:
     static void bringToFront(QWidget* window);
 
     Windows windows_;
+    Factory makePointList_;
+    std::unique_ptr<QWidget> pointList_;
     QWidget* client_;
 };
 
