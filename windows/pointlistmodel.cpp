@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -283,6 +284,12 @@ QVariant PointListModel::data(const QModelIndex& index, int role) const {
         // light and dark themes alike.
         const QPalette palette = QApplication::palette();
         return mix(palette.color(QPalette::Base), palette.color(QPalette::Highlight), 0.35);
+    }
+    case Qt::DecorationRole: {
+        const Cells& c = cells(index.row());
+        if (index.column() == columnCount() - 1 && (c.failed || (c.converted && !c.split && c.row)))
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return {};
     }
     case Qt::ForegroundRole: {
         const Cells& c = cells(index.row());

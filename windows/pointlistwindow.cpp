@@ -181,7 +181,7 @@ PointListWindow::PointListWindow() {
         form->addRow(caption, fields);
         return fields;
     };
-    zone_ = field("Zone", "", 60);
+    zone_ = field("Zone", "", 100);
     zone_->setPlaceholderText(tr("each point's"));
     zoneRow_ = row(tr("Zone :"), zone_);
     k0_ = field("K0", "0.9996000000000", 120);
