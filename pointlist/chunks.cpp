@@ -74,17 +74,10 @@ Layout readLayout(std::string_view line, std::size_t number, std::vector<std::st
     return layout;
 }
 
-std::string_view Chunk::line(std::size_t k) const {
-    const std::size_t begin = k == 0 ? 0 : lineEnds[k - 1];
-    std::string_view l(text.data() + begin, lineEnds[k] - begin);
-    if (l.ends_with('\n'))
-        l.remove_suffix(l.ends_with("\r\n") ? 2 : 1);
-    return l;
-}
-
-std::string_view Chunk::outLine(std::size_t k) const {
-    const std::size_t begin = k == 0 ? 0 : outEnds[k - 1];
-    std::string_view l(out.data() + begin, outEnds[k] - begin);
+std::string_view lineAt(std::string_view text, const std::vector<std::size_t>& ends,
+                        std::size_t k) {
+    const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+    std::string_view l = text.substr(begin, ends[k] - begin);
     if (l.ends_with('\n'))
         l.remove_suffix(l.ends_with("\r\n") ? 2 : 1);
     return l;

@@ -34,6 +34,9 @@ struct Layout {
 // 1-based line number). When that line is a header, its fields are put in `header`.
 Layout readLayout(std::string_view line, std::size_t number, std::vector<std::string>& header);
 
+// Line k of a text whose lines end at the given offsets, without its line end.
+std::string_view lineAt(std::string_view text, const std::vector<std::size_t>& ends, std::size_t k);
+
 // A run of lines converted together: the lines as read (with their line ends), and what is
 // written for them.
 struct Chunk {
@@ -48,9 +51,8 @@ struct Chunk {
     bool done = false;
 
     std::size_t lines() const { return lineEnds.size(); }
-    // A line of the input without its line end (until the chunk is converted) or of the output.
-    std::string_view line(std::size_t k) const;
-    std::string_view outLine(std::size_t k) const;
+    // A line of the output, without its line end.
+    std::string_view outLine(std::size_t k) const { return lineAt(out, outEnds, k); }
 };
 
 // Converts every line of a chunk, as terravue-convert writes it: a line that carries a row gets

@@ -188,10 +188,7 @@ std::size_t PointListModel::lineOf(int row) const {
 }
 
 std::string_view PointListModel::inputLine(std::size_t line) const {
-    const std::size_t begin = line == 0 ? 0 : lineEnds_[line - 1];
-    std::string_view l(text_.data() + begin, lineEnds_[line] - begin);
-    if (l.ends_with('\n'))
-        l.remove_suffix(l.ends_with("\r\n") ? 2 : 1);
+    std::string_view l = pointlist::lineAt(text_, lineEnds_, line);
     if (l.ends_with('\r'))
         l.remove_suffix(1);
     return l;

@@ -448,32 +448,26 @@ pointlist::Parameters PointListWindow::readParameters() const {
         p.inverseFlattening =
             numberParameter(qobject_cast<QLineEdit*>(selector_->inverseFlatteningField()));
     }
-    switch (p.command) {
-    case Command::Utm:
-    case Command::UtmInverse:
+    const Command c = p.command;
+    if (c == Command::Utm || c == Command::UtmInverse) {
         if (!zone_->text().isEmpty())
             p.zone = numberParameter(zone_);
-        break;
-    case Command::Tm:
-    case Command::TmInverse:
+        return p;
+    }
+    if (c == Command::Azimuth)
+        return p;
+    // The TM and Lambert windows' order: K.0 (TM), the origin, the parallels (Lambert).
+    const bool tm = c == Command::Tm || c == Command::TmInverse;
+    if (tm)
         p.k0 = numberParameter(k0_);
-        p.lat0 = angleParameter(lat0_);
-        p.lon0 = angleParameter(lon0_);
-        p.falseEasting = numberParameter(falseEasting_);
-        p.falseNorthing = numberParameter(falseNorthing_);
-        break;
-    case Command::Lambert:
-    case Command::LambertInverse:
-        p.lat0 = angleParameter(lat0_);
-        p.lon0 = angleParameter(lon0_);
+    p.lat0 = angleParameter(lat0_);
+    p.lon0 = angleParameter(lon0_);
+    if (!tm) {
         p.lat1 = angleParameter(lat1_);
         p.lat2 = angleParameter(lat2_);
-        p.falseEasting = numberParameter(falseEasting_);
-        p.falseNorthing = numberParameter(falseNorthing_);
-        break;
-    case Command::Azimuth:
-        break;
     }
+    p.falseEasting = numberParameter(falseEasting_);
+    p.falseNorthing = numberParameter(falseNorthing_);
     return p;
 }
 
