@@ -4,6 +4,7 @@
 #include "windows/azimuthwindow.h"
 #include "windows/geodesicwindow.h"
 #include "windows/lambertwindow.h"
+#include "windows/pointlistwindow.h"
 #include "windows/tmwindow.h"
 #include "windows/utmwindow.h"
 
@@ -19,6 +20,7 @@ Application::Application() : launcher_(std::make_unique<Launcher>()) {
     windows.azimuth = own(new AzimuthWindow);
     // Built when first opened, so start-up builds only the six above.
     windows.geodesic = [this] { return own(new GeodesicWindow); };
+    windows.pointList = [this] { return own(new PointListWindow); };
     launcher_->setWindows(windows);
 }
 

@@ -44,6 +44,7 @@ Launcher::Launcher()
     separator("N3");
     item("Azimuth1", QStringLiteral("A&zimuth"), QIcon(), &Launcher::showAzimuthWindow);
     item("Geodesic1", QStringLiteral("&Geodesic Line"), QIcon(), &Launcher::showGeodesicWindow);
+    item("PointList1", QStringLiteral("&Point List"), QIcon(), &Launcher::showPointListWindow);
     separator("N4");
     item("Exit1", QStringLiteral("E&xit"), QIcon(), &Launcher::exitProgram);
     QAction* about = menuBar->addAction(QStringLiteral("&About"));
@@ -98,9 +99,17 @@ Launcher::Launcher()
 }
 
 void Launcher::showGeodesicWindow() {
-    if (geodesic_ == nullptr && windows_.geodesic)
-        geodesic_ = windows_.geodesic();
-    bringToFront(geodesic_);
+    showBuilt(windows_.geodesic, geodesic_);
+}
+
+void Launcher::showPointListWindow() {
+    showBuilt(windows_.pointList, pointList_);
+}
+
+void Launcher::showBuilt(const std::function<QWidget*()>& make, QWidget*& window) {
+    if (window == nullptr && make)
+        window = make();
+    bringToFront(window);
 }
 
 void Launcher::bringToFront(QWidget* window) {

@@ -22,15 +22,19 @@ public:
         QWidget* tm = nullptr;
         QWidget* about = nullptr;
         QWidget* azimuth = nullptr;
+        // Built when first shown, by these.
         std::function<QWidget*()> geodesic = nullptr;
+        std::function<QWidget*()> pointList = nullptr;
     };
     void setWindows(const Windows& windows) {
         windows_ = windows;
         geodesic_ = nullptr;
+        pointList_ = nullptr;
     }
     const Windows& windows() const { return windows_; }
-    // The Geodesic Line window once it has been shown, null before.
+    // The windows built when first shown, null before.
     QWidget* geodesicWindow() const { return geodesic_; }
+    QWidget* pointListWindow() const { return pointList_; }
 
     void showUtmWindow() { bringToFront(windows_.utm); }
     void showLambertWindow() { bringToFront(windows_.lambert); }
@@ -38,6 +42,7 @@ public:
     void showAzimuthWindow() { bringToFront(windows_.azimuth); }
     void showGeodesicWindow();
     void showAboutWindow() { bringToFront(windows_.about); }
+    void showPointListWindow();
     // Closes the launcher, which ends the program.
     void exitProgram() { close(); }
 
@@ -52,7 +57,11 @@ private:
     static void bringToFront(QWidget* window);
 
     Windows windows_;
-    QWidget* geodesic_ = nullptr; // built by windows_.geodesic when first shown
+    // A window built by make the first time it is shown.
+    static void showBuilt(const std::function<QWidget*()>& make, QWidget*& window);
+
+    QWidget* geodesic_ = nullptr;
+    QWidget* pointList_ = nullptr;
     QWidget* client_;
 };
 

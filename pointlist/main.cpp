@@ -1,29 +1,23 @@
 // terravue-convert: a whole file of points through one of the windows' commands.
 //
 // The main thread reads the input in chunks of rows and writes the converted chunks in their
-// order; worker threads, one per core, convert the chunks. At most a few chunks are in flight,
-// so memory does not grow with the number of rows.
+// order; worker threads, one per core, convert the chunks (ChunkWorkers).
 #include "geodesy/ellipsoid.h"
+#include "pointlist/chunks.h"
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
+#include "pointlist/output.h"
 #include "pointlist/table.h"
 
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,146 +180,6 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
-// The temporary output file, removed if the run ends before it is renamed.
-char gTemporary[4096];
-std::atomic<bool> gTemporaryLive{false};
-
-void removeTemporaryAndExit(int signal) {
-    if (gTemporaryLive)
-        ::unlink(gTemporary);
-    ::_exit(128 + signal);
-}
-
-class Output {
-public:
-    explicit Output(const std::string& path) : path_(path) {
-        if (path.empty() || path == "-") {
-            file_ = stdout;
-            return;
-        }
-        const std::string pattern = path + ".XXXXXX";
-        if (pattern.size() >= sizeof gTemporary)
-            usageError("output path too long");
-        std::memcpy(gTemporary, pattern.c_str(), pattern.size() + 1);
-        const int fd = ::mkstemp(gTemporary);
-        if (fd < 0)
-            usageError("cannot write '" + path + "': " + std::strerror(errno));
-        gTemporaryLive = true;
-        std::signal(SIGINT, removeTemporaryAndExit);
-        std::signal(SIGTERM, removeTemporaryAndExit);
-        std::signal(SIGHUP, removeTemporaryAndExit);
-        std::signal(SIGPIPE, removeTemporaryAndExit);
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-        file_ = ::fdopen(fd, "wb");
-    }
-    std::FILE* file() const { return file_; }
-    void write(std::string_view s) {
-        if (std::fwrite(s.data(), 1, s.size(), file_) != s.size())
-            fail();
-    }
-    // Flushes and puts the file in place.
-    void commit() {
-        if (std::fflush(file_) != 0)
-            fail();
-        if (file_ == stdout)
-            return;
-        if (::fsync(::fileno(file_)) != 0 || std::fclose(file_) != 0)
-            fail();
-        if (std::rename(gTemporary, path_.c_str()) != 0)
-            fail();
-        gTemporaryLive = false;
-    }
-    // Leaves whatever was at the path as it was.
-    void abandon() {
-        if (file_ != stdout && gTemporaryLive) {
-            std::fclose(file_);
-            ::unlink(gTemporary);
-            gTemporaryLive = false;
-        }
-    }
-    [[noreturn]] void fail() {
-        const int error = errno;
-        abandon();
-        usageError("cannot write '" + (path_.empty() ? std::string("standard output") : path_) +
-                   "': " + std::strerror(error));
-    }
-
-private:
-    std::string path_;
-    std::FILE* file_ = nullptr;
-};
-
-// A run of lines converted together: the lines as read (with their line ends), and what is
-// written for them.
-struct Chunk {
-    std::string text;
-    std::vector<std::size_t> lineEnds; // offsets in text where each line (with its end) ends
-    std::size_t firstLine = 0;         // 1-based number of the first line
-    std::string out;
-    std::vector<std::size_t> outEnds;    // offsets in out where each line's output ends
-    std::string messages;                // for standard error, in line order
-    std::size_t firstFailure = SIZE_MAX; // index of the first failed line
-    bool done = false;
-};
-
-struct Layout {
-    Delimiter delimiter = Delimiter::Comma;
-    Columns columns;
-    std::size_t headerLine = 0; // 1-based, 0 without a header
-};
-
-void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& layout) {
-    std::size_t begin = 0;
-    std::vector<std::string> fields;
-    for (std::size_t k = 0; k < chunk.lineEnds.size(); ++k) {
-        const std::size_t end = chunk.lineEnds[k];
-        std::string_view line(chunk.text.data() + begin, end - begin);
-        begin = end;
-        std::string_view lineEnd;
-        if (line.ends_with("\r\n"))
-            lineEnd = "\r\n";
-        else if (line.ends_with("\n"))
-            lineEnd = "\n";
-        line.remove_suffix(lineEnd.size());
-        const std::size_t number = chunk.firstLine + k;
-        chunk.out += line;
-        if (number == layout.headerLine) {
-            for (std::string_view name : resultNames(converter.command()))
-                appendField(chunk.out, name, layout.delimiter);
-            appendField(chunk.out, "error", layout.delimiter);
-        } else if (!carriesNoRow(line)) {
-            std::string_view content = line;
-            if (content.ends_with('\r'))
-                content.remove_suffix(1);
-            RowResult result;
-            if (!splitFields(content, layout.delimiter, fields)) {
-                result.fields.assign(resultNames(converter.command()).size(), std::string());
-                result.error = "A quoted field is not closed.";
-            } else {
-                result = convertFields(converter, layout.columns, fields);
-                // Empty fields up to the header's width, so the results stand under their names.
-                for (std::size_t n = fields.size(); n < layout.columns.width; ++n)
-                    appendField(chunk.out, "", layout.delimiter);
-            }
-            for (const std::string& f : result.fields)
-                appendField(chunk.out, f, layout.delimiter);
-            appendField(chunk.out, result.error, layout.delimiter);
-            if (!result.error.empty()) {
-                chunk.messages += std::string(kProgram) + ": line " + std::to_string(number) +
-                                  ": " + result.error + "\n";
-                if (chunk.firstFailure == SIZE_MAX)
-                    chunk.firstFailure = k;
-            }
-        }
-        chunk.out += lineEnd.empty() ? std::string_view("\n") : lineEnd;
-        chunk.outEnds.push_back(chunk.out.size());
-    }
-    chunk.text.clear();
-    chunk.text.shrink_to_fit();
-}
-
 class Progress {
 public:
     Progress(bool on, std::size_t total) : on_(on && total > 0), total_(total) {}
@@ -383,9 +237,22 @@ int main(int argc, char** argv) {
     Progress progress(!options.quiet && ::isatty(2), inputSize);
 
     LineReader reader(input);
-    Output output(options.output);
+    std::unique_ptr<OutputFile> output;
+    try {
+        output = std::make_unique<OutputFile>(options.output);
+    } catch (const std::runtime_error& e) {
+        usageError(e.what());
+    }
+    output->removeOnSignals();
     std::vector<char> outBuffer(1 << 20);
-    std::setvbuf(output.file(), outBuffer.data(), _IOFBF, outBuffer.size());
+    std::setvbuf(output->file(), outBuffer.data(), _IOFBF, outBuffer.size());
+    const auto write = [&](std::string_view s) {
+        try {
+            output->write(s);
+        } catch (const std::runtime_error& e) {
+            usageError(e.what());
+        }
+    };
 
     // The lines up to the first one that carries a row decide the delimiter and the header.
     auto first = std::make_unique<Chunk>();
@@ -407,113 +274,48 @@ int main(int argc, char** argv) {
         }
         takeLine(*first, *line);
         if (!carriesNoRow(*line)) {
-            layout.delimiter = detectDelimiter(*line);
-            const auto fields = splitFields(*line, layout.delimiter);
-            const bool header = fields && looksLikeHeader(*fields);
-            if (header)
-                layout.headerLine = lineNumber;
+            std::vector<std::string> header;
+            layout = readLayout(*line, lineNumber, header);
             try {
                 layout.columns =
-                    findColumns(*converter, header ? &*fields : nullptr, options.columns);
+                    findColumns(*converter, layout.headerLine ? &header : nullptr, options.columns);
             } catch (const std::invalid_argument& e) {
-                output.abandon();
+                output->abandon();
                 usageError(e.what());
             }
             break;
         }
     }
     if (reader.failed()) {
-        output.abandon();
+        output->abandon();
         usageError("cannot read '" + options.input + "'");
     }
-    if (layout.headerLine == 0 && lineNumber > 0 && layout.columns.index.empty()) {
-        // Only blank or comment lines: nothing to convert.
-    }
     if (reader.hadByteOrderMark())
-        output.write("\xef\xbb\xbf");
+        write("\xef\xbb\xbf");
 
     // Workers convert chunks as they come; the main thread writes them in order.
-    std::mutex mutex;
-    std::condition_variable workReady, chunkDone;
-    std::deque<Chunk*> pending;
-    std::deque<std::unique_ptr<Chunk>> inFlight;
-    bool stopping = false;
-    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t maxInFlight = 3 * workers;
-    std::vector<std::thread> threads;
-    for (unsigned w = 0; w < workers; ++w)
-        threads.emplace_back([&] {
-            while (true) {
-                Chunk* chunk;
-                {
-                    std::unique_lock lock(mutex);
-                    workReady.wait(lock, [&] { return stopping || !pending.empty(); });
-                    if (pending.empty())
-                        return;
-                    chunk = pending.front();
-                    pending.pop_front();
-                }
-                convertChunk(*chunk, *converter, layout);
-                {
-                    std::lock_guard lock(mutex);
-                    chunk->done = true;
-                }
-                chunkDone.notify_all();
-            }
-        });
-    const auto stopWorkers = [&] {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-            pending.clear();
-        }
-        workReady.notify_all();
-        for (auto& t : threads)
-            t.join();
-    };
-
+    ChunkWorkers workers(*converter, layout, kProgram);
     bool anyFailed = false;
-    // Writes the oldest chunk once it is converted; false when --strict ends the run.
-    const auto writeOldest = [&]() -> bool {
-        std::unique_ptr<Chunk> chunk;
-        {
-            std::unique_lock lock(mutex);
-            chunkDone.wait(lock, [&] { return inFlight.front()->done; });
-            chunk = std::move(inFlight.front());
-            inFlight.pop_front();
-        }
-        if (chunk->firstFailure != SIZE_MAX) {
+    // Writes a converted chunk; false when --strict ends the run.
+    const auto writeChunk = [&](std::unique_ptr<Chunk> chunk) -> bool {
+        if (!chunk->failures.empty()) {
             anyFailed = true;
             if (options.strict) {
-                const std::size_t upTo =
-                    chunk->firstFailure == 0 ? 0 : chunk->outEnds[chunk->firstFailure - 1];
-                output.write(std::string_view(chunk->out).substr(0, upTo));
+                const std::size_t firstFailure = chunk->failures.front();
+                const std::size_t upTo = firstFailure == 0 ? 0 : chunk->outEnds[firstFailure - 1];
+                write(std::string_view(chunk->out).substr(0, upTo));
                 const std::size_t nl = chunk->messages.find('\n');
                 std::fputs(chunk->messages.substr(0, nl + 1).c_str(), stderr);
                 return false;
             }
             std::fputs(chunk->messages.c_str(), stderr);
         }
-        output.write(chunk->out);
+        write(chunk->out);
         progress.update(reader.consumed());
         return true;
     };
-    const auto submit = [&](std::unique_ptr<Chunk> chunk) -> bool {
-        bool ok = true;
-        while (ok && inFlight.size() >= maxInFlight)
-            ok = writeOldest();
-        if (!ok)
-            return false;
-        {
-            std::lock_guard lock(mutex);
-            pending.push_back(chunk.get());
-            inFlight.push_back(std::move(chunk));
-        }
-        workReady.notify_one();
-        return true;
-    };
 
-    bool ok = submit(std::move(first));
+    bool ok = workers.submit(std::move(first), writeChunk);
     while (ok && more) {
         auto chunk = std::make_unique<Chunk>();
         chunk->firstLine = lineNumber + 1;
@@ -526,26 +328,30 @@ int main(int argc, char** argv) {
             takeLine(*chunk, *line);
         }
         if (!chunk->lineEnds.empty())
-            ok = submit(std::move(chunk));
+            ok = workers.submit(std::move(chunk), writeChunk);
     }
-    while (ok && !inFlight.empty())
-        ok = writeOldest();
-    stopWorkers();
+    if (ok)
+        ok = workers.finish(writeChunk);
     progress.finish();
 
     if (reader.failed()) {
-        output.abandon();
+        output->abandon();
         usageError("cannot read '" + (options.input.empty() ? "standard input" : options.input) +
                    "'");
     }
-    if (!ok) {
-        // --strict: the run stopped at a bad row; a file it would have replaced stays as it was.
-        if (options.output.empty() || options.output == "-")
-            output.commit();
-        else
-            output.abandon();
-        return 1;
+    try {
+        if (!ok) {
+            // --strict: the run stopped at a bad row; a file it would have replaced stays as it
+            // was.
+            if (options.output.empty() || options.output == "-")
+                output->commit();
+            else
+                output->abandon();
+            return 1;
+        }
+        output->commit();
+    } catch (const std::runtime_error& e) {
+        usageError(e.what());
     }
-    output.commit();
     return anyFailed ? 1 : 0;
 }

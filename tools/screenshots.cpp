@@ -3,6 +3,7 @@
 //   cmake --build build --target screenshots
 //   Xvfb :97 -screen 0 1024x768x24 & DISPLAY=:97 ./build/tools/screenshots docs
 #include "app/application.h"
+#include "windows/pointlistwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,5 +32,30 @@ int main(int argc, char** argv) {
         QTest::qWait(300);
         shot.window->grab().save(out.filePath(QString::fromLatin1(shot.file)));
     }
+
+    // The Point List window with a converted list, one row of it bad.
+    launcher->showPointListWindow();
+    auto* list = qobject_cast<terravue::PointListWindow*>(launcher->pointListWindow());
+    list->openText("name,lat,lon\n"
+                   "P1,35 40 37,51 22 49\n"
+                   "P2,35°40'37\"N,51d22m49sE\n"
+                   "P3,4O,51\n"
+                   "Tehran,35.6892,51.3890\n"
+                   "Isfahan,32 39 15.6,51 40 4.8\n"
+                   "Shiraz,29.5918,52.5837\n"
+                   "Tabriz,38.0800,46.2919\n"
+                   "Mashhad,36.2605,59.6168\n"
+                   "Bandar Abbas,27.1832,56.2666\n"
+                   "Kerman,30.2839,57.0834\n");
+    bool ended = false;
+    QObject::connect(list, &terravue::PointListWindow::runEnded, [&] { ended = true; });
+    list->convert();
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    list->resize(980, 560);
+    if (!QTest::qWaitForWindowExposed(list))
+        return 1;
+    QTest::qWait(300);
+    list->grab().save(out.filePath(QStringLiteral("pointlist.png")));
     return 0;
 }

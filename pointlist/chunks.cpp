@@ -1,0 +1,182 @@
+#include "pointlist/chunks.h"
+
+#include <algorithm>
+
+namespace pointlist {
+namespace {
+
+// Writes each line of a chunk; rowOf(content, fields, result) gives a row's result and whether
+// its fields could be split.
+template <class RowOf>
+void writeChunk(Chunk& chunk, Command command, const Layout& layout, std::string_view program,
+                const RowOf& rowOf) {
+    chunk.out.clear();
+    chunk.outEnds.clear();
+    chunk.messages.clear();
+    chunk.failures.clear();
+    chunk.rows = 0;
+    std::size_t begin = 0;
+    std::vector<std::string> fields;
+    RowResult result;
+    for (std::size_t k = 0; k < chunk.lineEnds.size(); ++k) {
+        const std::size_t end = chunk.lineEnds[k];
+        std::string_view line(chunk.text.data() + begin, end - begin);
+        begin = end;
+        std::string_view lineEnd;
+        if (line.ends_with("\r\n"))
+            lineEnd = "\r\n";
+        else if (line.ends_with("\n"))
+            lineEnd = "\n";
+        line.remove_suffix(lineEnd.size());
+        const std::size_t number = chunk.firstLine + k;
+        chunk.out += line;
+        if (number == layout.headerLine) {
+            for (std::string_view name : resultNames(command))
+                appendField(chunk.out, name, layout.delimiter);
+            appendField(chunk.out, "error", layout.delimiter);
+        } else if (!carriesNoRow(line)) {
+            std::string_view content = line;
+            if (content.ends_with('\r'))
+                content.remove_suffix(1);
+            ++chunk.rows;
+            if (rowOf(content, fields, result)) {
+                // Empty fields up to the header's width, so the results stand under their names.
+                for (std::size_t n = fields.size(); n < layout.columns.width; ++n)
+                    appendField(chunk.out, "", layout.delimiter);
+            }
+            for (const std::string& f : result.fields)
+                appendField(chunk.out, f, layout.delimiter);
+            appendField(chunk.out, result.error, layout.delimiter);
+            if (!result.error.empty()) {
+                if (!program.empty())
+                    chunk.messages += std::string(program) + ": line " + std::to_string(number) +
+                                      ": " + result.error + "\n";
+                chunk.failures.push_back(static_cast<std::uint32_t>(k));
+            }
+        }
+        chunk.out += lineEnd.empty() ? std::string_view("\n") : lineEnd;
+        chunk.outEnds.push_back(chunk.out.size());
+    }
+    chunk.text.clear();
+    chunk.text.shrink_to_fit();
+}
+
+} // namespace
+
+Layout readLayout(std::string_view line, std::size_t number, std::vector<std::string>& header) {
+    Layout layout;
+    layout.delimiter = detectDelimiter(line);
+    auto fields = splitFields(line, layout.delimiter);
+    if (fields && looksLikeHeader(*fields)) {
+        layout.headerLine = number;
+        header = std::move(*fields);
+    }
+    return layout;
+}
+
+std::string_view lineAt(std::string_view text, const std::vector<std::size_t>& ends,
+                        std::size_t k) {
+    const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+    std::string_view l = text.substr(begin, ends[k] - begin);
+    if (l.ends_with('\n'))
+        l.remove_suffix(l.ends_with("\r\n") ? 2 : 1);
+    return l;
+}
+
+void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& layout,
+                  std::string_view program) {
+    const std::size_t resultCount = resultNames(converter.command()).size();
+    writeChunk(chunk, converter.command(), layout, program,
+               [&](std::string_view content, std::vector<std::string>& fields, RowResult& result) {
+                   if (!splitFields(content, layout.delimiter, fields)) {
+                       result.fields.assign(resultCount, std::string());
+                       result.error = kUnclosedQuote;
+                       return false;
+                   }
+                   result = convertFields(converter, layout.columns, fields);
+                   return true;
+               });
+}
+
+void skipChunk(Chunk& chunk, Command command, const Layout& layout, std::string_view message) {
+    const std::size_t resultCount = resultNames(command).size();
+    writeChunk(chunk, command, layout, {},
+               [&](std::string_view content, std::vector<std::string>& fields, RowResult& result) {
+                   result.fields.assign(resultCount, std::string());
+                   result.error = message;
+                   return splitFields(content, layout.delimiter, fields);
+               });
+}
+
+ChunkWorkers::ChunkWorkers(const RowConverter& converter, const Layout& layout,
+                           std::string_view program)
+    : converter_(converter), layout_(layout), program_(program) {
+    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+    maxInFlight_ = 3 * workers;
+    for (unsigned w = 0; w < workers; ++w)
+        threads_.emplace_back([this] { work(); });
+}
+
+ChunkWorkers::~ChunkWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        pending_.clear();
+    }
+    workReady_.notify_all();
+    for (auto& t : threads_)
+        t.join();
+}
+
+void ChunkWorkers::work() {
+    while (true) {
+        Chunk* chunk;
+        {
+            std::unique_lock lock(mutex_);
+            workReady_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+            if (pending_.empty())
+                return;
+            chunk = pending_.front();
+            pending_.pop_front();
+        }
+        convertChunk(*chunk, converter_, layout_, program_);
+        {
+            std::lock_guard lock(mutex_);
+            chunk->done = true;
+        }
+        chunkDone_.notify_all();
+    }
+}
+
+bool ChunkWorkers::takeOldest(const Take& take) {
+    std::unique_ptr<Chunk> chunk;
+    {
+        std::unique_lock lock(mutex_);
+        chunkDone_.wait(lock, [&] { return inFlight_.front()->done; });
+        chunk = std::move(inFlight_.front());
+        inFlight_.pop_front();
+    }
+    return take(std::move(chunk));
+}
+
+bool ChunkWorkers::submit(std::unique_ptr<Chunk> chunk, const Take& take) {
+    while (inFlight_.size() >= maxInFlight_)
+        if (!takeOldest(take))
+            return false;
+    {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(chunk.get());
+        inFlight_.push_back(std::move(chunk));
+    }
+    workReady_.notify_one();
+    return true;
+}
+
+bool ChunkWorkers::finish(const Take& take) {
+    while (!inFlight_.empty())
+        if (!takeOldest(take))
+            return false;
+    return true;
+}
+
+} // namespace pointlist

@@ -1,0 +1,45 @@
+// A file that replaces its path only when it is complete: written to a temporary file beside it
+// and renamed over the path at the end, so whatever was there stays as it was when the writing
+// fails or stops.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace pointlist {
+
+class OutputFile {
+public:
+    // Creates the temporary file beside `path`, with the permissions a new file gets; an empty
+    // path or "-" writes standard output instead. Throws std::runtime_error with a one-line
+    // message ("cannot write 'path': reason").
+    explicit OutputFile(const std::string& path);
+    // Abandons the file unless it was committed.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    std::FILE* file() const { return file_; }
+    // Throws std::runtime_error, abandoning the file.
+    void write(std::string_view s);
+    // Flushes, syncs and puts the file in place. Throws std::runtime_error, abandoning the file.
+    void commit();
+    // Closes and removes the temporary file; the path keeps what it had.
+    void abandon();
+    // Throws the error of the last failed call (errno), abandoning the file.
+    [[noreturn]] void fail();
+
+    // Removes the temporary file when the process is ended by SIGINT, SIGTERM, SIGHUP or
+    // SIGPIPE, for a program that writes one output file at a time.
+    void removeOnSignals();
+
+private:
+    std::string path_;
+    std::string temporary_;
+    std::FILE* file_ = nullptr;
+    bool live_ = false; // the temporary file exists
+    bool signals_ = false;
+};
+
+} // namespace pointlist

@@ -1,0 +1,318 @@
+#include "windows/pointlistmodel.h"
+
+#include "pointlist/output.h"
+#include "windows/fields.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace terravue {
+namespace {
+
+using pointlist::Chunk;
+using pointlist::Command;
+
+constexpr std::string_view kNotConverted = "Not converted.";
+
+QString fromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A colour between two others, t of the way to the second.
+QColor mix(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - t) + b.redF() * t),
+                            static_cast<float>(a.greenF() * (1 - t) + b.greenF() * t),
+                            static_cast<float>(a.blueF() * (1 - t) + b.blueF() * t));
+}
+
+} // namespace
+
+PointListModel::PointListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+bool PointListModel::load(std::FILE* file) {
+    beginResetModel();
+    text_.clear();
+    lineEnds_.clear();
+    header_.clear();
+    layout_ = {};
+    inputColumns_ = 0;
+    chunks_.clear();
+    ran_ = running_ = false;
+    converted_ = failed_ = 0;
+    cachedRow_ = -1;
+
+    pointlist::LineReader reader(file);
+    bool found = false;
+    std::vector<std::string> fields;
+    while (const auto line = reader.next()) {
+        text_ += *line;
+        text_ += reader.lineEnd();
+        lineEnds_.push_back(text_.size());
+        if (pointlist::carriesNoRow(*line))
+            continue;
+        if (!found) {
+            found = true;
+            layout_ = pointlist::readLayout(*line, lineEnds_.size(), header_);
+            inputColumns_ = static_cast<int>(header_.size());
+        }
+        // The columns shown: the header's, or as many as the first rows have.
+        if (lineEnds_.size() <= 1000 && pointlist::splitFields(*line, layout_.delimiter, fields))
+            inputColumns_ = std::max(inputColumns_, static_cast<int>(fields.size()));
+    }
+    byteOrderMark_ = reader.hadByteOrderMark();
+    const bool ok = !reader.failed();
+    if (!ok) {
+        text_.clear();
+        lineEnds_.clear();
+        header_.clear();
+        inputColumns_ = 0;
+    }
+    text_.shrink_to_fit();
+    lineEnds_.shrink_to_fit();
+    numeric_.assign(static_cast<std::size_t>(inputColumns_), false);
+    endResetModel();
+    return ok;
+}
+
+QString PointListModel::inputColumnName(int column) const {
+    if (column < static_cast<int>(header_.size()))
+        return fromUtf8(header_[static_cast<std::size_t>(column)]);
+    return tr("Column %1").arg(column + 1);
+}
+
+void PointListModel::setCommand(Command command) {
+    beginResetModel();
+    command_ = command;
+    chunks_.clear();
+    ran_ = false;
+    converted_ = failed_ = 0;
+    cachedRow_ = -1;
+    endResetModel();
+}
+
+void PointListModel::startRun(Command command, const pointlist::Layout& layout) {
+    setCommand(command);
+    beginResetModel();
+    layout_ = layout;
+    numeric_.assign(static_cast<std::size_t>(inputColumns_), false);
+    for (std::size_t i : layout.columns.index)
+        if (i < numeric_.size())
+            numeric_[i] = true;
+    chunks_.assign(chunkCount(), nullptr);
+    ran_ = running_ = true;
+    endResetModel();
+}
+
+std::unique_ptr<Chunk> PointListModel::chunk(std::size_t k) const {
+    auto chunk = std::make_unique<Chunk>();
+    const std::size_t first = k * kChunkLines;
+    const std::size_t last = std::min(lineCount(), first + kChunkLines);
+    const std::size_t begin = first == 0 ? 0 : lineEnds_[first - 1];
+    chunk->text.assign(text_, begin, lineEnds_[last - 1] - begin);
+    chunk->lineEnds.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i)
+        chunk->lineEnds.push_back(lineEnds_[i] - begin);
+    chunk->firstLine = first + 1;
+    return chunk;
+}
+
+void PointListModel::addChunk(std::shared_ptr<const Chunk> chunk) {
+    const std::size_t k = (chunk->firstLine - 1) / kChunkLines;
+    if (k >= chunks_.size() || chunks_[k])
+        return;
+    converted_ += chunk->rows - chunk->failures.size();
+    failed_ += chunk->failures.size();
+    const std::size_t first = k * kChunkLines, last = first + chunk->lines() - 1;
+    chunks_[k] = std::move(chunk);
+    cachedRow_ = -1;
+    // The rows of the chunk's lines (the header line has none).
+    const auto rowOf = [&](std::size_t line) {
+        const std::size_t header = layout_.headerLine;
+        return static_cast<int>(header != 0 && line >= header ? line - 1 : line);
+    };
+    emit dataChanged(index(rowOf(first), 0), index(rowOf(last), columnCount() - 1));
+}
+
+void PointListModel::endRun() {
+    running_ = false;
+    cachedRow_ = -1;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+std::size_t PointListModel::notConverted() const {
+    std::size_t rows = 0;
+    for (std::size_t i = 0; i < lineCount(); ++i)
+        if (i + 1 != layout_.headerLine && !pointlist::carriesNoRow(inputLine(i)))
+            ++rows;
+    return rows - converted_ - failed_;
+}
+
+void PointListModel::write(pointlist::OutputFile& output) const {
+    if (byteOrderMark_)
+        output.write("\xef\xbb\xbf");
+    for (std::size_t k = 0; k < chunkCount(); ++k) {
+        if (k < chunks_.size() && chunks_[k]) {
+            output.write(chunks_[k]->out);
+            continue;
+        }
+        auto skipped = chunk(k);
+        pointlist::skipChunk(*skipped, command_, layout_, kNotConverted);
+        output.write(skipped->out);
+    }
+}
+
+int PointListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(lineCount() - (layout_.headerLine != 0 ? 1 : 0));
+}
+
+int PointListModel::resultColumns() const {
+    return static_cast<int>(pointlist::resultNames(command_).size()) + 1;
+}
+
+int PointListModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid() || empty())
+        return 0;
+    return inputColumns_ + resultColumns();
+}
+
+std::size_t PointListModel::lineOf(int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    return layout_.headerLine != 0 && r + 1 >= layout_.headerLine ? r + 1 : r;
+}
+
+std::string_view PointListModel::inputLine(std::size_t line) const {
+    std::string_view l = pointlist::lineAt(text_, lineEnds_, line);
+    if (l.ends_with('\r'))
+        l.remove_suffix(1);
+    return l;
+}
+
+const PointListModel::Cells& PointListModel::cells(int row) const {
+    if (row == cachedRow_)
+        return cached_;
+    cachedRow_ = row;
+    Cells& c = cached_;
+    const std::size_t line = lineOf(row);
+    const std::size_t k = line / kChunkLines;
+    const Chunk* chunk = k < chunks_.size() ? chunks_[k].get() : nullptr;
+    std::string_view text = inputLine(line);
+    c.row = !pointlist::carriesNoRow(text);
+    c.converted = chunk != nullptr;
+    c.failed = false;
+    if (chunk) {
+        const std::size_t j = line - k * kChunkLines;
+        text = chunk->outLine(j);
+        if (text.ends_with('\r'))
+            text.remove_suffix(1);
+        c.failed = std::binary_search(chunk->failures.begin(), chunk->failures.end(),
+                                      static_cast<std::uint32_t>(j));
+    }
+    c.fields.clear();
+    c.split = c.row && pointlist::splitFields(text, layout_.delimiter, c.fields);
+    if (!c.split) {
+        // A comment or blank line, or a row whose quote is not closed: the line as it is.
+        c.fields.assign(1, std::string(inputLine(line)));
+    }
+    return c;
+}
+
+QString PointListModel::cellText(const Cells& c, int column) const {
+    const int results = resultColumns();
+    const int firstResult = columnCount() - results;
+    const bool separator = decimalSeparator() != QLatin1String(".");
+    const auto localized = [&](const std::string& s) {
+        QString t = fromUtf8(s);
+        return separator ? t.replace(QLatin1Char('.'), decimalSeparator()) : t;
+    };
+    if (column < firstResult) {
+        // Converted rows carry their results at the end; the input fields come first.
+        const std::size_t inputs = c.converted && c.split
+                                       ? c.fields.size() - static_cast<std::size_t>(results)
+                                       : c.fields.size();
+        const auto i = static_cast<std::size_t>(column);
+        if (i >= inputs)
+            return {};
+        return numeric_[i] && c.row ? localized(c.fields[i]) : fromUtf8(c.fields[i]);
+    }
+    if (!c.row)
+        return {};
+    const bool error = column == columnCount() - 1;
+    if (!c.converted)
+        return error && ran_ && !running_ ? fromUtf8(kNotConverted) : QString();
+    if (!c.split)
+        return error ? fromUtf8(pointlist::kUnclosedQuote) : QString();
+    const std::string& field = c.fields[c.fields.size() - static_cast<std::size_t>(results) +
+                                        static_cast<std::size_t>(column - firstResult)];
+    return error ? fromUtf8(field) : localized(field);
+}
+
+QStringList PointListModel::rowTexts(int row) const {
+    QStringList texts;
+    const Cells& c = cells(row);
+    for (int column = 0; column < columnCount(); ++column)
+        texts << cellText(c, column);
+    return texts;
+}
+
+QVariant PointListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(cells(index.row()), index.column());
+    case Qt::ToolTipRole: {
+        const Cells& c = cells(index.row());
+        if (c.failed || (c.converted && !c.split))
+            return cellText(c, columnCount() - 1);
+        return {};
+    }
+    case Qt::BackgroundRole: {
+        const Cells& c = cells(index.row());
+        if (!(c.failed || (c.converted && !c.split && c.row)))
+            return {};
+        // The selection colour, faded into the background, so the text keeps its contrast in
+        // light and dark themes alike.
+        const QPalette palette = QApplication::palette();
+        return mix(palette.color(QPalette::Base), palette.color(QPalette::Highlight), 0.35);
+    }
+    case Qt::DecorationRole: {
+        const Cells& c = cells(index.row());
+        if (index.column() == columnCount() - 1 && (c.failed || (c.converted && !c.split && c.row)))
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return {};
+    }
+    case Qt::ForegroundRole: {
+        const Cells& c = cells(index.row());
+        if (c.row && !c.converted && ran_ && !running_)
+            return QApplication::palette().color(QPalette::PlaceholderText);
+        return {};
+    }
+    case Qt::TextAlignmentRole:
+        if (index.column() >= inputColumns_ && index.column() < columnCount() - 1)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant PointListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical)
+        return static_cast<qulonglong>(lineOf(section) + 1); // the file's line number
+    if (section < inputColumns_)
+        return inputColumnName(section);
+    const auto names = pointlist::resultNames(command_);
+    const auto r = static_cast<std::size_t>(section - inputColumns_);
+    return r < names.size() ? fromUtf8(names[r]) : QStringLiteral("error");
+}
+
+} // namespace terravue

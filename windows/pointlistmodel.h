@@ -1,0 +1,102 @@
+// The rows of a point list in the Point List window: the lines as read, kept whole in one
+// buffer, and the converted chunks as terravue-convert writes them, shown through a table model
+// that splits a row into its cells only when the view asks for them.
+#pragma once
+
+#include "pointlist/chunks.h"
+
+#include <QAbstractTableModel>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pointlist {
+class OutputFile;
+}
+
+namespace terravue {
+
+class PointListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Lines per chunk converted together.
+    static constexpr std::size_t kChunkLines = 4096;
+
+    explicit PointListModel(QObject* parent = nullptr);
+
+    // Reads a whole list, replacing the one shown, and detects its delimiter and header. False
+    // when the file cannot be read (the list shown is then empty).
+    bool load(std::FILE* file);
+
+    bool empty() const { return lineEnds_.empty(); }
+    std::size_t lineCount() const { return lineEnds_.size(); }
+    // The delimiter and header line; the columns are chosen for each run.
+    const pointlist::Layout& layout() const { return layout_; }
+    // The header's fields (none without a header) and the number of input columns shown.
+    const std::vector<std::string>& header() const { return header_; }
+    int inputColumns() const { return inputColumns_; }
+    // A column's name as the user sees it: the header's name or "Column N".
+    QString inputColumnName(int column) const;
+
+    // Shows the result columns of a command, dropping the results of an earlier run.
+    void setCommand(pointlist::Command command);
+    // Starts a run: the results are dropped, the rows wait to be converted.
+    void startRun(pointlist::Command command, const pointlist::Layout& layout);
+    // The lines of chunk k, to convert (safe from another thread while a run goes on).
+    std::unique_ptr<pointlist::Chunk> chunk(std::size_t k) const;
+    std::size_t chunkCount() const { return (lineCount() + kChunkLines - 1) / kChunkLines; }
+    // Takes a converted chunk.
+    void addChunk(std::shared_ptr<const pointlist::Chunk> chunk);
+    // The run has ended; rows not converted by now are shown as such.
+    void endRun();
+    bool hasResults() const { return ran_; }
+
+    std::size_t converted() const { return converted_; }
+    std::size_t failed() const { return failed_; }
+    std::size_t notConverted() const;
+
+    // Writes what terravue-convert writes for the list; rows the run did not reach are written
+    // with the message "Not converted.". Throws std::runtime_error.
+    void write(pointlist::OutputFile& output) const;
+
+    // The texts of a row's cells as shown.
+    QStringList rowTexts(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    struct Cells {
+        std::vector<std::string> fields; // input fields, then results and error once converted
+        bool converted = false, failed = false, row = true, split = true;
+    };
+    std::size_t lineOf(int row) const;
+    std::string_view inputLine(std::size_t line) const;
+    const Cells& cells(int row) const;
+    QString cellText(const Cells& cells, int column) const;
+    int resultColumns() const;
+
+    std::string text_;                  // the lines with their line ends
+    std::vector<std::size_t> lineEnds_; // where each line (with its end) ends
+    bool byteOrderMark_ = false;
+    pointlist::Layout layout_;
+    std::vector<std::string> header_;
+    int inputColumns_ = 0;
+    std::vector<bool> numeric_; // input columns a run reads as numbers or angles
+
+    pointlist::Command command_ = pointlist::Command::Utm;
+    std::vector<std::shared_ptr<const pointlist::Chunk>>
+        chunks_; // by chunk index, null until converted
+    bool ran_ = false, running_ = false;
+    std::size_t converted_ = 0, failed_ = 0;
+
+    mutable int cachedRow_ = -1;
+    mutable Cells cached_;
+};
+
+} // namespace terravue

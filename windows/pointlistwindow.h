@@ -1,0 +1,101 @@
+// The Point List window: a whole list of points through one of the calculator's commands. A
+// file is opened (or dropped on the window, or rows are pasted from a spreadsheet), its columns
+// are detected as terravue-convert detects them and can be changed, the conversion and its
+// parameters are chosen as in the calculator windows, and the rows are converted on worker
+// threads while the table fills in. What is saved is what terravue-convert writes.
+#pragma once
+
+#include "pointlist/convert.h"
+#include "windows/fields.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace pointlist {
+struct Chunk;
+class RowConverter;
+} // namespace pointlist
+
+namespace terravue {
+
+class EllipsoidSelector;
+class PointListModel;
+
+class PointListWindow : public QWidget {
+    Q_OBJECT
+public:
+    PointListWindow();
+    ~PointListWindow() override;
+
+    // Opens a list from a file, or from text (rows pasted from a spreadsheet). A file that
+    // cannot be read gets an error box.
+    bool openFile(const QString& path);
+    void openText(const QByteArray& text);
+    // Converts the list with the parameters shown; a bad parameter gets one error box and
+    // nothing is converted.
+    void convert();
+    void cancel();
+    // Writes the converted list; false after an error box.
+    bool saveFile(const QString& path);
+    bool running() const { return runner_.joinable(); }
+    PointListModel* model() const { return model_; }
+
+signals:
+    // A run has ended, completed or cancelled.
+    void runEnded();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void chooseFile();
+    void chooseSaveFile();
+    void commandChanged();
+    void rebuildColumnChoosers();
+    void listOpened(bool ok, const QString& source);
+    pointlist::Parameters readParameters() const;
+    void chunkConverted(std::shared_ptr<const pointlist::Chunk> chunk);
+    void finishRun();
+    void updateStatus();
+    void updateButtons();
+    void copyRows();
+    void pasteRows();
+    pointlist::Command command() const;
+
+    PointListModel* model_;
+    QTableView* table_;
+    QComboBox* conversion_;
+    QPushButton *open_, *convert_, *cancel_, *save_;
+    QProgressBar* progress_;
+    QLabel* status_;
+    QLabel* source_;
+    EllipsoidSelector* selector_;
+    QCheckBox* dms_;
+    // The parameters; each shown for the commands that take it.
+    QWidget *zoneRow_, *k0Row_, *lat0Row_, *lon0Row_, *lat1Row_, *lat2Row_, *falseRow_;
+    QLineEdit *zone_, *k0_, *falseEasting_, *falseNorthing_;
+    DmsFields lat0_, lon0_, lat1_, lat2_;
+    QGroupBox* columnsBox_;
+    QHBoxLayout* columnsLayout_;
+    std::vector<QComboBox*> columnChoosers_;
+
+    std::thread runner_;
+    std::atomic<bool> cancelled_{false};
+    std::shared_ptr<const pointlist::RowConverter> converter_;
+};
+
+} // namespace terravue
