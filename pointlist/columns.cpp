@@ -33,6 +33,8 @@ const std::vector<Aliases>& aliases() {
         {"x", {"x", "easting"}},
         {"y", {"y", "northing"}},
         {"zone", {"zone"}},
+        {"azimuth", {"azimuth", "azi", "az"}},
+        {"distance", {"distance", "dist", "s12"}},
     };
     return list;
 }
@@ -109,8 +111,8 @@ Columns findColumns(const RowConverter& converter, const std::vector<std::string
     if (!given.empty()) {
         const auto entries = splitList(given);
         const Command c = converter.command();
-        const bool anglePairs =
-            c == Command::Utm || c == Command::Tm || c == Command::Lambert || c == Command::Azimuth;
+        const bool anglePairs = c == Command::Utm || c == Command::Tm || c == Command::Lambert ||
+                                c == Command::Azimuth || c == Command::Geodesic;
         if (entries.size() == roles.size()) {
             columns.pairs = false;
         } else if (anglePairs && entries.size() * 2 == roles.size()) {

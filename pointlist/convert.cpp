@@ -1,5 +1,7 @@
 #include "pointlist/convert.h"
 
+#include "geodesy/geodesic.h"
+
 #include "geodesy/angletext.h"
 #include "geodesy/azimuth.h"
 #include "geodesy/fpfault.h"
@@ -25,10 +27,15 @@ struct NamedCommand {
     Command command;
 };
 constexpr NamedCommand kCommands[] = {
-    {"utm", Command::Utm},         {"utm-inverse", Command::UtmInverse},
-    {"tm", Command::Tm},           {"tm-inverse", Command::TmInverse},
-    {"lambert", Command::Lambert}, {"lambert-inverse", Command::LambertInverse},
+    {"utm", Command::Utm},
+    {"utm-inverse", Command::UtmInverse},
+    {"tm", Command::Tm},
+    {"tm-inverse", Command::TmInverse},
+    {"lambert", Command::Lambert},
+    {"lambert-inverse", Command::LambertInverse},
     {"azimuth", Command::Azimuth},
+    {"geodesic", Command::Geodesic},
+    {"geodesic-direct", Command::GeodesicDirect},
 };
 
 // An angle field read as the window reads its three fields: the unrounded degrees of ReadDms.
@@ -57,6 +64,13 @@ ld readNumber(std::string_view text) {
 
 std::string number(double v) {
     return geodesy::FormatNumber(v, kSeparator);
+}
+
+// A latitude read and stored, refused beyond the poles with a message naming the row's text.
+double latitude(const Input& in) {
+    const double lat = Store(readAngle(in));
+    geodesy::CheckLatitude(lat, in.text);
+    return lat;
 }
 
 // The window writes a zone or a central meridian into a field and reads it back: whole numbers
@@ -132,7 +146,10 @@ std::vector<std::string_view> inputRoles(Command c) {
     case Command::LambertInverse:
         return {"x", "y"};
     case Command::Azimuth:
+    case Command::Geodesic:
         return {"lat1", "lon1", "lat2", "lon2"};
+    case Command::GeodesicDirect:
+        return {"lat1", "lon1", "azimuth1", "distance"};
     }
     return {};
 }
@@ -151,6 +168,10 @@ std::vector<std::string_view> resultNames(Command c) {
         return {"lat", "lon"};
     case Command::Azimuth:
         return {"azimuth1", "azimuth2"};
+    case Command::Geodesic:
+        return {"distance", "azimuth1", "azimuth2", "back_azimuth"};
+    case Command::GeodesicDirect:
+        return {"lat2", "lon2", "azimuth2", "back_azimuth"};
     }
     return {};
 }
@@ -251,6 +272,9 @@ RowConverter::RowConverter(const Parameters& p) : command_(p.command), dms_(p.dm
     case Command::Azimuth:
         prepare("ellipsoid", [&] { geodesy::SquaredEccentricity(f_); });
         break;
+    case Command::Geodesic:
+    case Command::GeodesicDirect:
+        break;
     }
 }
 
@@ -308,9 +332,7 @@ void RowConverter::compute(std::span<const Input> in, std::vector<std::string>& 
             x = Store(static_cast<ld>(x) - falseEasting_);
         if (falseNorthing_ != 0)
             y = Store(static_cast<ld>(y) - falseNorthing_);
-        const double xr = Store(static_cast<ld>(x) / k0_);
-        const double yr = Store(static_cast<ld>(y) / k0_);
-        const geodesy::LatLon p = geodesy::TmInverse(a_, f_, *lon0_, xr, yr, lat0_);
+        const geodesy::LatLon p = geodesy::TmInverseOfGrid(a_, f_, k0_, *lon0_, x, y, lat0_);
         out = {angleText(p.lat), angleText(p.lon)};
         break;
     }
@@ -351,6 +373,28 @@ void RowConverter::compute(std::span<const Input> in, std::vector<std::string>& 
         const double lonJ = Store(readAngle(in[3]));
         const geodesy::Azimuths az = geodesy::GeodeticAzimuths(a_, f_, latI, lonI, latJ, lonJ);
         out = {angleText(az.first), angleText(az.second)};
+        break;
+    }
+    case Command::Geodesic: {
+        // As the Geodesic Line window reads its two points, each latitude checked as it is read.
+        const double lat1 = latitude(in[0]);
+        const double lon1 = Store(readAngle(in[1]));
+        const double lat2 = latitude(in[2]);
+        const double lon2 = Store(readAngle(in[3]));
+        const geodesy::GeodesicLine line = geodesy::GeodesicInverse(a_, f_, lat1, lon1, lat2, lon2);
+        out = {number(line.distance), angleText(line.azimuth1), angleText(line.azimuth2),
+               angleText(line.backAzimuth)};
+        break;
+    }
+    case Command::GeodesicDirect: {
+        const double lat1 = latitude(in[0]);
+        const double lon1 = Store(readAngle(in[1]));
+        const double azimuth1 = Store(readAngle(in[2]));
+        const double distance = Store(readNumber(in[3]));
+        const geodesy::GeodesicEnd end =
+            geodesy::GeodesicDirect(a_, f_, lat1, lon1, azimuth1, distance);
+        out = {angleText(end.lat2), angleText(end.lon2), angleText(end.azimuth2),
+               angleText(end.backAzimuth)};
         break;
     }
     }

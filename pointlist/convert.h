@@ -15,10 +15,20 @@
 
 namespace pointlist {
 
-enum class Command { Utm, UtmInverse, Tm, TmInverse, Lambert, LambertInverse, Azimuth };
+enum class Command {
+    Utm,
+    UtmInverse,
+    Tm,
+    TmInverse,
+    Lambert,
+    LambertInverse,
+    Azimuth,
+    Geodesic,
+    GeodesicDirect
+};
 
 // The command of a name ("utm", "utm-inverse", "tm", "tm-inverse", "lambert", "lambert-inverse",
-// "azimuth"); none for any other.
+// "azimuth", "geodesic", "geodesic-direct"); none for any other.
 std::optional<Command> commandNamed(std::string_view name);
 std::string_view commandName(Command c);
 

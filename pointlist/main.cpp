@@ -42,6 +42,11 @@ Commands, the columns they read and the columns they add:
   lambert          lat, lon          -> x, y              --lat0 --lon0 --lat1 --lat2
   lambert-inverse  x, y              -> lat, lon          --lat0 --lon0 --lat1 --lat2
   azimuth          lat1, lon1, lat2, lon2 -> azimuth1, azimuth2
+  geodesic         lat1, lon1, lat2, lon2 -> distance, azimuth1, azimuth2, back_azimuth
+                   the exact geodesic of the Geodesic Line window: azimuth1 at point 1
+                   towards 2, azimuth2 at 2 onwards, back_azimuth at 2 towards 1
+  geodesic-direct  lat1, lon1, azimuth1, distance -> lat2, lon2, azimuth2, back_azimuth
+                   a negative distance runs the line backwards
   tm, tm-inverse, lambert and lambert-inverse also take --false-easting M and
   --false-northing M (default 0): added after the conversion, removed before the inverse.
   Every row also gets an error column: empty, or the message the window would show.
@@ -63,8 +68,9 @@ Options:
 
 Input: CSV with or without a header row, or columns separated by blanks; the delimiter
 (comma, semicolon, tab, blanks) and the header are detected. Columns are found by header name:
-lat/latitude/phi, lon/long/longitude/lan, x/easting, y/northing, zone (any case; lat1, lon2 ...
-for azimuth); without a header they are taken in order. Angles as decimal degrees or degree,
+lat/latitude/phi, lon/long/longitude/lan, x/easting, y/northing, zone, azimuth/azi/az,
+distance/dist/s12 (any case; lat1, lon2, azimuth1 ... for two points); without a header they
+are taken in order. Angles as decimal degrees or degree,
 minute, second text: 35 40 37.5 (quoted, or in a file that is not blank-separated),
 35°40'37.5"N, 35:40:37.5, 51d22m49sE, with a hemisphere letter instead of a sign.
 Numbers always use the point as decimal separator, whatever the regional settings: a comma

@@ -1,8 +1,10 @@
 // The point-list library: reading rows, finding columns, and rows through the converter giving
 // the windows' texts.
+#include "geodesy/geodesic.h"
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
 #include "pointlist/table.h"
+#include "tests/reference/published_geodesics.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,38 @@ TEST(RowConverter, GivesTheWindowsTexts) {
         EXPECT_EQ(r.error, "");
         EXPECT_EQ(r.fields, c.out);
     }
+}
+
+// The geodesic commands against Karney's (2013) published lines on WGS 84 with its defining
+// flattening: the inverse of the nearly antipodal line of his Tables 4 to 6 and the direct
+// example of his Table 2, and a latitude beyond the poles refused with the window's message.
+TEST(RowConverter, GeodesicsAsPublished) {
+    Parameters inverse;
+    inverse.command = Command::Geodesic;
+    inverse.a = "6378137";
+    inverse.inverseFlattening = "298.257223563";
+    Parameters direct = inverse;
+    direct.command = Command::GeodesicDirect;
+
+    const published::KarneyInverse& line = published::kKarneyInverse[1];
+    RowResult r = convertRow(inverse, {"-30", "0", "29.9", "179.8"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_NEAR(std::stod(r.fields[0]), line.distance, 1e-6);
+    EXPECT_NEAR(std::stod(r.fields[1]), line.azimuth1, 1e-10);
+    EXPECT_NEAR(std::stod(r.fields[2]), line.azimuth2, 1e-10);
+    EXPECT_NEAR(std::stod(r.fields[3]), line.azimuth2 + 180, 1e-10);
+
+    const published::KarneyDirect& end = published::kKarneyDirect;
+    r = convertRow(direct, {"40", "0", "30", "10000000"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_NEAR(std::stod(r.fields[0]), end.lat2, 1e-10);
+    EXPECT_NEAR(std::stod(r.fields[1]), end.lon2, 1e-10);
+    EXPECT_NEAR(std::stod(r.fields[2]), end.azimuth2, 1e-10);
+    EXPECT_NEAR(std::stod(r.fields[3]), end.azimuth2 + 180, 1e-10);
+
+    r = convertRow(inverse, {"95", "0", "29.9", "179.8"});
+    EXPECT_EQ(r.error, geodesy::NotALatitude("95") + ".");
+    EXPECT_EQ(r.fields, std::vector<std::string>(4));
 }
 
 // The inverses take the windows' grid texts back to the point 35°40'37", 51°22'49".

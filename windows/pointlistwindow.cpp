@@ -52,6 +52,8 @@ constexpr CommandEntry kCommands[] = {
     {Command::Lambert, "lambert:  ( Phi , Lan )  TO  Lambert ( X , Y )"},
     {Command::LambertInverse, "lambert-inverse:  Lambert ( X , Y )  TO  ( Phi, Lan )"},
     {Command::Azimuth, "azimuth:  two points  TO  their azimuths"},
+    {Command::Geodesic, "geodesic:  two points  TO  distance and azimuths"},
+    {Command::GeodesicDirect, "geodesic-direct:  point, azimuth, distance  TO  point"},
 };
 
 // A field's text with the point as decimal separator, as the list's parameters take it.
@@ -454,7 +456,7 @@ pointlist::Parameters PointListWindow::readParameters() const {
             p.zone = numberParameter(zone_);
         return p;
     }
-    if (c == Command::Azimuth)
+    if (c == Command::Azimuth || c == Command::Geodesic || c == Command::GeodesicDirect)
         return p;
     // The TM and Lambert windows' order: K.0 (TM), the origin, the parallels (Lambert).
     const bool tm = c == Command::Tm || c == Command::TmInverse;
