@@ -39,9 +39,14 @@ protected:
 
 private:
     // Shows a window without making it modal and brings it to the front; no second instance.
-    static void bringToFront(QWidget* window);
+    // A calculator window shown for the first time opens beside the launcher (placeBeside).
+    void bringToFront(QWidget* window);
+    // To the launcher's right, each window a title bar's height below the one placed before,
+    // kept within the screen's available area; after that it stays where the user leaves it.
+    void placeBeside(QWidget* window);
 
     Windows windows_;
+    QList<const QWidget*> placed_;
     QWidget* client_;
 };
 
