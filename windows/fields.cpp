@@ -156,24 +156,40 @@ QString angleForCopy(const DmsFields& fields, AngleKind kind) {
     std::array<QString, 3> parts;
     bool negative = false;
     bool positive = false;
+    std::array<long double, 3> values{};
     for (std::size_t i = 0; i < 3; ++i) {
         const long double value = geodesy::ParseNumber(utf8(fields[i]), watch().utf8());
+        values[i] = value;
         negative = negative || value < 0;
         positive = positive || value > 0;
         parts[i] = plainNumberText(fields[i]->text());
     }
-    if (negative && positive) {
-        // Mixed signs: the angle they stand for, every part with the same sign.
+    // The last part that is not zero, and whether a part before it has a fraction.
+    std::size_t last = 0;
+    bool fractionBefore = false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (values[i] != 0)
+            last = i;
+    for (std::size_t i = 0; i < last; ++i)
+        fractionBefore = fractionBefore || values[i] != std::trunc(values[i]);
+    if ((negative && positive) || fractionBefore) {
+        // Mixed signs, or a fraction before the last part: the angle they stand for, every
+        // part with the same sign and only the seconds with a fraction.
         const auto texts = geodesy::WriteDms(degrees, ".");
         for (std::size_t i = 0; i < 3; ++i)
             parts[i] = QString::fromStdString(texts[i]);
         positive = degrees > 0;
         negative = degrees < 0;
+        last = 2;
     }
     for (QString& part : parts)
         if (part.startsWith(QLatin1Char('-')) || part.startsWith(QLatin1Char('+')))
             part.remove(0, 1);
-    QString text = QStringLiteral("%1\u00B0%2'%3\"").arg(parts[0], parts[1], parts[2]);
+    // Zero parts after the last one are left out: "51.380278°E", "35°40'N".
+    static const char* const marks[] = {"\u00B0", "'", "\""};
+    QString text;
+    for (std::size_t i = 0; i <= last; ++i)
+        text += parts[i] + QString::fromUtf8(marks[i]);
     switch (kind) {
     case AngleKind::Latitude:
         return text + QLatin1Char(negative ? 'S' : 'N');

@@ -68,7 +68,7 @@ void FixedWindow::makeResultField(QLineEdit* field) {
 void FixedWindow::styleResultField(QLineEdit* field) {
     // Only the base is set, so every other colour keeps following the window's palette.
     QPalette palette = field->palette();
-    const QPalette window = field->parentWidget()->palette();
+    const QPalette window = this->palette();
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, window.color(group, QPalette::Window));
@@ -397,10 +397,11 @@ QMenu* FixedWindow::fieldMenu(QLineEdit* field) {
     const Triple* triple = tripleOf(field);
     if (triple != nullptr) {
         // The toolkit's Paste, through the angle reader first.
-        if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-            disconnect(paste, &QAction::triggered, nullptr, nullptr);
-            connect(paste, &QAction::triggered, this, [this, field] { pasteInto(field); });
-        }
+        for (QAction* paste : menu->actions())
+            if (disconnect(paste, SIGNAL(triggered()), field, SLOT(paste()))) {
+                paste->setObjectName(QStringLiteral("edit-paste"));
+                connect(paste, &QAction::triggered, this, [this, field] { pasteInto(field); });
+            }
         menu->addSeparator();
         QAction* angle = menu->addAction(QStringLiteral("Copy angle"), this,
                                          [this, field] { copyAngle(field); });

@@ -13,9 +13,9 @@
 namespace terravue {
 namespace {
 
-// The top of the column marks above the first rows of the group boxes: below the frame's top
-// line, above the fields at 32.
-constexpr int kMarksY = 18;
+// The top of the column marks above the first rows of the group boxes: within the boxes'
+// contents, below the frame's top line, just above the fields at 32.
+constexpr int kMarksY = 20;
 
 QFont resultFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
