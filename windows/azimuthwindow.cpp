@@ -133,8 +133,10 @@ AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"),
     for (const auto& result : results)
         for (QLineEdit* field : result.fields) {
             field->setFrame(false);
-            field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
             makeResultField(field);
+            // A thin border instead of the frame, on the window colour of the result fields.
+            field->setStyleSheet(QStringLiteral(
+                "QLineEdit { border: 1px solid palette(mid); background: palette(window); }"));
             field->setToolTip(QString::fromLatin1(result.meaning) + QLatin1Char(' ') +
                               approximation);
         }
