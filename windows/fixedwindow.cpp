@@ -33,8 +33,13 @@ FixedWindow::FixedWindow(const char* objectName, const QString& caption, int cli
     setFixedSize(clientWidth, clientHeight);
     setModal(false);
     setSizeGripEnabled(false);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+}
+
+FixedWindow::~FixedWindow() {
+    // The focus leaves the window's fields while its widgets are destroyed, after this part.
+    disconnect(focusWatch_);
 }
 
 QFont FixedWindow::baseFont() {

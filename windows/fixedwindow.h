@@ -32,6 +32,7 @@ class FixedWindow : public QDialog {
     Q_OBJECT
 public:
     FixedWindow(const char* objectName, const QString& caption, int clientWidth, int clientHeight);
+    ~FixedWindow() override;
 
     // The window font: the toolkit's sans-serif at 11 pixels.
     static QFont baseFont();
@@ -137,6 +138,7 @@ private:
     static void toClipboard(const QString& text);
 
     bool named_ = false;
+    QMetaObject::Connection focusWatch_;
     QPushButton* defaultButton_ = nullptr;
     QHash<const QWidget*, QPushButton*> enterButtons_;
     std::vector<Triple> triples_;
