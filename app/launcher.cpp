@@ -11,6 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace terravue {
 namespace {
@@ -115,9 +119,40 @@ void Launcher::showBuilt(const std::function<QWidget*()>& make, QWidget*& window
 void Launcher::bringToFront(QWidget* window) {
     if (window == nullptr)
         return;
+    // The About window centres itself the first time.
+    if (window != windows_.about && !placed_.contains(window))
+        placeBeside(window);
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void Launcher::placeBeside(QWidget* window) {
+    // The height of a title bar: the window system's frame above the launcher's client area,
+    // or the style's measure before the launcher has a frame.
+    int titleBar = geometry().top() - frameGeometry().top();
+    if (titleBar <= 0)
+        titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int cascade = static_cast<int>(placed_.size());
+    placed_ << window;
+
+    window->ensurePolished();
+    const QRect launcher = frameGeometry();
+    const QSize frameExtra(launcher.width() - width(), launcher.height() - height());
+    QRect frame(QPoint(launcher.right() + 1, launcher.top() + cascade * titleBar),
+                window->size() + frameExtra);
+    const QScreen* screen = this->screen();
+    if (screen != nullptr) {
+        const QRect available = screen->availableGeometry();
+        // No room to the right: to the left of the launcher, then anywhere on the screen.
+        if (frame.right() > available.right())
+            frame.moveRight(launcher.left() - 1);
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+    }
+    window->move(frame.topLeft());
 }
 
 void Launcher::closeEvent(QCloseEvent* event) {

@@ -54,14 +54,19 @@ protected:
 
 private:
     // Shows a window without making it modal and brings it to the front; no second instance.
-    static void bringToFront(QWidget* window);
+    // A calculator window shown for the first time opens beside the launcher (placeBeside).
+    void bringToFront(QWidget* window);
+    // To the launcher's right, each window a title bar's height below the one placed before,
+    // kept within the screen's available area; after that it stays where the user leaves it.
+    void placeBeside(QWidget* window);
 
     Windows windows_;
     // A window built by make the first time it is shown.
-    static void showBuilt(const std::function<QWidget*()>& make, QWidget*& window);
+    void showBuilt(const std::function<QWidget*()>& make, QWidget*& window);
 
     QWidget* geodesic_ = nullptr;
     QWidget* pointList_ = nullptr;
+    QList<const QWidget*> placed_;
     QWidget* client_;
 };
 

@@ -19,8 +19,9 @@ struct Ellipsoid {
     double f;              // flattening
 };
 
-// The ten fixed ellipsoids, in the selector's order.
-inline constexpr std::array<Ellipsoid, 10> kFixedEllipsoids{{
+// The twelve fixed ellipsoids, in the selector's order. The catalogue's "WGS 84" keeps its
+// rounded 1/f of 298.26; "WGS 84 (298.257223563)" is the ellipsoid with its defining 1/f.
+inline constexpr std::array<Ellipsoid, 12> kFixedEllipsoids{{
     {"Hayford", 6378388, 0.003367003367003367},
     {"WGS 84", 6378137, 0.003352779454167505},
     {"WGS 72", 6378135, 0.003352779454167505},
@@ -31,17 +32,21 @@ inline constexpr std::array<Ellipsoid, 10> kFixedEllipsoids{{
     {"Airy     1849", 6377563.4, 0.0033409060537217695},
     {"Everest 1830", 6377276.3, 0.003324468085106383},
     {"Bessel 1841", 6377397.2, 0.003342804613070366},
+    {"GRS 80", 6378137, 0.003352810681182319},
+    {"WGS 84 (298.257223563)", 6378137, 0.003352810664747481},
 }};
 
-// The eleventh entry: an ellipsoid given by its a and 1/f fields.
+// The last entry: an ellipsoid given by its a and 1/f fields.
 inline constexpr std::string_view kOtherEllipsoid = "Other Ellipsoid";
 
-// The selector's eleven names, in order.
-inline constexpr std::array<std::string_view, 11> EllipsoidCatalogue{
-    kFixedEllipsoids[0].name, kFixedEllipsoids[1].name, kFixedEllipsoids[2].name,
-    kFixedEllipsoids[3].name, kFixedEllipsoids[4].name, kFixedEllipsoids[5].name,
-    kFixedEllipsoids[6].name, kFixedEllipsoids[7].name, kFixedEllipsoids[8].name,
-    kFixedEllipsoids[9].name, kOtherEllipsoid};
+// The selector's thirteen names, in order: the fixed ellipsoids, then "Other Ellipsoid".
+inline constexpr std::array<std::string_view, kFixedEllipsoids.size() + 1> EllipsoidCatalogue = [] {
+    std::array<std::string_view, kFixedEllipsoids.size() + 1> names{};
+    for (std::size_t i = 0; i < kFixedEllipsoids.size(); ++i)
+        names[i] = kFixedEllipsoids[i].name;
+    names.back() = kOtherEllipsoid;
+    return names;
+}();
 
 // The fixed ellipsoid whose name equals the text character by character (no trimming, no case
 // folding); none for "Other Ellipsoid" or any other text.

@@ -51,7 +51,10 @@ template <class P> LambertXY Forward(const LambertCone& cone, double phi, double
 template <class P> LatLonRadians Inverse(const LambertCone& cone, double x, double y) {
     const long double lx = x;
     const long double dy = cone.rho0 - static_cast<long double>(y);
-    const double rho = P::Store(std::sqrt(lx * lx + dy * dy));
+    // rho takes the sign of n, so that rho / (a F) stays positive on a southern cone too; theta
+    // is the same either way, since x / (rho0 - y) keeps its sign when both change theirs.
+    const long double radius = std::sqrt(lx * lx + dy * dy);
+    const double rho = P::Store(cone.n < 0 ? -radius : radius);
     const double theta = P::Store(std::atan(lx / dy));
     const double t =
         P::Store(std::exp(std::log(rho / (static_cast<long double>(cone.a) * cone.F)) / cone.n));

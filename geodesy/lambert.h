@@ -17,8 +17,8 @@
 // iterated by (7-9), which converges linearly by a factor of about e^2 per step, until a step
 // changes it by less than 1e-12 rad; the error left is then below 1e-14 rad. Forward and back
 // returns a point to within 1e-14 rad in latitude (under a tenth of a micrometre) and 1e-15 rad
-// in longitude, so always to its whole second of arc when written with DmsWholeSeconds. The
-// inverse needs n > 0.
+// in longitude, so always to its whole second of arc when written with DmsWholeSeconds. Cones
+// south of the equator (n < 0) convert both ways.
 //
 // Units: unlike the rest of the library, the cone, the forward and the inverse take and give
 // angles in radians (the Rad in their names), because the Lambert window turns its degrees into
@@ -80,12 +80,14 @@ struct LatLonRadians {
 };
 
 // The latitude and longitude, in radians, of the plane point (x, y):
-//   rho = sqrt(x^2 + (rho0 - y)^2),  theta = atan(x / (rho0 - y)),  t = (rho / (a F))^(1/n)
+//   rho = +-sqrt(x^2 + (rho0 - y)^2) with the sign of n,  theta = atan(x / (rho0 - y)),
+//   t = (rho / (a F))^(1/n)
 //   chi = pi/2 - 2 atan t, then phi = pi/2 - 2 atan(t ((1 - e sin phi)/(1 + e sin phi))^(e/2))
 //   from phi = chi until the change is below 1e-12 rad (at most 50 steps)
 //   lon = theta / n + lon0
-// rho0 - y = 0 is a division by zero (0/0, invalid, at the apex); n < 0 makes the logarithm of
-// rho / (a F) invalid.
+// rho0 - y = 0 is a division by zero (0/0, invalid, at the apex). Snyder (eqs. 14-10, 15-10)
+// gives rho the sign of n; theta needs no change for n < 0 since the arctangent is of the
+// quotient, whose sign is the same when x, y and rho0 are all reversed.
 LatLonRadians LambertInverse(const LambertCone& cone, double x, double y);
 
 } // namespace geodesy

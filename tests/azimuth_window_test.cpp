@@ -64,7 +64,7 @@ void AzimuthWindowTest::controlsAndDefaults() {
                      "01.347236"}));
     QCOMPARE(results(*form), kDefaultResults);
     for (const char* name : kResults) {
-        QVERIFY2(!child(form, name)->isEnabled(), name);
+        QVERIFY2(child(form, name)->isReadOnly() && child(form, name)->isEnabled(), name);
         QVERIFY2(!child(form, name)->hasFrame(), name);
     }
     QVERIFY(child(form, "Edit5")->isHidden());

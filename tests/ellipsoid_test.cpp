@@ -5,11 +5,14 @@
 
 using namespace geodesy;
 
-TEST(EllipsoidCatalogue, ElevenNamesInSelectorOrder) {
-    ASSERT_EQ(EllipsoidCatalogue.size(), 11u);
+TEST(EllipsoidCatalogue, ThirteenNamesInSelectorOrder) {
+    ASSERT_EQ(EllipsoidCatalogue.size(), 13u);
     EXPECT_EQ(EllipsoidCatalogue[0], "Hayford");
     EXPECT_EQ(EllipsoidCatalogue[7], "Airy     1849");
-    EXPECT_EQ(EllipsoidCatalogue[10], "Other Ellipsoid");
+    EXPECT_EQ(EllipsoidCatalogue[9], "Bessel 1841");
+    EXPECT_EQ(EllipsoidCatalogue[10], "GRS 80");
+    EXPECT_EQ(EllipsoidCatalogue[11], "WGS 84 (298.257223563)");
+    EXPECT_EQ(EllipsoidCatalogue[12], "Other Ellipsoid");
 }
 
 TEST(EllipsoidCatalogue, FlatteningIsTheDoubleNearestTheExactQuotient) {
@@ -29,6 +32,8 @@ TEST(EllipsoidCatalogue, FlatteningIsTheDoubleNearestTheExactQuotient) {
         {"Airy     1849", 6377563.4, 0.003340906053721769343846051L},
         {"Everest 1830", 6377276.3, 0.003324468085106382978723404L},
         {"Bessel 1841", 6377397.2, 0.003342804613070366037105131L},
+        {"GRS 80", 6378137, 0.003352810681182318935434146L},
+        {"WGS 84 (298.257223563)", 6378137, 0.003352810664747480719845528L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,9 +42,11 @@ TEST(EllipsoidCatalogue, FlatteningIsTheDoubleNearestTheExactQuotient) {
         EXPECT_EQ(e->a, c.a);
         EXPECT_EQ(e->f, static_cast<double>(c.exact));
     }
-    // For the two Clarke ellipsoids, dividing 1 by the double 1/f is one bit off.
+    // For the two Clarke ellipsoids and the defining WGS 84, dividing 1 by the double 1/f is one
+    // bit off.
     EXPECT_NE(FindEllipsoid("Clarke 1866")->f, 1.0 / 294.98);
     EXPECT_NE(FindEllipsoid("Clarke 1880")->f, 1.0 / 293.46);
+    EXPECT_NE(FindEllipsoid("WGS 84 (298.257223563)")->f, 1.0 / 298.257223563);
 }
 
 TEST(EllipsoidCatalogue, NamesMatchOnlyExactly) {

@@ -187,8 +187,6 @@ TEST(Exactness, LambertBothWays) {
         ASSERT_TRUE(SameNumberText(want.x, got.x)) << inputs();
         ASSERT_TRUE(SameNumberText(want.y, got.y)) << inputs();
 
-        if (north < 0)
-            continue; // the inverse needs a northern cone
         const LatLon back = reference::LambertInverse(wantCone, want.x, want.y);
         const LatLonRadians gotBack = LambertInverse(cone, want.x, want.y);
         ASSERT_TRUE(SameWholeSeconds(back.lat, LambertDegrees(gotBack.lat))) << inputs();

@@ -200,7 +200,7 @@ void FuzzTest::commands() {
     const QList<QLineEdit*> all = form->findChildren<QLineEdit*>();
     QList<QLineEdit*> inputs;
     for (QLineEdit* e : all)
-        if (e->isEnabled() && e->parent() != nullptr &&
+        if (e->isEnabled() && !e->isReadOnly() && e->parent() != nullptr &&
             qobject_cast<QComboBox*>(e->parentWidget()) == nullptr)
             inputs << e;
     auto* combo = form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));

@@ -20,6 +20,7 @@ using namespace terravue;
 using terravue::test::boxesDuring;
 using terravue::test::child;
 using terravue::test::setTexts;
+using terravue::test::showActive;
 using terravue::test::texts;
 
 namespace {
@@ -88,7 +89,7 @@ void GeodesicWindowTest::openedFromTheMenuWithItsDefaults() {
              (QStringList{"213", "14", "35.5783479115962", "33", "14", "35.5783479115962"}));
     for (const char* name :
          {"Azi2Deg", "Azi2Min", "Azi2Sec", "BackAziDeg", "BackAziMin", "BackAziSec"})
-        QVERIFY2(!child(form, name)->isEnabled(), name);
+        QVERIFY2(child(form, name)->isReadOnly() && child(form, name)->isEnabled(), name);
     for (const auto& [name, text] : {std::pair{"Azi1Label", "Azimuth at 1 (towards 2)  :"},
                                      std::pair{"Azi2Label", "Azimuth at 2 (onwards)  :"},
                                      std::pair{"BackAziLabel", "Back azimuth (2 to 1)  :"}})
@@ -104,6 +105,17 @@ void GeodesicWindowTest::openedFromTheMenuWithItsDefaults() {
     QCOMPARE(boxesDuring([&] { QTest::keyClick(child(form, "Lat1Deg"), Qt::Key_Return); }),
              QStringList());
     QCOMPARE(texts(form, kFields), defaults);
+
+    // Enter in the direct problem's own inputs presses Direct: point 2 comes back from the
+    // azimuth at 1 and the distance.
+    setTexts(form, {{"Lat2Deg", "-"}, {"Lon2Deg", "-"}});
+    showActive(form);
+    child(form, "Distance")->setFocus();
+    const QStringList boxes =
+        boxesDuring([&] { QTest::keyClick(child(form, "Distance"), Qt::Key_Return); });
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(' ')));
+    QCOMPARE(texts(form, {"Lat2Deg", "Lat2Min", "Lon2Deg", "Lon2Min"}),
+             (QStringList{"21", "24", "39", "50"}));
 }
 
 // Published lines typed as the user would: Vincenty (1975), Survey Review 23(176), Table II,

@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 using namespace geodesy;
 
@@ -122,6 +124,34 @@ TEST(Lambert, SouthernConeMirrorsTheNorthernOne) {
         LambertForward(cone, Radians({"-35", "-40", "-37"}), Radians({"51", "22", "49"}));
     EXPECT_NEAR(s.x, -237072.200769969, 1e-6);
     EXPECT_NEAR(s.y, -1299725.29346395, 1e-6);
+
+    // Back from the mirror image of the northern default point (X, -Y): the southern point.
+    const LatLonRadians back = LambertInverse(cone, -237072.200769969, -1299725.29346395);
+    EXPECT_EQ(WholeSeconds(back.lat), (Dms{"-35", "-40", "-37"}));
+    EXPECT_EQ(WholeSeconds(back.lon), (Dms{"51", "22", "49"}));
+
+    // Across the cone, each southern point maps to the mirror image of its northern twin, and
+    // its image comes back to it.
+    const LambertCone north = Cone(kDefaultCone);
+    for (const auto& [phi, lan] :
+         std::initializer_list<std::pair<Dms, Dms>>{{{"0", "0", "0"}, {"54", "0", "0"}},
+                                                    {{"12", "30", "15"}, {"30", "0", "0"}},
+                                                    {{"24", "0", "0"}, {"54", "0", "0"}},
+                                                    {{"47", "59", "59"}, {"77", "10", "5"}},
+                                                    {{"75", "0", "1"}, {"60", "0", "0"}}}) {
+        SCOPED_TRACE(phi[0] + " " + lan[0]);
+        Dms southPhi = phi;
+        for (std::string& part : southPhi)
+            if (part != "0")
+                part.insert(0, "-");
+        const LambertXY n = LambertForward(north, Radians(phi), Radians(lan));
+        const LambertXY m = LambertForward(cone, Radians(southPhi), Radians(lan));
+        EXPECT_NEAR(m.x, n.x, 1e-6);
+        EXPECT_NEAR(m.y, -n.y, 1e-6);
+        const LatLonRadians mirrored = LambertInverse(cone, n.x, -n.y);
+        EXPECT_EQ(WholeSeconds(mirrored.lat), southPhi);
+        EXPECT_EQ(WholeSeconds(mirrored.lon), lan);
+    }
 }
 
 // Every whole-second point of a valid cone, taken forward and back, returns to its whole second.
@@ -186,8 +216,6 @@ TEST(Lambert, Failures) {
         {"inverse at the apex", [&] { LambertInverse(good, 0, good.rho0); }, kInvalidOperation},
         {"inverse on the apex's parallel", [&] { LambertInverse(good, 5, good.rho0); },
          kDivisionByZero},
-        {"inverse on a southern cone", [&] { LambertInverse(cone("-24", "-30", "-36"), 0, 0); },
-         kInvalidOperation},
         {"inverse with a = 0",
          [&] {
              LambertInverse(LambertCone(0, e, deg("24"), deg("54"), deg("30"), deg("36")), 1, 1);

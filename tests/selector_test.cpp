@@ -73,9 +73,11 @@ void SelectorTest::startsOnWgs84WithTheFieldsHidden() {
     QCOMPARE(combo->currentIndex(), -1);
     QVERIFY(combo->isEditable());
     QVERIFY(combo->font().bold());
-    QCOMPARE(combo->count(), 11);
+    QCOMPARE(combo->count(), 13);
     QCOMPARE(combo->itemText(7), QStringLiteral("Airy     1849"));
-    QCOMPARE(combo->itemText(10), QStringLiteral("Other Ellipsoid"));
+    QCOMPARE(combo->itemText(10), QStringLiteral("GRS 80"));
+    QCOMPARE(combo->itemText(11), QStringLiteral("WGS 84 (298.257223563)"));
+    QCOMPARE(combo->itemText(12), QStringLiteral("Other Ellipsoid"));
     QVERIFY(!host.otherShown());
     QCOMPARE(test::child<QLabel>(&host.window, "Label33")->text(), QStringLiteral("a  : "));
     QCOMPARE(test::child<QLabel>(&host.window, "Label34")->text(), QStringLiteral("flat  :"));
@@ -106,6 +108,23 @@ void SelectorTest::completesTypedTextInline() {
     QTest::keyClicks(combo->lineEdit(), "WGS 7");
     QCOMPARE(combo->currentText(), QStringLiteral("WGS 72"));
     QCOMPARE(host.selector.kept().a, 6378135.0);
+
+    // The first matching entry wins: "WGS" is still the catalogue's WGS 84, not the entry with
+    // the defining 1/f further down; that one and GRS 80 are reached by typing more.
+    const struct {
+        const char* typed;
+        const char* completed;
+        double f;
+    } cases[] = {{"WGS", "WGS 84", 0.003352779454167505},
+                 {"WGS 84 (", "WGS 84 (298.257223563)", 0.003352810664747481},
+                 {"GR", "GRS 80", 0.003352810681182319}};
+    for (const auto& c : cases) {
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), c.typed);
+        QCOMPARE(combo->currentText(), QString::fromLatin1(c.completed));
+        QCOMPARE(host.selector.kept().f, c.f);
+        QCOMPARE(host.selector.kept().a, 6378137.0);
+    }
 }
 
 void SelectorTest::otherEllipsoidWithDefaultsIsWgs84() {

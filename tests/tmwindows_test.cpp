@@ -76,8 +76,9 @@ void TmWindowsTest::utmShowsItsInitialLayout() {
     QCOMPARE(texts(&w, {"Ed7", "Ed8", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"}),
              QStringList({"534412.851982185", "3948184.64318727", "0.999614592693803", "51", "39",
                           "39", "6378137", "298.26"}));
-    QVERIFY(!child(&w, "Edit1")->isEnabled());
-    QVERIFY(!child(&w, "Edit3")->isEnabled());
+    // Results: read-only, so they can be selected and copied, but enabled.
+    for (const char* result : {"Edit1", "Edit3"})
+        QVERIFY(child(&w, result)->isReadOnly() && child(&w, result)->isEnabled());
     QVERIFY(!otherEllipsoidShown(&w));
     QCOMPARE(child<QComboBox>(&w, "ComboBox1")->currentText(), QStringLiteral("WGS 84"));
     QCOMPARE(child<QPushButton>(&w, "BitBtn4")->text(),
@@ -274,7 +275,7 @@ void TmWindowsTest::tmShowsItsInitialLayout() {
                         "Edit11", "Edit12"}),
              QStringList({"34412.8519821852", "3948184.64318727", "0.999614592693803",
                           "0.9996000000000", "00", "00", "00", "51", "00", "00"}));
-    QVERIFY(!child(&w, "Edit1")->isEnabled());
+    QVERIFY(child(&w, "Edit1")->isReadOnly() && child(&w, "Edit1")->isEnabled());
     QVERIFY(!otherEllipsoidShown(&w));
     QCOMPARE(child<QPushButton>(&w, "BitBtn4")->text(),
              QStringLiteral("TM :  ( Phi , Lan )  TO  ( X , Y )"));

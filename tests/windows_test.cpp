@@ -65,10 +65,14 @@ void WindowsTest::showsItsInitialLayout() {
                               qobject_cast<QComboBox*>(field->parentWidget()) == nullptr);
         if (!isField)
             continue;
-        // Result fields are disabled but must stay as readable as the others.
-        if (!field->isEnabled())
-            QCOMPARE(field->palette().color(QPalette::Disabled, QPalette::Text),
-                     field->palette().color(QPalette::Active, QPalette::Text));
+        // Result fields are read-only: as readable as the others, on the window's colour.
+        if (auto* edit = qobject_cast<QLineEdit*>(field); edit != nullptr && edit->isReadOnly()) {
+            QVERIFY(edit->isEnabled());
+            QCOMPARE(edit->palette().color(QPalette::Text),
+                     window->palette().color(QPalette::Text));
+            QCOMPARE(edit->palette().color(QPalette::Base),
+                     window->palette().color(QPalette::Window));
+        }
         const QString accessible = field->accessibleName();
         QVERIFY2(!accessible.isEmpty(), qPrintable(field->objectName()));
         QVERIFY2(!names.contains(accessible), qPrintable(field->objectName() + ": " + accessible));

@@ -29,13 +29,6 @@ constexpr int kResultMarksRow = 128;
 constexpr int kFirstResultRow = 148;
 constexpr int kSecondResultRow = 184;
 
-// A result field: flat, disabled, written only by the command.
-void makeResult(QLineEdit* field) {
-    field->setFrame(false);
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
-    FixedWindow::disableResultField(field);
-}
-
 } // namespace
 
 AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"), 473, 237) {
@@ -44,8 +37,8 @@ AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"),
 
     // A triple of the window: degrees, minutes and seconds fields 2 pixels apart.
     const auto triple = [&](std::array<const char*, 3> names, std::array<const char*, 3> texts,
-                            int x, int y, int secondsWidth, std::array<const char*, 3> marks = {},
-                            int marksY = 0) {
+                            int x, int y, int secondsWidth, AngleKind kind,
+                            std::array<const char*, 3> marks = {}, int marksY = 0) {
         return dmsRow(box, {.names = names,
                             .texts = texts,
                             .x = x,
@@ -54,7 +47,8 @@ AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"),
                             .gap = 2,
                             .height = kFieldHeight,
                             .marks = marks,
-                            .marksY = marksY});
+                            .marksY = marksY,
+                            .kind = kind});
     };
 
     // Point i at the left, point j at the right: its name, a Phi and a Lan row with the column
@@ -69,9 +63,12 @@ AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"),
         label(box, p.name, QString::fromLatin1(p.caption), p.x, 42);
         label(box, p.latLabel, QStringLiteral("Phi  :"), p.x + 22, kLatitudeRow + 3);
         label(box, p.lonLabel, QStringLiteral("Lan :"), p.x + 22, kLongitudeRow + 3);
-        return std::pair{triple(p.latNames, p.latTexts, p.x + 64, kLatitudeRow, p.secondsWidth,
-                                p.marks, kMarksRow),
-                         triple(p.lonNames, p.lonTexts, p.x + 64, kLongitudeRow, p.secondsWidth)};
+        const DmsFields lat = triple(p.latNames, p.latTexts, p.x + 64, kLatitudeRow, p.secondsWidth,
+                                     AngleKind::Latitude, p.marks, kMarksRow);
+        const DmsFields lon = triple(p.lonNames, p.lonTexts, p.x + 64, kLongitudeRow,
+                                     p.secondsWidth, AngleKind::Longitude);
+        FixedWindow::point(lat, lon);
+        return std::pair{lat, lon};
     };
     // clang-format off
     const Point points[] = {
@@ -100,7 +97,7 @@ AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"),
                                          .iconSize = 32,
                                          .bold = true,
                                          .pictureRight = true});
-    computeButton_->setDefault(true);
+    setDefaultButton(computeButton_);
     connect(computeButton_, &QPushButton::clicked, this, &AzimuthWindow::computeAzimuths);
 
     // The two result rows under their column marks.
@@ -116,12 +113,33 @@ AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"),
     east->adjustSize();
     firstAzimuth_ =
         triple({"d13", "d14", "d15"}, {"222", "52", "49.2432290736178"}, 254, kFirstResultRow, 128,
-               {"Label25", "Label31", "Label32"}, kResultMarksRow);
+               AngleKind::Other, {"Label25", "Label31", "Label32"}, kResultMarksRow);
     secondAzimuth_ = triple({"Edit7", "Edit8", "Edit9"}, {"218", "49", "11.0328218714903"}, 254,
-                            kSecondResultRow, 128);
-    for (const DmsFields& row : {firstAzimuth_, secondAzimuth_})
-        for (QLineEdit* field : row)
-            makeResult(field);
+                            kSecondResultRow, 128, AngleKind::Other);
+    // The result rows: flat, read-only, written only by the command.
+    const QString approximation = QStringLiteral(
+        "Both azimuths are a mid-latitude approximation on the ellipsoid, good for short lines; "
+        "the Geodesic Line window gives exact ones.");
+    const struct {
+        DmsFields fields;
+        const char* meaning;
+    } results[] = {{firstAzimuth_, "The first azimuth of the line from i to j, clockwise from "
+                                   "north: the base angle plus the whole convergence of the "
+                                   "meridians."},
+                   {secondAzimuth_, "The second azimuth of the line from i to j, clockwise from "
+                                    "north: the base angle plus a share (0.274) of the "
+                                    "convergence; the nearer of the two to the line's azimuth "
+                                    "at i."}};
+    for (const auto& result : results)
+        for (QLineEdit* field : result.fields) {
+            field->setFrame(false);
+            makeResultField(field);
+            // A thin border instead of the frame, on the window colour of the result fields.
+            field->setStyleSheet(QStringLiteral(
+                "QLineEdit { border: 1px solid palette(mid); background: palette(window); }"));
+            field->setToolTip(QString::fromLatin1(result.meaning) + QLatin1Char(' ') +
+                              approximation);
+        }
 
     // The two points' rows carry the same labels; the names say which point and which azimuth.
     const char* parts[3] = {"degrees", "minutes", "seconds"};

@@ -39,12 +39,24 @@ double readDegrees(const DmsFields& fields);
 long double readDegreesUnrounded(const DmsFields& fields);
 
 // Writes a number in the general 15-digit format, or an angle as degrees, minutes and unrounded
-// seconds. The toolkit's own floating-point flags raised while a field repaints are dropped.
+// seconds, each shown from the start of its text. The toolkit's own floating-point flags raised
+// while a field repaints are dropped.
 void writeNumber(QLineEdit* field, double value);
 void writeDms(const DmsFields& fields, double degrees);
 // Writes the three texts of an angle already turned into text.
 void writeDmsTexts(const DmsFields& fields, const std::array<std::string, 3>& texts);
 void writeText(QLineEdit* field, const QString& text);
+
+// The plain forms the windows copy out, which other programs read back: the point as decimal
+// separator whatever the regional settings, ASCII marks. An angle is written as its three texts
+// ("35°40'37.5\"") with a hemisphere letter for a latitude (N, S) or a longitude (E, W), or a
+// leading minus for any other negative angle; every part keeps its digits as typed. A triple
+// whose parts carry different signs ("-2", "17", "40") is first written out as the angle it
+// stands for. A number is its text as typed, trimmed. Both read the fields first and throw the
+// error of a bad text as a command would.
+enum class AngleKind { Latitude, Longitude, Other };
+QString angleForCopy(const DmsFields& fields, AngleKind kind);
+QString numberForCopy(const QLineEdit* field);
 
 // The reset of a point: its latitude and longitude fields to "00", its easting and northing to
 // "0".
@@ -54,6 +66,8 @@ void resetPoint(const DmsFields& latitude, const DmsFields& longitude, QLineEdit
 // Runs one command: clears the floating-point flags left by the toolkit, runs the body, and on
 // the first failure shows one modal error box (title "terravue", critical icon, a single OK
 // button, the message with a full stop) before returning. Flags are clear again afterwards.
+// When the failure was a field's text (read by readNumber or readDegrees), the focus then goes
+// to that field with its text selected.
 void runCommand(QWidget* window, const std::function<void()>& body);
 
 // The modal error box of a failed command.

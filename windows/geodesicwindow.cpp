@@ -81,6 +81,7 @@ GeodesicWindow::GeodesicWindow()
     // defaults are the Azimuth window's two points.
     struct Row {
         DmsFields* fields;
+        AngleKind kind;
         const char *label, *caption;
         int x, y;
         std::array<const char*, 3> names, texts, marks;
@@ -90,25 +91,25 @@ GeodesicWindow::GeodesicWindow()
     constexpr std::array<const char*, 3> zero{"0", "0", "0"}, none{};
     // clang-format off
     const Row rows[] = {
-        {&latitude1_, "Lat1Label", "Lat 1  :", p1, kLatitudeRow,
+        {&latitude1_, AngleKind::Latitude, "Lat1Label", "Lat 1  :", p1, kLatitudeRow,
          {"Lat1Deg", "Lat1Min", "Lat1Sec"}, {"35", "35", "00"},
          {"Lat1DegMark", "Lat1MinMark", "Lat1SecMark"}, "point 1 latitude", nullptr},
-        {&longitude1_, "Lon1Label", "Lon 1  :", p1, kLongitudeRow,
+        {&longitude1_, AngleKind::Longitude, "Lon1Label", "Lon 1  :", p1, kLongitudeRow,
          {"Lon1Deg", "Lon1Min", "Lon1Sec"}, {"51", "26", "00"}, none, "point 1 longitude", nullptr},
-        {&latitude2_, "Lat2Label", "Lat 2  :", p2, kLatitudeRow,
+        {&latitude2_, AngleKind::Latitude, "Lat2Label", "Lat 2  :", p2, kLatitudeRow,
          {"Lat2Deg", "Lat2Min", "Lat2Sec"}, {"21", "24", "59.042525"},
          {"Lat2DegMark", "Lat2MinMark", "Lat2SecMark"}, "point 2 latitude", nullptr},
-        {&longitude2_, "Lon2Label", "Lon 2  :", p2, kLongitudeRow,
+        {&longitude2_, AngleKind::Longitude, "Lon2Label", "Lon 2  :", p2, kLongitudeRow,
          {"Lon2Deg", "Lon2Min", "Lon2Sec"}, {"39", "50", "01.347236"}, none, "point 2 longitude",
          nullptr},
-        {&azimuth1_, "Azi1Label", "Azimuth at 1 (towards 2)  :", p1, kLineRows[0],
+        {&azimuth1_, AngleKind::Other, "Azi1Label", "Azimuth at 1 (towards 2)  :", p1, kLineRows[0],
          {"Azi1Deg", "Azi1Min", "Azi1Sec"}, zero, {"AziDegMark", "AziMinMark", "AziSecMark"},
          "azimuth at 1 towards 2",
          "The azimuth of the line at point 1, clockwise from north, towards point 2"},
-        {&azimuth2_, "Azi2Label", "Azimuth at 2 (onwards)  :", p1, kLineRows[1],
+        {&azimuth2_, AngleKind::Other, "Azi2Label", "Azimuth at 2 (onwards)  :", p1, kLineRows[1],
          {"Azi2Deg", "Azi2Min", "Azi2Sec"}, zero, none, "azimuth at 2 onwards",
          "The azimuth of the line at point 2 as it goes on beyond point 2, away from point 1"},
-        {&backAzimuth_, "BackAziLabel", "Back azimuth (2 to 1)  :", p1, kLineRows[2],
+        {&backAzimuth_, AngleKind::Other, "BackAziLabel", "Back azimuth (2 to 1)  :", p1, kLineRows[2],
          {"BackAziDeg", "BackAziMin", "BackAziSec"}, zero, none, "back azimuth from 2 to 1",
          "The azimuth at point 2 back towards point 1: the azimuth at 2 plus or minus 180"},
     };
@@ -125,6 +126,7 @@ GeodesicWindow::GeodesicWindow()
                                    .height = kFieldHeight,
                                    .marks = row.marks,
                                    .marksY = point ? kMarksRow : kResultMarksRow,
+                                   .kind = row.kind,
                                    .accessibleName = row.accessibleName});
         if (row.toolTip != nullptr)
             for (QLineEdit* field : *row.fields)
@@ -133,7 +135,10 @@ GeodesicWindow::GeodesicWindow()
     // The two azimuths at 2 are only ever written by the commands.
     for (const DmsFields& result : {azimuth2_, backAzimuth_})
         for (QLineEdit* field : result)
-            disableResultField(field);
+            makeResultField(field);
+    // A latitude and a longitude pasted together fill a point; positions copy out.
+    point(latitude1_, longitude1_);
+    point(latitude2_, longitude2_);
 
     // The ellipsoid row; the a and 1/f fields of "Other Ellipsoid" stand to its right.
     label(box, "EllipsoidLabel", QStringLiteral("Ellipsoid  :"), 8, kEllipsoidRow + 3);
@@ -160,7 +165,6 @@ GeodesicWindow::GeodesicWindow()
                                          .bold = true});
     inverseButton_->setToolTip(
         QStringLiteral("From the two points: the distance and the three azimuths"));
-    inverseButton_->setDefault(true);
     connect(inverseButton_, &QPushButton::clicked, this, &GeodesicWindow::computeInverse);
     directButton_ = pictureButton(box, {.name = "DirectButton",
                                         .caption = QStringLiteral("Direct"),
@@ -171,6 +175,10 @@ GeodesicWindow::GeodesicWindow()
     directButton_->setToolTip(QStringLiteral(
         "From point 1, the azimuth at 1 and the distance: point 2 and the two azimuths at 2"));
     connect(directButton_, &QPushButton::clicked, this, &GeodesicWindow::computeDirect);
+    // Enter solves the problem whose own inputs are being edited: the direct one in the azimuth
+    // at 1 and the distance, the inverse one elsewhere.
+    setDefaultButton(inverseButton_);
+    enterPresses(directButton_, {azimuth1_[0], azimuth1_[1], azimuth1_[2], distance_});
 
     QList<QWidget*> order{selector_->selectorField()};
     for (const DmsFields& angle : {latitude1_, longitude1_, latitude2_, longitude2_, azimuth1_})

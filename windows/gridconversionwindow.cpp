@@ -23,10 +23,11 @@ GridConversionWindow::GridConversionWindow(const char* objectName, const QString
     // Geographic half: the latitude and longitude as degrees, minutes, seconds.
     secondsWidth_ = half - 148;
     label(g, "Label19", QStringLiteral("Phi  :"), 8, 27, true);
-    latitude_ = positionRow({"Ed1", "Ed2", "Ed3"}, {"35", "40", "37"}, 24,
+    latitude_ = positionRow({"Ed1", "Ed2", "Ed3"}, {"35", "40", "37"}, 24, AngleKind::Latitude,
                             {"Label28", "Label29", "Label30"}, 8);
     label(g, "Label20", QStringLiteral("Lan :"), 8, 53, true);
-    longitude_ = positionRow({"Ed4", "Ed5", "Ed6"}, {"51", "22", "49"}, 50);
+    longitude_ = positionRow({"Ed4", "Ed5", "Ed6"}, {"51", "22", "49"}, 50, AngleKind::Longitude);
+    point(latitude_, longitude_);
 
     // Grid half: the easting X and northing Y in metres.
     const int metres = right - 44; // where "( M )" stands
@@ -58,14 +59,18 @@ GridConversionWindow::GridConversionWindow(const char* objectName, const QString
                      QRect(86 + otherWidth, 150, half - 94 - otherWidth, 21));
     label(g, "Label23", QStringLiteral("K (scale) : "), grid, 125);
     scaleFactor_ = numberField(g, "Edit1", "0.999614592693803", grid + 68, 121, right - grid - 68);
-    disableResultField(scaleFactor_);
+    makeResultField(scaleFactor_);
+    gridCoordinates(easting_, northing_);
 
-    toGridButton_->setDefault(true);
+    // Enter converts the side being edited: the grid fields' command from X and Y, the forward
+    // command from everywhere else.
+    setDefaultButton(toGridButton_);
+    enterPresses(toGeographicButton_, {easting_, northing_});
     latitude_[0]->setFocus();
 }
 
 DmsFields GridConversionWindow::positionRow(std::array<const char*, 3> names,
-                                            std::array<const char*, 3> texts, int y,
+                                            std::array<const char*, 3> texts, int y, AngleKind kind,
                                             std::array<const char*, 3> marks, int marksY) {
     return dmsRow(group_, {.names = names,
                            .texts = texts,
@@ -74,7 +79,8 @@ DmsFields GridConversionWindow::positionRow(std::array<const char*, 3> names,
                            .widths = {40, 32, secondsWidth_},
                            .gap = 4,
                            .marks = marks,
-                           .marksY = marksY});
+                           .marksY = marksY,
+                           .kind = kind});
 }
 
 void GridConversionWindow::resetPositionAndGrid() {

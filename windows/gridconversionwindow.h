@@ -32,7 +32,7 @@ protected:
     // A degrees, minutes and seconds row of the window's left column at height y, optionally
     // with its column marks above it.
     DmsFields positionRow(std::array<const char*, 3> names, std::array<const char*, 3> texts, int y,
-                          std::array<const char*, 3> marks = {}, int marksY = 0);
+                          AngleKind kind, std::array<const char*, 3> marks = {}, int marksY = 0);
 
     // Sets the position fields to "00" and X and Y to "0".
     void resetPositionAndGrid();

@@ -13,6 +13,10 @@
 namespace terravue {
 namespace {
 
+// The top of the column marks above the first rows of the group boxes: within the boxes'
+// contents, below the frame's top line, just above the fields at 32.
+constexpr int kMarksY = 20;
+
 QFont resultFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::Monospace);
@@ -28,7 +32,7 @@ LambertWindow::LambertWindow()
     : FixedWindow("Form3", QStringLiteral("Lambert  Projection"), 474, 310) {
     // A row of three fields 41 wide, 48 apart, in the coordinates of its group box.
     const auto row = [&](QWidget* box, std::array<const char*, 3> names,
-                         std::array<const char*, 3> texts, int x, int y,
+                         std::array<const char*, 3> texts, int x, int y, AngleKind kind,
                          std::array<const char*, 3> marks = {}) {
         return dmsRow(box, {.names = names,
                             .texts = texts,
@@ -37,7 +41,8 @@ LambertWindow::LambertWindow()
                             .widths = {41, 41, 41},
                             .gap = 7,
                             .marks = marks,
-                            .marksY = 14});
+                            .marksY = kMarksY,
+                            .kind = kind});
     };
     // A bold 10-point caption.
     const auto bigLabel = [&](QWidget* box, const char* name, const QString& text, int x, int y) {
@@ -49,17 +54,17 @@ LambertWindow::LambertWindow()
     // The point and its plane coordinates.
     QGroupBox* point = group(this, "Gb1", QStringLiteral("LAMBERT"), 8, 8, 209, 289);
     label(point, "Label1", QStringLiteral("Phi :"), 8, 35, true);
-    latitude_ =
-        row(point, {"E1", "E2", "E3"}, {"35", "40", "37"}, 58, 32, {"Label3", "Label4", "Label5"});
+    latitude_ = row(point, {"E1", "E2", "E3"}, {"35", "40", "37"}, 58, 32, AngleKind::Latitude,
+                    {"Label3", "Label4", "Label5"});
     label(point, "Label2", QStringLiteral("Lan :"), 8, 63, true);
-    longitude_ = row(point, {"E4", "E5", "E6"}, {"51", "22", "49"}, 58, 60);
+    longitude_ = row(point, {"E4", "E5", "E6"}, {"51", "22", "49"}, 58, 60, AngleKind::Longitude);
+    FixedWindow::point(latitude_, longitude_);
 
     toGridButton_ = pictureButton(point, {.name = "BitBtn1",
                                           .caption = QStringLiteral("( Phi , Lan )  TO  ( X , Y )"),
                                           .picture = "arrow-down-left",
                                           .geometry = QRect(8, 90, 193, 32),
                                           .bold = true});
-    toGridButton_->setDefault(true);
 
     bigLabel(point, "Label6", QStringLiteral("X :"), 8, 135);
     easting_ = numberField(point, "XL1", "-237072.200769969", 30, 132, 142, 23);
@@ -78,24 +83,29 @@ LambertWindow::LambertWindow()
                               .bold = true,
                               .pictureRight = true});
 
-    resetButton_ = retryButton(point, "BitBtn3", 8, 242, 193, 32);
+    resetButton_ = retryButton(point, "BitBtn3", 8, 242, 193, 32,
+                               QStringLiteral("Sets the point to 00 and X and Y to 0; the origin, "
+                                              "the parallels and the ellipsoid stay."));
 
     // The cone and the ellipsoid.
     QGroupBox* cone = group(this, "Gb2", QStringLiteral("Lambert Parameters"), 224, 8, 241, 289);
     QGroupBox* origin = group(cone, "GroupBox3", QStringLiteral(" Origin "), 8, 16, 225, 88);
     label(origin, "Label8", QStringLiteral("Phi 0 :"), 8, 35);
     originLatitude_ = row(origin, {"E7", "E8", "E9"}, {"24", "00", "00"}, 72, 32,
-                          {"Label12", "Label13", "Label14"});
+                          AngleKind::Latitude, {"Label12", "Label13", "Label14"});
     label(origin, "Label9", QStringLiteral("Lan 0 :"), 8, 61);
-    centralMeridian_ = row(origin, {"E10", "E11", "E12"}, {"54", "00", "00"}, 72, 58);
+    centralMeridian_ =
+        row(origin, {"E10", "E11", "E12"}, {"54", "00", "00"}, 72, 58, AngleKind::Longitude);
+    FixedWindow::point(originLatitude_, centralMeridian_);
 
     QGroupBox* parallels =
         group(cone, "GroupBox4", QStringLiteral("Parallel Circuite"), 8, 108, 225, 88);
     label(parallels, "Label10", QStringLiteral("Phi 1 :"), 8, 35);
     standardParallel1_ = row(parallels, {"E13", "E14", "E15"}, {"30", "00", "00"}, 72, 32,
-                             {"Label15", "Label16", "Label17"});
+                             AngleKind::Latitude, {"Label15", "Label16", "Label17"});
     label(parallels, "Label11", QStringLiteral("Phi 2 :"), 8, 61);
-    standardParallel2_ = row(parallels, {"E16", "E17", "E18"}, {"36", "00", "00"}, 72, 58);
+    standardParallel2_ =
+        row(parallels, {"E16", "E17", "E18"}, {"36", "00", "00"}, 72, 58, AngleKind::Latitude);
 
     bigLabel(cone, "Label18", QStringLiteral("Ellipsoid :"), 8, 207);
     selector_ = new EllipsoidSelector(this, cone, EllipsoidSelector::kLambert);
@@ -113,6 +123,12 @@ LambertWindow::LambertWindow()
     order << selector_->selectorField() << selector_->semiMajorAxisField()
           << selector_->inverseFlatteningField();
     tabOrder(order);
+
+    // Enter converts the side being edited: X and Y back to the point, the rest forward.
+    setDefaultButton(toGridButton_);
+    enterPresses(toGeographicButton_, {easting_, northing_});
+    gridCoordinates(easting_, northing_);
+    describeSeconds(QString(), QString());
 
     connect(toGridButton_, &QPushButton::clicked, this, &LambertWindow::toGrid);
     connect(toGeographicButton_, &QPushButton::clicked, this, &LambertWindow::toGeographic);
@@ -156,11 +172,34 @@ void LambertWindow::toGeographic() {
         const double y = readNumber(northing_);
         const geodesy::LatLonRadians point = geodesy::LambertInverse(cone, x, y);
         // Both angles are turned into text before the first field is written.
-        const auto latTexts = geodesy::WriteDmsWholeSeconds(geodesy::LambertDegrees(point.lat));
-        const auto lonTexts = geodesy::WriteDmsWholeSeconds(geodesy::LambertDegrees(point.lon));
+        const double lat = geodesy::LambertDegrees(point.lat);
+        const double lon = geodesy::LambertDegrees(point.lon);
+        const auto latTexts = geodesy::WriteDmsWholeSeconds(lat);
+        const auto lonTexts = geodesy::WriteDmsWholeSeconds(lon);
+        // The seconds as computed, before they are rounded to whole ones, for the tooltips.
+        const std::string separator = decimalSeparator().toStdString();
+        const std::string latSeconds = geodesy::WriteDms(lat, separator)[2];
+        const std::string lonSeconds = geodesy::WriteDms(lon, separator)[2];
         writeDmsTexts(latitude_, latTexts);
         writeDmsTexts(longitude_, lonTexts);
+        describeSeconds(QString::fromStdString(latSeconds), QString::fromStdString(lonSeconds));
     });
+}
+
+void LambertWindow::describeSeconds(const QString& latitudeSeconds,
+                                    const QString& longitudeSeconds) {
+    const auto hint = [](const QLineEdit* degrees, const QString& seconds) {
+        QString text =
+            degrees->toolTip() + QStringLiteral("\n") +
+            QStringLiteral(
+                "The inverse command writes whole seconds, rounded to the nearest: up to half a "
+                "second, about 15 m, from the point it computed.");
+        if (!seconds.isEmpty())
+            text += QStringLiteral("\nLast inverse, unrounded: %1\"").arg(seconds);
+        return text;
+    };
+    latitude_[2]->setToolTip(hint(latitude_[0], latitudeSeconds));
+    longitude_[2]->setToolTip(hint(longitude_[0], longitudeSeconds));
 }
 
 void LambertWindow::reset() {

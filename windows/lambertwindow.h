@@ -38,6 +38,8 @@ private:
     ConeInputs readConeInputs();
     // An angle of the window in radians, turned by the window's own factor before rounding.
     static double readRadians(const DmsFields& fields);
+    // The seconds fields' tooltips, with the unrounded seconds of the last inverse, if any.
+    void describeSeconds(const QString& latitudeSeconds, const QString& longitudeSeconds);
 
     EllipsoidSelector* selector_;
     DmsFields latitude_;

@@ -22,11 +22,15 @@ TmWindow::TmWindow()
     centralScale_ = numberField(g, "Edit13", "0.9996000000000", 96, 209, 120);
     label(g, "Label6", QStringLiteral("Phi0  :"), 8, 253, true);
     originLatitude_ = positionRow({"Edit7", "Edit8", "Edit9"}, {"00", "00", "00"}, 250,
-                                  {"Label8", "Label9", "Label10"}, 236);
+                                  AngleKind::Latitude, {"Label8", "Label9", "Label10"}, 236);
     label(g, "Label7", QStringLiteral("Lan0 :"), 8, 275, true);
-    centralMeridian_ = positionRow({"Edit10", "Edit11", "Edit12"}, {"51", "00", "00"}, 272);
+    centralMeridian_ =
+        positionRow({"Edit10", "Edit11", "Edit12"}, {"51", "00", "00"}, 272, AngleKind::Longitude);
+    point(originLatitude_, centralMeridian_);
 
-    resetButton_ = retryButton(g, "BitBtn8", 386, 264, 90, 25);
+    resetButton_ = retryButton(g, "BitBtn8", 386, 264, 90, 25,
+                               QStringLiteral("Sets the position to 00 and X and Y to 0; K, K.0, "
+                                              "the origin and the ellipsoid stay."));
 
     tabOrder({latitude_[0],
               latitude_[1],

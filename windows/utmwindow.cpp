@@ -23,16 +23,32 @@ UtmWindow::UtmWindow()
     QWidget* g = group_;
     label(g, "Label5", QStringLiteral("Zone  :"), 244, 151);
     zone_ = numberField(g, "Edit4", "39", 312, 148, 48);
+    zone_->setToolTip(QStringLiteral(
+        "The UTM zone the inverse command converts X and Y in. X carries the false easting of "
+        "500000 m only when the zone's central meridian lies at or east of Greenwich; west of it "
+        "X counts from the central meridian. Y has no false northing south of the equator: it is "
+        "negative there."));
+    enterPresses(toGeographicButton_, {zone_});
 
-    resetButton_ = retryButton(g, "BitBtn8", 8, 172, 90, 25);
+    resetButton_ = retryButton(g, "BitBtn8", 8, 172, 90, 25,
+                               QStringLiteral("Sets the position to 00, X and Y to 0 and K to "
+                                              "0.9996; the zone, Lan 0 and the ellipsoid stay."));
 
     // Bottom row: the central meridian and its zone, and the four zones of Iran.
     label(g, "Label2", QStringLiteral("Lan 0 :"), 8, 211);
     centralMeridian_ = numberField(g, "Edit2", "51", 56, 207, 44);
+    centralMeridian_->setToolTip(QStringLiteral(
+        "Lan 0, the central meridian of the forward command, in decimal degrees. It follows the "
+        "longitude when the focus enters a position field: between 42 and 66 degrees east, the "
+        "central meridian of the Iran band the longitude lies in (45, 51, 57 or 63: zones 38 to "
+        "41, as the two Iran lines list); elsewhere that of the longitude's UTM zone."));
     label(g, "Label3", QStringLiteral("Iran : 45 ,  51 , 57 , 63"), 108, 211);
     label(g, "Label1", QStringLiteral("Zone  :"), 244, 211);
     centralMeridianZone_ = numberField(g, "Edit3", "39", 290, 207, 40);
-    disableResultField(centralMeridianZone_);
+    makeResultField(centralMeridianZone_);
+    centralMeridianZone_->setToolTip(QStringLiteral(
+        "The zone of Lan 0. The forward command adds the 500000 m false easting only when Lan 0 "
+        "is at or east of Greenwich, and no false northing south of the equator."));
     centralMeridianZone_->setAccessibleName(QStringLiteral("Zone of Lan 0"));
     label(g, "Label4", QStringLiteral("Iran : 38 , 39 , 40 , 41"), 338, 211);
 

@@ -274,7 +274,8 @@ LambertXY LambertForward(const LambertCone& cone, double phi, double lan) {
 LatLon LambertInverse(const LambertCone& cone, double x, double y) {
     const long double lx = x;
     const long double dy = cone.rho0 - static_cast<long double>(y);
-    const double rho = Store(std::sqrt(lx * lx + dy * dy));
+    const long double radius = std::sqrt(lx * lx + dy * dy);
+    const double rho = Store(cone.n < 0 ? -radius : radius); // the sign of n
     const double theta = Store(std::atan(lx / dy));
     const double t =
         Store(std::exp(std::log(rho / (static_cast<long double>(cone.a) * cone.F)) / cone.n));
