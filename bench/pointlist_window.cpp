@@ -52,7 +52,12 @@ int main(int argc, char** argv) {
         const qint64 now = turns.nsecsElapsed();
         longestGap = std::max(longestGap, now - last);
         last = now;
-        // The view follows the rows as they come, as a user scrolling would.
+    });
+    // The view follows the rows as they come, as a user scrolling would: once a frame of a
+    // 60 Hz display.
+    QTimer scroll;
+    scroll.setInterval(16);
+    QObject::connect(&scroll, &QTimer::timeout, [&] {
         table->scrollTo(table->model()->index(
             static_cast<int>(window.model()->converted() % std::max(1, table->model()->rowCount())),
             0));
@@ -62,10 +67,12 @@ int main(int argc, char** argv) {
     clock.restart();
     turns.start();
     probe.start();
+    scroll.start();
     window.findChild<QPushButton*>(QStringLiteral("ConvertButton"))->click();
     while (!ended)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     probe.stop();
+    scroll.stop();
     const double converted = static_cast<double>(clock.nsecsElapsed()) / 1e9;
 
     clock.restart();

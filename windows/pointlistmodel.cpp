@@ -134,12 +134,21 @@ void PointListModel::addChunk(std::shared_ptr<const Chunk> chunk) {
         const std::size_t header = layout_.headerLine;
         return static_cast<int>(header != 0 && line >= header ? line - 1 : line);
     };
-    emit dataChanged(index(rowOf(first), 0), index(rowOf(last), columnCount() - 1));
+    changedFirst_ = changedFirst_ < 0 ? rowOf(first) : std::min(changedFirst_, rowOf(first));
+    changedLast_ = std::max(changedLast_, rowOf(last));
+}
+
+void PointListModel::showChanges() {
+    if (changedFirst_ < 0)
+        return;
+    emit dataChanged(index(changedFirst_, 0), index(changedLast_, columnCount() - 1));
+    changedFirst_ = changedLast_ = -1;
 }
 
 void PointListModel::endRun() {
     running_ = false;
     cachedRow_ = -1;
+    changedFirst_ = changedLast_ = -1;
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }

@@ -48,8 +48,11 @@ public:
     // The lines of chunk k, to convert (safe from another thread while a run goes on).
     std::unique_ptr<pointlist::Chunk> chunk(std::size_t k) const;
     std::size_t chunkCount() const { return (lineCount() + kChunkLines - 1) / kChunkLines; }
-    // Takes a converted chunk.
+    // Takes a converted chunk. The views hear of it at the next showChanges() (or endRun()),
+    // so that a fast run does not repaint them for every chunk.
     void addChunk(std::shared_ptr<const pointlist::Chunk> chunk);
+    // Tells the views of the rows converted since the last call.
+    void showChanges();
     // The run has ended; rows not converted by now are shown as such.
     void endRun();
     bool hasResults() const { return ran_; }
@@ -94,6 +97,8 @@ private:
         chunks_; // by chunk index, null until converted
     bool ran_ = false, running_ = false;
     std::size_t converted_ = 0, failed_ = 0;
+
+    int changedFirst_ = -1, changedLast_ = -1; // rows converted and not yet shown
 
     mutable int cachedRow_ = -1;
     mutable Cells cached_;

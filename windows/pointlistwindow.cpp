@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -220,6 +221,10 @@ PointListWindow::PointListWindow() {
     convert_->setDefault(true);
     cancel_ = button("CancelButton", tr("Cancel"));
     save_ = button("SaveButton", tr("Save…"));
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setSingleShot(true);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, &PointListWindow::showProgress);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("Progress"));
     progress_->setValue(0);
@@ -500,6 +505,7 @@ void PointListWindow::convert() {
     model_->startRun(parameters->command, layout);
     progress_->setRange(0, static_cast<int>(model_->chunkCount()));
     progress_->setValue(0);
+    chunksConverted_ = 0;
     cancelled_ = false;
     runner_ = std::thread([this, converter = converter_, layout, model = model_,
                            chunks = model_->chunkCount()] {
@@ -528,13 +534,24 @@ void PointListWindow::cancel() {
 
 void PointListWindow::chunkConverted(std::shared_ptr<const pointlist::Chunk> chunk) {
     model_->addChunk(std::move(chunk));
-    progress_->setValue(progress_->value() + 1);
+    ++chunksConverted_;
+    // Chunks arrive far faster than anyone reads: the window shows them a few times a second,
+    // leaving the cores to the conversion.
+    if (!progressTimer_->isActive())
+        progressTimer_->start();
+}
+
+void PointListWindow::showProgress() {
+    model_->showChanges();
+    progress_->setValue(chunksConverted_);
     updateStatus();
 }
 
 void PointListWindow::finishRun() {
     if (runner_.joinable())
         runner_.join();
+    progressTimer_->stop();
+    progress_->setValue(chunksConverted_);
     model_->endRun();
     table_->resizeColumnsToContents();
     updateStatus();

@@ -21,6 +21,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QTimer;
 class QPushButton;
 class QTableView;
 
@@ -69,6 +70,8 @@ private:
     void listOpened(bool ok, const QString& source);
     pointlist::Parameters readParameters() const;
     void chunkConverted(std::shared_ptr<const pointlist::Chunk> chunk);
+    // Shows the chunks converted since it last ran: table, progress bar and status line.
+    void showProgress();
     void finishRun();
     void updateStatus();
     void updateButtons();
@@ -93,6 +96,8 @@ private:
     QHBoxLayout* columnsLayout_;
     std::vector<QComboBox*> columnChoosers_;
 
+    QTimer* progressTimer_;
+    int chunksConverted_ = 0;
     std::thread runner_;
     std::atomic<bool> cancelled_{false};
     std::shared_ptr<const pointlist::RowConverter> converter_;
