@@ -66,6 +66,12 @@ std::string number(double v) {
     return geodesy::FormatNumber(v, kSeparator);
 }
 
+// A grid coordinate moved by a false easting or northing (added after a forward conversion,
+// subtracted, as its negative, before an inverse); without one it stays the very double.
+double shifted(double v, double offset) {
+    return offset == 0 ? v : Store(static_cast<ld>(v) + offset);
+}
+
 // A latitude read and stored, refused beyond the poles with a message naming the row's text.
 double latitude(const Input& in) {
     const double lat = Store(readAngle(in));
@@ -317,21 +323,14 @@ void RowConverter::compute(std::span<const Input> in, std::vector<std::string>& 
     case Command::Tm: {
         const double lat = Store(readAngle(in[0]));
         const double lon = Store(readAngle(in[1]));
-        geodesy::TmGrid grid = geodesy::TmForward(shape_, k0_, *lon0_, lat, lon, lat0_);
-        if (falseEasting_ != 0)
-            grid.x = Store(static_cast<ld>(grid.x) + falseEasting_);
-        if (falseNorthing_ != 0)
-            grid.y = Store(static_cast<ld>(grid.y) + falseNorthing_);
-        out = {number(grid.x), number(grid.y), number(grid.k)};
+        const geodesy::TmGrid grid = geodesy::TmForward(shape_, k0_, *lon0_, lat, lon, lat0_);
+        out = {number(shifted(grid.x, falseEasting_)), number(shifted(grid.y, falseNorthing_)),
+               number(grid.k)};
         break;
     }
     case Command::TmInverse: {
-        double x = Store(readNumber(in[0]));
-        double y = Store(readNumber(in[1]));
-        if (falseEasting_ != 0)
-            x = Store(static_cast<ld>(x) - falseEasting_);
-        if (falseNorthing_ != 0)
-            y = Store(static_cast<ld>(y) - falseNorthing_);
+        const double x = shifted(Store(readNumber(in[0])), -falseEasting_);
+        const double y = shifted(Store(readNumber(in[1])), -falseNorthing_);
         const geodesy::LatLon p = geodesy::TmInverseOfGrid(a_, f_, k0_, *lon0_, x, y, lat0_);
         out = {angleText(p.lat), angleText(p.lon)};
         break;
@@ -339,21 +338,13 @@ void RowConverter::compute(std::span<const Input> in, std::vector<std::string>& 
     case Command::Lambert: {
         const double phi = geodesy::LambertRadians(readAngle(in[0]));
         const double lan = geodesy::LambertRadians(readAngle(in[1]));
-        geodesy::LambertXY xy = geodesy::LambertForward(*cone_, phi, lan);
-        if (falseEasting_ != 0)
-            xy.x = Store(static_cast<ld>(xy.x) + falseEasting_);
-        if (falseNorthing_ != 0)
-            xy.y = Store(static_cast<ld>(xy.y) + falseNorthing_);
-        out = {number(xy.x), number(xy.y)};
+        const geodesy::LambertXY xy = geodesy::LambertForward(*cone_, phi, lan);
+        out = {number(shifted(xy.x, falseEasting_)), number(shifted(xy.y, falseNorthing_))};
         break;
     }
     case Command::LambertInverse: {
-        double x = Store(readNumber(in[0]));
-        double y = Store(readNumber(in[1]));
-        if (falseEasting_ != 0)
-            x = Store(static_cast<ld>(x) - falseEasting_);
-        if (falseNorthing_ != 0)
-            y = Store(static_cast<ld>(y) - falseNorthing_);
+        const double x = shifted(Store(readNumber(in[0])), -falseEasting_);
+        const double y = shifted(Store(readNumber(in[1])), -falseNorthing_);
         const geodesy::LatLonRadians p = geodesy::LambertInverse(*cone_, x, y);
         const double lat = geodesy::LambertDegrees(p.lat);
         const double lon = geodesy::LambertDegrees(p.lon);
