@@ -17,6 +17,8 @@
 #include <cmath>
 #include <vector>
 
+#include "flagshape.h"
+
 namespace {
 
 const char* const kId = "io.github.terravue.Terravue";
@@ -73,24 +75,9 @@ std::vector<Layer> icon() {
     pole.moveTo(147, 8);
     pole.lineTo(147, 70);
     layers.push_back({pole, {}, QColor(80, 50, 20), 8});
-    const QColor bands[3] = {QColor(0, 150, 60), QColor(250, 250, 250), QColor(210, 30, 40)};
-    for (int band = 0; band < 3; ++band) {
-        QPainterPath path;
-        const double top = 4 + band * 5.0;
-        path.moveTo(6, top);
-        path.cubicTo(12, top - 3, 18, top + 3, 29, top);
-        path.lineTo(29, top + 5);
-        path.cubicTo(18, top + 8, 12, top + 2, 6, top + 5);
-        path.closeSubpath();
-        layers.push_back({flag.map(path), bands[band], {}, 0});
-    }
-    QPainterPath outline;
-    outline.moveTo(6, 4);
-    outline.cubicTo(12, 1, 18, 7, 29, 4);
-    outline.lineTo(29, 19);
-    outline.cubicTo(18, 22, 12, 16, 6, 19);
-    outline.closeSubpath();
-    layers.push_back({flag.map(outline), {}, QColor(60, 60, 60), 3.2});
+    for (int band = 0; band < 3; ++band)
+        layers.push_back({flag.map(flagBand(band)), kFlagBands[band], {}, 0});
+    layers.push_back({flag.map(flagOutline()), {}, QColor(60, 60, 60), 3.2});
     return layers;
 }
 

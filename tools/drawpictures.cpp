@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "flagshape.h"
+
 #include <cmath>
 
 namespace {
@@ -82,28 +84,14 @@ QImage flag() {
     p.setPen(QPen(QColor(80, 50, 20), 2));
     p.drawLine(QPointF(5, 3), QPointF(5, 30));
     // A waving cloth in three bands.
-    const QColor bands[3] = {QColor(0, 150, 60), QColor(250, 250, 250), QColor(210, 30, 40)};
     for (int band = 0; band < 3; ++band) {
-        QPainterPath path;
-        const double top = 4 + band * 5.0;
-        path.moveTo(6, top);
-        path.cubicTo(12, top - 3, 18, top + 3, 29, top);
-        path.lineTo(29, top + 5);
-        path.cubicTo(18, top + 8, 12, top + 2, 6, top + 5);
-        path.closeSubpath();
         p.setPen(Qt::NoPen);
-        p.setBrush(bands[band]);
-        p.drawPath(path);
+        p.setBrush(kFlagBands[band]);
+        p.drawPath(flagBand(band));
     }
-    QPainterPath outline;
-    outline.moveTo(6, 4);
-    outline.cubicTo(12, 1, 18, 7, 29, 4);
-    outline.lineTo(29, 19);
-    outline.cubicTo(18, 22, 12, 16, 6, 19);
-    outline.closeSubpath();
     p.setPen(QPen(QColor(60, 60, 60), 0.8));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(outline);
+    p.drawPath(flagOutline());
     return image;
 }
 
