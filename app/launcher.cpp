@@ -164,6 +164,10 @@ void Launcher::placeBeside(QWidget* window) {
     placed_ << window;
 
     window->ensurePolished();
+    // A window laid out by the toolkit and never resized takes its natural size when first
+    // shown; take it now, so that the size placed is the size shown.
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
     const QRect launcher = frameGeometry();
     const QSize frameExtra(launcher.width() - width(), launcher.height() - height());
     QRect frame(QPoint(launcher.right() + 1, launcher.top() + cascade * titleBar),

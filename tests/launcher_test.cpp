@@ -8,8 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace terravue;
 using terravue::test::child;
@@ -29,6 +31,7 @@ private slots:
     void closingTheLauncherEndsTheProgram_data();
     void closingTheLauncherEndsTheProgram();
     void escapeDoesNothing();
+    void placesALaidOutWindowAtTheSizeItOpensAt();
 };
 
 void LauncherTest::showsItsInitialLayout() {
@@ -203,6 +206,28 @@ void LauncherTest::escapeDoesNothing() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::keyClick(&form, Qt::Key_Escape);
     QVERIFY(form.isVisible());
+}
+
+// A window laid out by the toolkit takes its size only when first shown; it is placed with that
+// size, not the toolkit's default for a window never shown: a narrow one goes beside the
+// launcher, not over it, and a wide one is not pushed off the screen's edge.
+void LauncherTest::placesALaidOutWindowAtTheSizeItOpensAt() {
+    Launcher form;
+    QWidget datum;
+    datum.setObjectName("DatumWindow");
+    auto* layout = new QVBoxLayout(&datum);
+    auto* content = new QWidget;
+    content->setFixedSize(200, 100);
+    layout->addWidget(content);
+    form.setWindows({.datum = [&] { return &datum; }});
+    test::showActive(&form);
+    child<QAction>(&form, "Datum1")->trigger();
+    QVERIFY(datum.isVisible());
+    QCOMPARE(datum.size(), datum.sizeHint());
+    const QRect frame = datum.frameGeometry();
+    QVERIFY2(!frame.intersects(form.frameGeometry()),
+             qPrintable(QStringLiteral("at %1,%2").arg(frame.left()).arg(frame.top())));
+    QVERIFY(form.screen()->availableGeometry().contains(frame));
 }
 
 QTEST_MAIN(LauncherTest)
