@@ -113,7 +113,7 @@ std::string ProjInput(std::string_view text) {
 
 // "'EPSG:32631' (WGS 84 / UTM zone 31N)": the text and, when it says something else, the name.
 std::string Named(std::string_view text, const SystemInfo& system) {
-    std::string named = "'" + std::string(text) + "'";
+    std::string named = "'" + Echoed(text) + "'";
     if (!system.name.empty() && system.name != text)
         named += " (" + system.name + ")";
     return named;
@@ -484,7 +484,7 @@ std::string DisplayText(const GeographicSystem& system) {
 }
 
 std::string NotAKnownSystem(std::string_view text) {
-    return "'" + std::string(text) + "' is not a known coordinate system";
+    return "'" + Echoed(text) + "' is not a known coordinate system";
 }
 
 std::string NotASupportedSystem(std::string_view text, const SystemInfo& system) {
@@ -497,7 +497,7 @@ std::string NotAGeographicSystem(std::string_view text, const SystemInfo& system
 }
 
 std::string NotAKnownOperation(std::string_view text) {
-    return "'" + std::string(text) +
+    return "'" + Echoed(text) +
            "' is not a known coordinate operation between two coordinate systems";
 }
 
@@ -538,6 +538,9 @@ struct DatumTransformation::State {
     System from;
     System to;
     std::vector<Area> areas; // in source coordinates; none: no area test
+    // The description of the operation last used (LastOperation), by its name.
+    std::string lastName;
+    std::optional<DatumOperation> last;
 
     // The point in the source system's coordinates as PROJ takes them (cs2cs's fourth
     // coordinate, no epoch, included), once the area test has passed.
@@ -686,6 +689,20 @@ DatumPoint DatumTransformation::Transform(double a, double b, double h) {
     const PJ_COORD c = state_->Input(a, b, h);
     const QuietFlags quiet;
     return state_->Apply(c);
+}
+
+DatumOperation DatumTransformation::LastOperation() {
+    State& s = *state_;
+    const QuietFlags quiet;
+    const Pj used(Proj().proj_trans_get_last_used_operation(s.operation.get()));
+    if (!used)
+        throw CommandError(CannotTransform(s.from.info, s.to.info, ProjReason(s.ctx.get())));
+    std::string name = OrEmpty(Proj().proj_get_name(used.get()));
+    if (!s.last || name != s.lastName) {
+        s.last = Description(s.ctx.get(), used.get());
+        s.lastName = std::move(name);
+    }
+    return *s.last;
 }
 
 DatumOperation DatumTransformation::OperationAt(double a, double b, double h) {

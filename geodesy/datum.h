@@ -186,6 +186,10 @@ public:
     // The operation Transform applies to that point, and any better one that lacks its grid.
     // Heavier than Transform (it consults the database): for a single point, not for a list.
     DatumOperation OperationAt(double a, double b, double h);
+    // The operation the last Transform applied: its name, code and accuracy, without looking for
+    // a better one (missingGrid is none). Light enough for every row of a list: the description
+    // is kept while the same operation is used.
+    DatumOperation LastOperation();
 
 private:
     struct State;
