@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace pointlist;
@@ -199,7 +200,9 @@ TEST(RowConverter, FailsARowWithTheWindowsMessage) {
         {utm, {"35", ""}, "'' is not a valid floating point value."},
         {utm, {"35 N", "-51 E"}, "'-51 E' is not a valid floating point value."},
         {utm, {"35"}, "The row has no column 2."},
-        {utm, {"35", "1E400"}, "'1E400' is not a valid floating point value."},
+        // A number in exponent notation is read as the window reads its degrees field: beyond a
+        // double, it overflows where it is stored.
+        {utm, {"35", "1E400"}, "Floating point overflow."},
         {utmInverse, {"1E400", "0"}, "Floating point overflow."},
         {azimuth, {"35", "51", "35", "51"}, "Invalid floating point operation."},
     };
@@ -398,23 +401,26 @@ TEST(Columns, APairInOneFieldGivesTheSameResults) {
               "'35.5' is not a valid floating point value.");
 }
 
-// Lines come back with their ends, a byte-order mark is noticed, and a line longer than the
-// buffer comes back whole.
+// Lines come back with their ends, a byte-order mark is noticed, a line longer than the buffer
+// but within the bound comes back whole, and one past the bound comes back empty, marked, with
+// the reading going on after it.
 TEST(LineReader, ReadsEveryLine) {
-    const std::string longLine(3 << 20, 'x');
+    const std::string longLine(kMaxLine, 'x');
+    const std::string tooLong(3 << 20, 'y');
     const std::string text = "\xef\xbb\xbf"
                              "a,b\r\nc\n\n" +
-                             longLine + "\nlast";
+                             longLine + "\r\n" + tooLong + "\nlast";
     std::FILE* file = ::fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
     ASSERT_NE(file, nullptr);
     LineReader reader(file);
-    std::vector<std::pair<std::string, std::string>> lines;
+    std::vector<std::tuple<std::string, std::string, bool>> lines;
     while (const auto line = reader.next())
-        lines.emplace_back(std::string(*line), std::string(reader.lineEnd()));
+        lines.emplace_back(std::string(*line), std::string(reader.lineEnd()), reader.tooLong());
     std::fclose(file);
     EXPECT_TRUE(reader.hadByteOrderMark());
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"a,b", "\r\n"}, {"c", "\n"}, {"", "\n"}, {longLine, "\n"}, {"last", ""}};
+    const std::vector<std::tuple<std::string, std::string, bool>> expected = {
+        {"a,b", "\r\n", false}, {"c", "\n", false},  {"", "\n", false},
+        {longLine, "\r\n", false}, {"", "\n", true}, {"last", "", false}};
     EXPECT_EQ(lines, expected);
 }
 
