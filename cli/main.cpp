@@ -47,9 +47,9 @@ int run(int argc, char** argv) {
         cli::UsageError(cli::Describe(e, command));
     }
 
-    const std::string inputName =
-        options.input.empty() || options.input == "-" ? std::string("standard input")
-                                                      : "'" + options.input + "'";
+    const std::string inputName = options.input.empty() || options.input == "-"
+                                      ? std::string("standard input")
+                                      : "'" + options.input + "'";
     std::FILE* input = stdin;
     if (!options.input.empty() && options.input != "-") {
         input = std::fopen(options.input.c_str(), "rb");

@@ -115,8 +115,8 @@ std::string FieldCountMessage(std::size_t fields, const Layout& layout, bool ang
         message += "a field that holds a comma is quoted (\"Rio, RJ\"), and numbers take the "
                    "point as decimal separator.";
     else
-        message += "a field that holds a " + std::string(delimiterName(layout.delimiter)) +
-                   " is quoted.";
+        message +=
+            "a field that holds a " + std::string(delimiterName(layout.delimiter)) + " is quoted.";
     return message;
 }
 

@@ -400,8 +400,8 @@ std::optional<std::string_view> LineReader::next() {
         const char* start = buffer_.data() + begin_;
         const void* nl = std::memchr(buffer_.data() + scanned, lineBreak_, end_ - scanned);
         if (nl) {
-            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) -
-                                                            buffer_.data());
+            const std::size_t at =
+                static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_.data());
             const std::string_view line(start, at - begin_);
             begin_ = at + 1;
             lineEnd_ = lineBreak_ == '\n' ? "\n" : "\r";

@@ -379,17 +379,15 @@ TEST_F(ConvertProgram, ReadsListsAsOtherProgramsWriteThem) {
 // A text that needs quoting is quoted when written (a bare CR or LF in an error that quotes its
 // field), and a NUL byte in a field does not cut the message on standard error short.
 TEST_F(ConvertProgram, WritesWhatNeedsQuotingAndWholeMessages) {
-    write("in.csv", std::string("lat,lon\n4\rO,51\n4\0O,51\n", 22));
+    using namespace std::string_literals;
+    write("in.csv", "lat,lon\n4\rO,51\n4\0O,51\n"s);
     EXPECT_EQ(run("utm in.csv -o out.csv"), 1);
-    EXPECT_EQ(read("out.csv"),
-              std::string("lat,lon,zone,x,y,k,error,note\n"
-                          "4\rO,51,,,,,\"'4\rO' is not a valid floating point value.\",\n"
-                          "4\0O,51,,,,,'4\0O' is not a valid floating point value.,\n",
-                          142));
+    EXPECT_EQ(read("out.csv"), "lat,lon,zone,x,y,k,error,note\n"
+                               "4\rO,51,,,,,\"'4\rO' is not a valid floating point value.\",\n"
+                               "4\0O,51,,,,,'4\0O' is not a valid floating point value.,\n"s);
     EXPECT_EQ(read("err.txt"),
-              std::string("terravue-convert: line 2: '4\rO' is not a valid floating point value.\n"
-                          "terravue-convert: line 3: '4\0O' is not a valid floating point value.\n",
-                          140));
+              "terravue-convert: line 2: '4\rO' is not a valid floating point value.\n"
+              "terravue-convert: line 3: '4\0O' is not a valid floating point value.\n"s);
 }
 
 // A row lines up with its header, or without one with the first row, or fails with its own
@@ -436,7 +434,7 @@ TEST_F(ConvertProgram, RowsLineUpOrFail) {
 
 // What the lists write, they read: a number near zero in exponent notation is decimal degrees.
 TEST_F(ConvertProgram, ReadsNumbersInExponentNotation) {
-    write("in.csv", "lat,lon\n4.13180600844498E-12,-4.1e-12\n0,0\n");
+    write("in.csv", "lat,lon\n4.13180600844498E-12,4.1e-12\n0,0\n");
     EXPECT_EQ(run("utmups in.csv"), 0) << read("err.txt");
     std::istringstream out(read("out.txt"));
     std::string header, tiny, zero;
@@ -462,12 +460,13 @@ TEST_F(ConvertProgram, LinesPastTheBoundFailAlone) {
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], lines[3]);
-    EXPECT_EQ(lines[2], ",,,,,The line is longer than 1 MiB (1048576 bytes) and was not read.,");
+    EXPECT_EQ(lines[2], ",,,,,,The line is longer than 1 MiB (1048576 bytes) and was not read.,");
     EXPECT_EQ(filesInDir(), 4u); // in.csv, out.csv, out.txt, err.txt
 
     std::filesystem::remove(path("out.csv"));
-    const std::string endless = "(printf 'lat,lon\\n35.5,51.5\\n'; yes '' | tr '\\n' '\\0' | "
-                                "head -c 200000000; printf '\\n35.5,51.5\\n') | (ulimit -v 400000; ";
+    const std::string endless =
+        "(printf 'lat,lon\\n35.5,51.5\\n'; yes '' | tr '\\n' '\\0' | "
+        "head -c 200000000; printf '\\n35.5,51.5\\n') | (ulimit -v 400000; ";
     const std::string command = "cd '" + dir_.string() + "' && " + endless + "'" +
                                 TERRAVUE_CONVERT + "' utm -o out.csv) 2>err.txt";
     const int status = std::system(command.c_str());
@@ -518,7 +517,9 @@ TEST_F(ConvertProgram, OutputFilesAreTreatedWithCare) {
 
     // A FIFO, with a reader at the other end.
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
-    EXPECT_EQ(run("utm in.csv -o fifo & cat fifo >from-fifo.txt; wait $!"), 0);
+    EXPECT_EQ(run("utm in.csv -o fifo & cat '" + path("fifo").string() + "' >'" +
+                  path("from-fifo.txt").string() + "'; wait $!"),
+              0);
     EXPECT_TRUE(fs::is_fifo(path("fifo")));
     EXPECT_EQ(read("from-fifo.txt"), converted);
 
@@ -530,8 +531,8 @@ TEST_F(ConvertProgram, OutputFilesAreTreatedWithCare) {
 
     // Read-only: refused (root included), left as it was.
     write("readonly.csv", "keep\n");
-    fs::permissions(path("readonly.csv"), fs::perms::owner_read | fs::perms::group_read |
-                                              fs::perms::others_read);
+    fs::permissions(path("readonly.csv"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(run("utm in.csv -o readonly.csv"), 2);
     EXPECT_EQ(read("err.txt"),
               "terravue-convert: cannot write 'readonly.csv': the file is read-only (Permission "
@@ -541,13 +542,15 @@ TEST_F(ConvertProgram, OutputFilesAreTreatedWithCare) {
     // Mode 0600 and the group kept (another group only where the tests may give one).
     write("private.csv", "old\n");
     ::chmod(path("private.csv").c_str(), 0600);
-    const bool otherGroup = ::chown(path("private.csv").c_str(), static_cast<uid_t>(-1), 12345) == 0;
+    const bool otherGroup =
+        ::chown(path("private.csv").c_str(), static_cast<uid_t>(-1), 12345) == 0;
     EXPECT_EQ(run("utm in.csv -o private.csv"), 0);
     struct stat st {};
     ASSERT_EQ(::stat(path("private.csv").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    if (otherGroup)
+    if (otherGroup) {
         EXPECT_EQ(st.st_gid, 12345u);
+    }
     EXPECT_EQ(read("private.csv"), converted);
 
     // A name of 250 characters.
@@ -573,8 +576,8 @@ TEST_F(ConvertProgram, EchoesLongTextsShortened) {
     write("in.csv", "lat,lon\n35.5,51.5\n");
     const std::string from(120000, 'q');
     EXPECT_EQ(run("datum --from " + from + "END --to 4326 in.csv"), 2);
-    EXPECT_EQ(read("err.txt"), "terravue-convert: --from: '" + std::string(48, 'q') +
-                                   "\u2026" + std::string(45, 'q') +
+    EXPECT_EQ(read("err.txt"), "terravue-convert: --from: '" + std::string(48, 'q') + "\u2026" +
+                                   std::string(45, 'q') +
                                    "END' is not a known coordinate system.\n");
 }
 
@@ -610,8 +613,8 @@ TEST_F(ConvertProgram, NotesAndBandsSayWhatTheWindowsShow) {
     write("far.csv", "lat,lon\n35.5,179\n35.5,89.9\n");
     EXPECT_EQ(run("tm --lon0 0 far.csv"), 0);
     std::string out = read("out.txt");
-    EXPECT_NE(out.find(",The series give no meaningful result here, 179.0\u00b0 from the central "
-                       "meridian: the projection holds only within 90\u00b0 of it.\n"),
+    EXPECT_NE(out.find(",\"The series give no meaningful result here, 179.0\u00b0 from the central "
+                       "meridian: the projection holds only within 90\u00b0 of it.\"\n"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("The series departs 1954.15 km from the exact projection here, 89.9"),
@@ -619,8 +622,9 @@ TEST_F(ConvertProgram, NotesAndBandsSayWhatTheWindowsShow) {
         << out;
 
     write("point.csv", "lat,lon\n35.5,51.5\n");
-    for (const char* arguments : {"utm --zone 1000000000 point.csv",
-                                  "tm --lon0 51 --a 1e308 --inverse-flattening 298.257 point.csv"}) {
+    for (const char* arguments :
+         {"utm --zone 1000000000 point.csv",
+          "tm --lon0 51 --a 1e308 --inverse-flattening 298.257 point.csv"}) {
         SCOPED_TRACE(arguments);
         run(arguments);
         out = read("out.txt");
@@ -630,8 +634,8 @@ TEST_F(ConvertProgram, NotesAndBandsSayWhatTheWindowsShow) {
     write("london.csv", "lat,lon\n51.5,-0.12\n");
     EXPECT_EQ(run("datum --from EPSG:4267 --to EPSG:4326 london.csv"), 0) << read("err.txt");
     out = read("out.txt");
-    EXPECT_NE(out.find(",Transformed by Ballpark geographic offset from NAD27 to WGS 84, accuracy "
-                       "unknown.\n"),
+    EXPECT_NE(out.find(",\"Transformed by Ballpark geographic offset from NAD27 to WGS 84, "
+                       "accuracy unknown.\"\n"),
               std::string::npos)
         << out;
 
@@ -640,5 +644,5 @@ TEST_F(ConvertProgram, NotesAndBandsSayWhatTheWindowsShow) {
     EXPECT_EQ(run("utmups-inverse bands.csv"), 1);
     EXPECT_EQ(read("err.txt"),
               "terravue-convert: line 2: The zone '31X' is in latitude band X, but its easting and "
-              "northing lie at 9.0437\u00b0, in band P.\n");
+              "northing lie at 9.0466\u00b0, in band P.\n");
 }

@@ -210,10 +210,22 @@ void LauncherTest::unusableRememberedValuesShowNoBox_data() {
     QTest::addColumn<QString>("inverseFlattening");
     QTest::addColumn<QString>("shownA");
     QTest::addColumn<QString>("shownInverseFlattening");
-    QTest::newRow("a negative, 1/f zero") << "-1" << "0" << "-1" << "298.26";
-    QTest::newRow("a not a number") << "abc" << "298.3" << "6378137" << "298.3";
-    QTest::newRow("1/f not a number") << "6378388" << "2x" << "6378388" << "298.26";
-    QTest::newRow("a beyond a double") << "1E400" << "300" << "6378137" << "300";
+    QTest::newRow("a negative, 1/f zero") << "-1"
+                                          << "0"
+                                          << "-1"
+                                          << "298.26";
+    QTest::newRow("a not a number") << "abc"
+                                    << "298.3"
+                                    << "6378137"
+                                    << "298.3";
+    QTest::newRow("1/f not a number") << "6378388"
+                                      << "2x"
+                                      << "6378388"
+                                      << "298.26";
+    QTest::newRow("a beyond a double") << "1E400"
+                                       << "300"
+                                       << "6378137"
+                                       << "300";
 }
 
 // A remembered a or 1/f that cannot be read (edited by hand in the settings file) is dropped for

@@ -419,8 +419,8 @@ TEST(LineReader, ReadsEveryLine) {
     std::fclose(file);
     EXPECT_TRUE(reader.hadByteOrderMark());
     const std::vector<std::tuple<std::string, std::string, bool>> expected = {
-        {"a,b", "\r\n", false}, {"c", "\n", false},  {"", "\n", false},
-        {longLine, "\r\n", false}, {"", "\n", true}, {"last", "", false}};
+        {"a,b", "\r\n", false},    {"c", "\n", false}, {"", "\n", false},
+        {longLine, "\r\n", false}, {"", "\n", true},   {"last", "", false}};
     EXPECT_EQ(lines, expected);
 }
 

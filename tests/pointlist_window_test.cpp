@@ -612,8 +612,8 @@ void PointListWindowTest::readsAFifoWithoutFreezing() {
     QCOMPARE(statusText(form), QStringLiteral("3 converted, 0 failed, 0 with notes"));
 
     QCOMPARE(boxesDuring([&] { QVERIFY(!form.openFile(dir.path())); }),
-             QStringList{QStringLiteral("Cannot read '%1': it is a folder, not a file")
-                             .arg(dir.path())});
+             QStringList{
+                 QStringLiteral("Cannot read '%1': it is a folder, not a file").arg(dir.path())});
 }
 
 // Closing the window, or quitting from the launcher, while a list converts asks as it does

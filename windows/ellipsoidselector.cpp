@@ -93,8 +93,8 @@ EllipsoidSelector::EllipsoidSelector(QWidget* window, QWidget* parent, Rules rul
 bool EllipsoidSelector::usableNumber(const QString& text, bool inverseFlattening) {
     geodesy::fp::Clear();
     try {
-        const double v = geodesy::fp::Store(
-            geodesy::ParseNumber(text.toStdString(), decimalSeparatorUtf8()));
+        const double v =
+            geodesy::fp::Store(geodesy::ParseNumber(text.toStdString(), decimalSeparatorUtf8()));
         if (inverseFlattening)
             geodesy::FlatteningOf(v);
         geodesy::fp::Check();

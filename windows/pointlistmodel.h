@@ -121,8 +121,8 @@ private:
     int errorColumn() const;
     int noteColumn() const;
 
-    std::string text_;                  // the lines with their line ends
-    std::vector<std::size_t> lineEnds_; // where each line (with its end) ends
+    std::string text_;                     // the lines with their line ends
+    std::vector<std::size_t> lineEnds_;    // where each line (with its end) ends
     std::vector<std::size_t> lineNumbers_; // the file's line of each, when a record spans lines
     std::vector<std::uint32_t> tooLong_;   // lines longer than pointlist::kMaxLine, ascending
     bool byteOrderMark_ = false;

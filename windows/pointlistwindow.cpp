@@ -197,10 +197,11 @@ PointListWindow::PointListWindow() {
     connect(readTimer_, &QTimer::timeout, this, [this] {
         const std::size_t bytes = bytesRead_;
         if (readSize_ > 0)
-            progress_->setValue(static_cast<int>(std::min<std::size_t>(
-                1000, bytes * 1000 / std::max<std::size_t>(readSize_, 1))));
-        status_->setText(tr("Reading… %1 read").arg(QLocale().formattedDataSize(
-            static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat)));
+            progress_->setValue(static_cast<int>(
+                std::min<std::size_t>(1000, bytes * 1000 / std::max<std::size_t>(readSize_, 1))));
+        status_->setText(tr("Reading… %1 read")
+                             .arg(QLocale().formattedDataSize(static_cast<qint64>(bytes), 1,
+                                                              QLocale::DataSizeSIFormat)));
     });
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("Progress"));
