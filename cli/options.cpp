@@ -357,7 +357,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--quiet" && !inlineValue) {
             o.quiet = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            UsageError("unknown option '" + arg + "' (see --help)");
+            UsageError("unknown option '" + geodesy::Echoed(arg) + "' (see --help)");
         } else {
             g.positional.push_back(arg);
         }
@@ -366,7 +366,7 @@ Options ParseOptions(int argc, char** argv) {
         UsageError("no command given (see --help)");
     const commands::Command* command = commands::FindCommand(g.positional[0]);
     if (command == nullptr)
-        UsageError("unknown command '" + g.positional[0] + "' (see --help)");
+        UsageError("unknown command '" + geodesy::Echoed(g.positional[0]) + "' (see --help)");
     o.parameters.command = command;
     if (g.positional.size() > 2)
         UsageError("more than one input file given");

@@ -77,7 +77,7 @@ void OutputFile::refuse(const std::string& reason) const {
     throw std::runtime_error("cannot write " + quoted(path_) + ": " + reason);
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path) {
+OutputFile::OutputFile(const std::string& path, Wait wait) : path_(path) {
     if (path.empty() || path == "-") {
         file_ = stdout;
         return;
@@ -93,9 +93,14 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
         refuse("it is a directory, not a file");
     if (exists && !S_ISREG(st.st_mode)) {
         // A device, a FIFO: written into as it is, as the shell's > does.
-        const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        const int flags = wait == Wait::Never ? O_NONBLOCK : 0;
+        const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags);
+        if (fd < 0 && errno == ENXIO && S_ISFIFO(st.st_mode))
+            refuse("no program reads from the FIFO");
         if (fd < 0)
             refuse(std::strerror(errno));
+        if (flags != 0) // the writing itself waits for the reader, as it does for the shell
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         file_ = ::fdopen(fd, "wb");
         if (file_ == nullptr) {
             const int error = errno;

@@ -18,10 +18,14 @@ namespace pointlist {
 
 class OutputFile {
 public:
+    // Whether opening a FIFO waits for a program to read it (as the shell's > does), or fails
+    // at once when none does (for a window, which must not freeze).
+    enum class Wait { ForReader, Never };
+
     // Creates the temporary file (or opens the device); an empty path or "-" writes standard
     // output instead. Throws std::runtime_error with a one-line message ("cannot write 'path':
     // reason").
-    explicit OutputFile(const std::string& path);
+    explicit OutputFile(const std::string& path, Wait wait = Wait::ForReader);
     // Abandons the file unless it was committed.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;

@@ -495,6 +495,23 @@ TEST_F(ConvertProgram, AFailedWriteEndsTheRunWithAMessage) {
         EXPECT_EQ(read("err.txt"),
                   "terravue-convert: cannot write standard output: No space left on device\n");
     }
+    // -o onto a small file system of its own, where the machine lets the tests mount one: the
+    // same message, and nothing left on it.
+    fs::create_directories(path("small"));
+    const std::string small = path("small").string();
+    if (std::system(("mount -t tmpfs -o size=1m tmpfs '" + small + "' 2>/dev/null").c_str()) != 0)
+        return;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const std::string command = "cd '" + dir_.string() + "' && " + rows + " | '" +
+                                    TERRAVUE_CONVERT + "' utm --quiet -o small/out.csv 2>err.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_EQ(read("err.txt"),
+                  "terravue-convert: cannot write 'small/out.csv': No space left on device\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(path("small")), {}), 0);
+    }
+    EXPECT_EQ(std::system(("umount '" + small + "'").c_str()), 0);
 }
 
 // -o treats what its name points to as careful tools do: a symbolic link is followed and its
@@ -517,7 +534,8 @@ TEST_F(ConvertProgram, OutputFilesAreTreatedWithCare) {
 
     // A FIFO, with a reader at the other end.
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
-    EXPECT_EQ(run("utm in.csv -o fifo & cat '" + path("fifo").string() + "' >'" +
+    // (A reader that waits at most 20 s: a program that left no writer would hang the test.)
+    EXPECT_EQ(run("utm in.csv -o fifo & timeout 20 cat '" + path("fifo").string() + "' >'" +
                   path("from-fifo.txt").string() + "'; wait $!"),
               0);
     EXPECT_TRUE(fs::is_fifo(path("fifo")));

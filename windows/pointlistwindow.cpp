@@ -789,12 +789,25 @@ void PointListWindow::convert() {
             return !cancelled_;
         };
         bool ok = true;
-        for (std::size_t k = 0; ok && k < chunks && !cancelled_; ++k)
-            ok = workers.submit(model->chunk(k), take);
-        if (ok && !cancelled_)
-            workers.finish(take);
+        bool outOfMemory = false;
+        try {
+            for (std::size_t k = 0; ok && k < chunks && !cancelled_; ++k)
+                ok = workers.submit(model->chunk(k), take);
+            if (ok && !cancelled_)
+                workers.finish(take);
+        } catch (const std::bad_alloc&) {
+            // The rows converted so far stay; the rest are not converted.
+            workers.stop();
+            outOfMemory = true;
+        }
         QMetaObject::invokeMethod(
-            this, [this] { finishRun(); }, Qt::QueuedConnection);
+            this,
+            [this, outOfMemory] {
+                finishRun();
+                if (outOfMemory)
+                    showError(this, tr("There is not enough memory to convert the whole list."));
+            },
+            Qt::QueuedConnection);
     });
     updateStatus();
     updateButtons();
@@ -888,7 +901,9 @@ bool PointListWindow::saveFile(const QString& path) {
     if (running() || !model_->hasResults())
         return false;
     try {
-        pointlist::OutputFile output(QFile::encodeName(path).toStdString());
+        // A FIFO no program reads yet is refused rather than wait with the window frozen.
+        pointlist::OutputFile output(QFile::encodeName(path).toStdString(),
+                                     pointlist::OutputFile::Wait::Never);
         std::vector<char> buffer(1 << 20);
         std::setvbuf(output.file(), buffer.data(), _IOFBF, buffer.size());
         model_->write(output);
