@@ -113,9 +113,12 @@ std::optional<Departure> Note(const TmProjection& p, LatLon position, double x, 
         return std::nullopt;
     // 90 degrees or more from the central meridian the exact projection has no point to compare
     // with: the series' result has no meaning there at all.
-    const double away = DegreesFromCentralMeridian(position.lon, p.lon0);
-    if (AllFinite({p.a, p.f, p.k0, p.lat0, position.lat, x, y}) && away >= 90)
-        return Departure{std::numeric_limits<double>::infinity(), away};
+    // (Every value finite first: an ordered comparison with a NaN would raise a fault.)
+    if (AllFinite({p.a, p.f, p.k0, p.lon0, p.lat0, position.lat, position.lon, x, y})) {
+        const double away = DegreesFromCentralMeridian(position.lon, p.lon0);
+        if (away >= 90)
+            return Departure{std::numeric_limits<double>::infinity(), away};
+    }
     const std::optional<double> metres = Departs(p, position, x, y);
     if (!metres || !(*metres > kDepartureThreshold))
         return std::nullopt;

@@ -190,23 +190,26 @@ bool ChunkReader::take(Chunk& chunk) {
     const std::size_t number = ++lineNumber_;
     const std::size_t start = chunk.text.size();
     bool tooLong = lines_.tooLong();
+    std::string_view end = lines_.lineEnd(); // a literal: stays valid through next()
     chunk.text += *line;
     if (!tooLong && line->find('"') != std::string_view::npos && !carriesNoRow(*line)) {
         // A quoted field may hold line breaks: the record goes on while a quote is open, up to
         // the bound.
         QuoteScan scan(found_ ? layout_.delimiter : detectDelimiter(*line));
         scan.feed(*line);
-        while (scan.open() && !lines_.lineEnd().empty()) {
-            chunk.text += lines_.lineEnd();
+        while (scan.open() && !end.empty()) {
             const auto more = lines_.next();
             if (!more)
-                break;
+                break; // the end of the file: the record ends with its last line
             ++lineNumber_;
             if (lines_.tooLong() || chunk.text.size() - start + more->size() > kMaxLine) {
                 tooLong = true;
+                end = lines_.lineEnd();
                 break;
             }
+            chunk.text += end;
             chunk.text += *more;
+            end = lines_.lineEnd();
             scan.feed(*more);
         }
     }
@@ -214,7 +217,7 @@ bool ChunkReader::take(Chunk& chunk) {
         chunk.text.resize(start);
         chunk.tooLong.push_back(static_cast<std::uint32_t>(k));
     }
-    chunk.text += lines_.lineEnd();
+    chunk.text += end;
     chunk.lineEnds.push_back(chunk.text.size());
     if (!chunk.lineNumbers.empty() || lineNumber_ != number) {
         for (std::size_t i = chunk.lineNumbers.size(); i < k; ++i)

@@ -613,7 +613,7 @@ void PointListWindowTest::readsAFifoWithoutFreezing() {
 
     QCOMPARE(boxesDuring([&] { QVERIFY(!form.openFile(dir.path())); }),
              QStringList{
-                 QStringLiteral("Cannot read '%1': it is a folder, not a file").arg(dir.path())});
+                 QStringLiteral("Cannot read '%1': it is a folder, not a file.").arg(dir.path())});
 }
 
 // Closing the window, or quitting from the launcher, while a list converts asks as it does

@@ -2,6 +2,7 @@
 
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
+#include "geodesy/numbertext.h"
 #include "windows/board.h"
 #include "windows/commandrun.h"
 #include "windows/fieldtext.h"

@@ -55,8 +55,10 @@ std::unique_ptr<PointListModel::List> PointListModel::read(std::FILE* file) {
     }
     list->byteOrderMark = reader.hadByteOrderMark();
     list->failed = reader.failed();
-    if (list->failed)
-        *list = List{.failed = true};
+    if (list->failed) {
+        *list = List();
+        list->failed = true;
+    }
     list->text.shrink_to_fit();
     list->lineEnds.shrink_to_fit();
     return list;

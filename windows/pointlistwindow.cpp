@@ -593,24 +593,24 @@ bool PointListWindow::openFile(const QString& path) {
         auto* source = new ReadSource{fd, !regular, &bytesRead_, &readCancelled_};
         std::FILE* file = ::fopencookie(source, "rb", {readSource, nullptr, nullptr, closeSource});
         std::shared_ptr<PointListModel::List> list;
-        QString error;
+        QString failure;
         if (file == nullptr) {
             closeSource(source);
-            error = QString::fromLocal8Bit(std::strerror(errno));
+            failure = QString::fromLocal8Bit(std::strerror(errno));
         } else {
             try {
                 list = PointListModel::read(file);
             } catch (const std::bad_alloc&) {
-                error = tr("there is not enough memory for it");
+                failure = tr("there is not enough memory for it");
             }
             std::fclose(file);
         }
         if (list && list->failed && !readCancelled_)
-            error = tr("the file could not be read");
+            failure = tr("the file could not be read");
         QMetaObject::invokeMethod(
             this,
-            [this, list, path, error] {
-                readFinished(std::static_pointer_cast<void>(list), path, error);
+            [this, list, path, failure] {
+                readFinished(std::static_pointer_cast<void>(list), path, failure);
             },
             Qt::QueuedConnection);
     });
