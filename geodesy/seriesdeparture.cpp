@@ -201,7 +201,23 @@ std::optional<Departure> InverseDepartureNote(const TmProjection& p, double x, d
     return Note(p, position, x, y);
 }
 
+namespace {
+std::string NoteText(const Departure& d, std::string_view separator);
+} // namespace
+
 std::string DepartureNoteText(const Departure& d, std::string_view separator) {
+    // A departure near the largest double overflows on its way to centimetres: the text is
+    // written all the same, and the flags are left as they were.
+    std::fenv_t environment;
+    std::feholdexcept(&environment);
+    std::string text = NoteText(d, separator);
+    std::fesetenv(&environment);
+    return text;
+}
+
+namespace {
+
+std::string NoteText(const Departure& d, std::string_view separator) {
     if (!std::isfinite(d.metres))
         return "The series give no meaningful result here, " +
                WithSeparator(Fixed(d.degrees, 1), separator) +
@@ -221,5 +237,7 @@ std::string DepartureNoteText(const Departure& d, std::string_view separator) {
            " from the exact projection here, " + WithSeparator(Fixed(d.degrees, 1), separator) +
            "\u00b0 from the central meridian.";
 }
+
+} // namespace
 
 } // namespace geodesy

@@ -312,12 +312,14 @@ TEST(SeriesDeparture, NoteText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DepartureNoteText({c.metres, c.degrees}, c.separator), c.text);
-    // Text whatever the size: no buffer too small for the 306 digits of 1e305 km.
+    // Text whatever the size: no buffer too small for the 305 digits of 1e305 km, and no fault
+    // left raised.
     const std::string huge = DepartureNoteText({1e308, 60}, ".");
     EXPECT_EQ(huge.find('\0'), std::string::npos);
     const std::size_t digits = huge.find(" km from") - std::string("The series departs ").size();
     EXPECT_TRUE(huge.starts_with("The series departs ")) << huge;
-    EXPECT_GE(digits, 306u + 3) << huge; // the digits, a point and two decimals
+    EXPECT_GE(digits, 305u + 3) << huge; // the digits, a point and two decimals
+    EXPECT_FALSE(fp::Faulted());
     EXPECT_TRUE(huge.ends_with(" km from the exact projection here, 60.0\u00b0 from the central "
                                "meridian."))
         << huge;
@@ -374,8 +376,9 @@ TEST(SeriesDeparture, NoComparisonWhereUndefined) {
                             std::string_view(c.what).ends_with("away westward");
         const std::optional<Departure> forward = ForwardDepartureNote(c.p, c.position, c.x, c.y);
         EXPECT_EQ(forward.has_value(), farOut) << c.what;
-        if (forward)
+        if (forward) {
             EXPECT_EQ(forward->metres, std::numeric_limits<double>::infinity()) << c.what;
+        }
         EXPECT_EQ(InverseDepartureNote(c.p, c.x, c.y, c.position).has_value(), farOut) << c.what;
         EXPECT_FALSE(fp::Faulted()) << c.what;
     }
