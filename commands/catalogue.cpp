@@ -571,10 +571,9 @@ public:
         } else if (out.wants(kNote)) {
             // A list shows no operation: an operation of unknown accuracy (PROJ's ballpark
             // offsets, no shift at all between two datums) is said in the row's note.
-            const geodesy::DatumOperation used =
-                AtStep(point, [&] { return here.LastOperation(); });
-            if (used.accuracy < 0)
-                out.text(kNote, "Transformed by " + OperationText(used) + ".");
+            const std::optional<geodesy::DatumOperation> unknown = here.UnknownAccuracyOfLast();
+            if (unknown)
+                out.text(kNote, "Transformed by " + OperationText(*unknown) + ".");
         }
     }
 };

@@ -27,24 +27,29 @@ char delimiterChar(Delimiter d) {
     return ' ';
 }
 
-// Whether a text holds any of three characters; eight bytes at a time, as a field is looked at
-// for every row written (find_first_of would search the set once per character).
-bool holdsAny(std::string_view text, char a, char b, char c) {
+// Whether a field must be quoted to read back as written: it holds a quote, the delimiter (for
+// blanks a space or a tab), a CR or an LF. Eight bytes at a time, as a field is looked at for
+// every row written (find_first_of would search the set once per character).
+bool holdsSpecial(std::string_view text, char delimiter, char other) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
     const auto spread = [](char x) { return kOnes * static_cast<unsigned char>(x); };
-    // Whether a word has a zero byte (exact as a yes or no).
-    const auto hasZero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
-    const std::uint64_t wa = spread(a), wb = spread(b), wc = spread(c);
+    // Non-zero when a word has a zero byte (exact as a yes or no).
+    const auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const std::uint64_t wq = spread('"'), wd = spread(delimiter), wo = spread(other),
+                        wr = spread('\r'), wn = spread('\n');
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, 8);
-        if (hasZero(word ^ wa) || hasZero(word ^ wb) || hasZero(word ^ wc))
+        if ((zeroByte(word ^ wq) | zeroByte(word ^ wd) | zeroByte(word ^ wo) | zeroByte(word ^ wr) |
+             zeroByte(word ^ wn)) != 0)
             return true;
     }
-    for (; i < text.size(); ++i)
-        if (text[i] == a || text[i] == b || text[i] == c)
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == delimiter || c == other || c == '\r' || c == '\n')
             return true;
+    }
     return false;
 }
 
@@ -167,8 +172,7 @@ void appendField(std::string& row, std::string_view field, Delimiter d, bool fir
     const char delimiter = delimiterChar(d);
     if (!first)
         row += delimiter;
-    bool quote = holdsAny(field, '"', delimiter, d == Delimiter::Blanks ? '\t' : delimiter) ||
-                 holdsAny(field, '\r', '\n', '\n');
+    bool quote = holdsSpecial(field, delimiter, d == Delimiter::Blanks ? '\t' : delimiter);
     if (!field.empty() && (isBlank(field.front()) || isBlank(field.back())))
         quote = true;
     if (field.empty() && d == Delimiter::Blanks)
