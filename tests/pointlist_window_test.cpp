@@ -110,6 +110,8 @@ private slots:
     void fitsALaptopAtTwiceTheSize();
     void commandAndParametersAreRemembered();
     void readsAFifoWithoutFreezing();
+    void readsListsAsOtherProgramsWriteThem_data();
+    void readsListsAsOtherProgramsWriteThem();
     void closingWhileConvertingAsks();
 };
 
@@ -569,6 +571,43 @@ void PointListWindowTest::commandAndParametersAreRemembered() {
     PointListWindow later;
     QCOMPARE(child<QComboBox>(&later, "TargetCrs")->currentText(), QStringLiteral("EPSG:4277"));
     QCOMPARE(child<QComboBox>(&later, "MgrsPrecision")->currentText(), QStringLiteral("10 m"));
+}
+
+void PointListWindowTest::readsListsAsOtherProgramsWriteThem_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("CR line ends") << QByteArray("name,lat,lon\rA,35.5,51.5\rB,36,52\r")
+                                  << "2 converted, 0 failed, 0 with notes";
+    QTest::newRow("a quoted line break")
+        << QByteArray("name,lat,lon\n\"A\nand a\",35.5,51.5\nB,36,52\n")
+        << "2 converted, 0 failed, 0 with notes";
+    QTest::newRow("UTF-16 with its byte order mark") << QByteArray("\xff\xfe"
+                                                                   "l\0a\0t\0,\0l\0o\0n\0\n\0"
+                                                                   "3\0005\0,\0005\0001\0\n\0",
+                                                                   30)
+                                                     << "1 converted, 0 failed, 0 with notes";
+    QTest::newRow("a field more than the header")
+        << QByteArray("name,lat,lon\nA,-22.9,-43.17,999\nB,36,52\n")
+        << "1 converted, 1 failed, 0 with notes";
+    QTest::newRow("a line past the bound")
+        << QByteArray("lat,lon\n35,51\n") + QByteArray(3 << 20, '7') + QByteArray("\n36,52\n")
+        << "2 converted, 1 failed, 0 with notes";
+}
+
+// Lists other programs write, read as terravue-convert reads them: the rows are all there,
+// converted or failed with the program's message, and saved as the program writes them.
+void PointListWindowTest::readsListsAsOtherProgramsWriteThem() {
+    QFETCH(QByteArray, list);
+    QFETCH(QString, status);
+    QTemporaryDir dir;
+    const QString input = dir.filePath("points.csv"), saved = dir.filePath("saved.csv");
+    writeFile(input, list);
+    PointListWindow form;
+    QVERIFY(openAndWait(form, input));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(statusText(form), status);
+    QVERIFY(form.saveFile(saved));
+    QCOMPARE(readAll(saved), convertedByProgram({"utm"}, input));
 }
 
 // A FIFO (or any file that keeps the reading waiting) is read off the window's thread: the
