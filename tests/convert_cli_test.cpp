@@ -464,9 +464,15 @@ TEST_F(ConvertProgram, LinesPastTheBoundFailAlone) {
     EXPECT_EQ(filesInDir(), 4u); // in.csv, out.csv, out.txt, err.txt
 
     std::filesystem::remove(path("out.csv"));
-    const std::string endless =
-        "(printf 'lat,lon\\n35.5,51.5\\n'; yes '' | tr '\\n' '\\0' | "
-        "head -c 200000000; printf '\\n35.5,51.5\\n') | (ulimit -v 400000; ";
+    // (AddressSanitizer reserves far more address space than any such limit would leave it.)
+#ifdef __SANITIZE_ADDRESS__
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 400000; ";
+#endif
+    const std::string endless = "(printf 'lat,lon\\n35.5,51.5\\n'; yes '' | tr '\\n' '\\0' | "
+                                "head -c 200000000; printf '\\n35.5,51.5\\n') | (" +
+                                limit;
     const std::string command = "cd '" + dir_.string() + "' && " + endless + "'" +
                                 TERRAVUE_CONVERT + "' utm -o out.csv) 2>err.txt";
     const int status = std::system(command.c_str());
