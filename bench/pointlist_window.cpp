@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    if (!window.openFile(QString::fromLocal8Bit(argv[2])))
+    if (!window.openFile(QString::fromLocal8Bit(argv[2])) || !window.waitForRead())
         return 1;
     const double opened = static_cast<double>(clock.nsecsElapsed()) / 1e9;
 

@@ -45,8 +45,9 @@ Commands, the columns they read and the columns they add:
                    beyond 84 N and 80 S), or the zone --zone forces (0 for UPS); convergence
                    in decimal degrees; mgrs only on WGS 84 (298.257223563), else empty
   utmups-inverse   zone, easting, northing [, hemisphere] -> lat, lon, convergence, k, mgrs
-                   [--mgrs-precision METRES]; the zone column holds 23S, 23n, 0N (or 23K: an
-                   MGRS latitude band), or the zone alone with a hemisphere column (N or S)
+                   [--mgrs-precision METRES]; the zone column holds 23S, 23n, 0N or N (UPS,
+                   as GeoConvert writes it), or 23K (an MGRS latitude band, checked against
+                   the position), or the zone alone with a hemisphere column (N or S)
   mgrs-inverse     mgrs              -> lat, lon, zone, hemisphere, easting, northing
                    the centre of the reference's square; on WGS 84 (298.257223563) only
                    (a reference written with blanks, 23K PQ 87406 65617, is quoted unless
@@ -68,8 +69,8 @@ Commands, the columns they read and the columns they add:
   Every row also gets an error column: empty, or the message the window would show.
 
 Options:
-  --ellipsoid NAME   one of the catalogue's names, as the windows' selector shows them
-                     (default "WGS 84"):
+  --ellipsoid NAME   one of the catalogue's names (default "WGS 84"), a run of blanks in
+                     it matching any other ("Airy 1849" is the selector's "Airy     1849"):
 %s
   --a M --inverse-flattening RF   any other ellipsoid
   --columns LIST     the input columns in the order above, by 1-based number or header name
@@ -79,7 +80,10 @@ Options:
                      for lambert-inverse, as its window writes them); default decimal degrees
   --strict           stop at the first row that fails
   --quiet            no progress bar
-  -o OUTPUT          written to a temporary file beside it, renamed at the end
+  -o OUTPUT          written to a temporary file beside it, renamed over it at the end (a
+                     symbolic link is followed, and the file keeps its permissions and
+                     group); a device or FIFO is written straight into; a read-only file
+                     or a directory is refused
   --help, --version
 
 Input: CSV with or without a header row, or columns separated by blanks; the delimiter
@@ -91,6 +95,10 @@ minute, second text: 35 40 37.5 (quoted, or in a file that is not blank-separate
 35°40'37.5"N, 35:40:37.5, 51d22m49sE, with a hemisphere letter instead of a sign.
 Numbers always use the point as decimal separator, whatever the regional settings: a comma
 would collide with the delimiter. Blank and comment (#) lines are copied as they are.
+Quoted fields may hold delimiters, quotes ("") and line breaks; lines end in LF, CRLF or CR.
+UTF-8, or UTF-16 and UTF-32 with a byte order mark (written back as UTF-8). A line longer
+than 1 MiB is not read: its row fails and the rest goes on. A row with more fields than the
+header (or, without one, the first row) fails rather than be read shifted.
 datum also finds h/height and, for a geocentric system, z; without a header it reads h only
 when --columns names three columns.
 
@@ -102,7 +110,11 @@ void printHelp() {
     std::string names = "                    ";
     std::size_t line = names.size();
     for (const geodesy::CatalogueEntry& e : geodesy::kFixedEllipsoids) {
-        const std::string name(e.name);
+        // Each run of blanks as one, as --ellipsoid matches them.
+        std::string name;
+        for (const char c : e.name)
+            if (c != ' ' || name.empty() || name.back() != ' ')
+                name += c;
         const std::string shown = name.find(' ') == std::string::npos ? name : '"' + name + '"';
         if (line + shown.size() + 1 > 95) {
             names += "\n                    ";
@@ -180,8 +192,8 @@ geodesy::Ellipsoid ReadEllipsoid(const Given& g, const commands::Command& comman
         return {a, Reading("ellipsoid", [&] { return geodesy::FlatteningOf(rf); })};
     }
     const std::string chosen = g.ellipsoid ? *g.ellipsoid : std::string(command.ellipsoid);
-    if (const auto fixed = geodesy::FindEllipsoid(chosen))
-        return *fixed;
+    if (const geodesy::CatalogueEntry* fixed = geodesy::MatchEllipsoid(chosen))
+        return fixed->ellipsoid;
     UsageError("ellipsoid: " + geodesy::NotAKnownEllipsoid(chosen) + ".");
 }
 
@@ -345,7 +357,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--quiet" && !inlineValue) {
             o.quiet = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            UsageError("unknown option '" + arg + "' (see --help)");
+            UsageError("unknown option '" + geodesy::Echoed(arg) + "' (see --help)");
         } else {
             g.positional.push_back(arg);
         }
@@ -354,7 +366,7 @@ Options ParseOptions(int argc, char** argv) {
         UsageError("no command given (see --help)");
     const commands::Command* command = commands::FindCommand(g.positional[0]);
     if (command == nullptr)
-        UsageError("unknown command '" + g.positional[0] + "' (see --help)");
+        UsageError("unknown command '" + geodesy::Echoed(g.positional[0]) + "' (see --help)");
     o.parameters.command = command;
     if (g.positional.size() > 2)
         UsageError("more than one input file given");

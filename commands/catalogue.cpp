@@ -11,6 +11,7 @@
 #include "geodesy/transversemercator.h"
 #include "geodesy/utm.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -564,9 +565,16 @@ public:
             out.number(kTargetZ, p.h);
             break;
         }
-        if (out.wants(kOperation))
+        if (out.wants(kOperation)) {
             out.text(kOperation,
                      OperationText(AtStep(point, [&] { return here.OperationAt(a, b, h); })));
+        } else if (out.wants(kNote)) {
+            // A list shows no operation: an operation of unknown accuracy (PROJ's ballpark
+            // offsets, no shift at all between two datums) is said in the row's note.
+            const std::optional<geodesy::DatumOperation> unknown = here.UnknownAccuracyOfLast();
+            if (unknown)
+                out.text(kNote, "Transformed by " + OperationText(*unknown) + ".");
+        }
     }
 };
 
@@ -627,18 +635,48 @@ std::optional<bool> ReadHemisphere(std::string_view text) {
 }
 
 // A grid zone with its hemisphere: the zone's own letter (N, S, or a UTM latitude band C to X
-// without I and O), or the hemisphere text; both when they agree.
+// without I and O), or the hemisphere text; both when they agree. The hemisphere letter alone is
+// UPS ("N", "s"), as GeographicLib's UTMUPS::DecodeZone reads it.
 struct Zone {
     int zone;
     bool north;
+    char band = 0; // the latitude band written, 0 for none
 };
+
+constexpr std::string_view kBands = "CDEFGHJKLMNPQRSTUVWX";
+
+// Whether a latitude lies in a UTM latitude band: 8 degrees each from 80 S, X 12 degrees up to
+// 84 N; the first and last bands open beyond (a zone's limits say how far), and each widened by
+// 0.0001 degree (about 10 m) for a position rounded at a band's edge.
+bool WithinBand(char band, double lat) {
+    const auto k = static_cast<double>(kBands.find(band));
+    const double south = -80 + 8 * k, north = band == 'X' ? 84 : south + 8;
+    constexpr double kSlack = 1e-4;
+    return (band == 'C' || lat >= south - kSlack) && (band == 'X' || lat <= north + kSlack);
+}
+
+// The band a latitude lies in, for a message; 0 beyond the bands.
+char BandOf(double lat) {
+    if (!(lat >= -80 && lat <= 84))
+        return 0;
+    return kBands[std::min<std::size_t>(static_cast<std::size_t>((lat + 80) / 8), 19)];
+}
+
+std::string BandMismatch(std::string_view zoneText, char band, double lat) {
+    std::string text = "The zone '" + std::string(Trimmed(zoneText)) + "' is in latitude band " +
+                       std::string(1, band) + ", but its easting and northing lie at " +
+                       geodesy::FormatNumber(std::round(lat * 1e4) / 1e4, ".") + "\u00b0";
+    if (const char in = BandOf(lat))
+        text += ", in band " + std::string(1, in);
+    return text;
+}
 
 Zone ReadGridZone(std::string_view zoneText, std::string_view hemisphereText) {
     std::string_view t = Trimmed(zoneText);
     std::optional<bool> letterNorth;
     bool band = false;
+    char bandLetter = 0;
     if (!t.empty() && !IsDigit(t.back())) {
-        constexpr std::string_view kBands = "CDEFGHJKLMNPQRSTUVWX";
         const char letter = Upper(t.back());
         const std::size_t k = kBands.find(letter);
         if (letter == 'N' || letter == 'S') {
@@ -646,12 +684,14 @@ Zone ReadGridZone(std::string_view zoneText, std::string_view hemisphereText) {
         } else if (k != std::string_view::npos) {
             letterNorth = k >= 10; // N, the tenth band, is the first north of the equator
             band = true;
+            bandLetter = letter;
         } else {
             throw geodesy::CommandError(geodesy::NotAZone(zoneText));
         }
         t = Trimmed(t.substr(0, t.size() - 1));
     }
-    const std::optional<int> zone = ZoneNumber(t);
+    // The hemisphere letter alone: UPS.
+    const std::optional<int> zone = t.empty() && letterNorth && !band ? 0 : ZoneNumber(t);
     if (!zone || (band && *zone == 0)) // UPS has no latitude bands of UTM
         throw geodesy::CommandError(geodesy::NotAZone(zoneText));
     const std::optional<bool> hemisphere = ReadHemisphere(hemisphereText);
@@ -659,7 +699,7 @@ Zone ReadGridZone(std::string_view zoneText, std::string_view hemisphereText) {
         throw geodesy::CommandError(ZoneAndHemisphereDisagree(zoneText, hemisphereText));
     if (!letterNorth && !hemisphere)
         throw geodesy::CommandError(ZoneWithoutHemisphere(zoneText));
-    return {*zone, letterNorth ? *letterNorth : *hemisphere};
+    return {*zone, letterNorth ? *letterNorth : *hemisphere, bandLetter};
 }
 
 // The MGRS precision of a text: the window's "100 km" ... "0.001 m", or a number of metres
@@ -818,6 +858,10 @@ public:
                           kNorthing.name);
         const geodesy::GridPosition g =
             geodesy::UtmUpsInverse(s.ellipsoid, zone.zone, zone.north, easting, northing);
+        // A latitude band written with the zone must be the position's.
+        if (zone.band != 0 && !WithinBand(zone.band, g.lat))
+            throw Failure(geodesy::CommandError(BandMismatch(zoneText, zone.band, g.lat)),
+                          kGridZone.name);
         out.text(kGridZone, ZoneText(zone.zone));
         out.text(kHemisphere, HemisphereText(zone.north));
         out.angle(kLat, g.lat);
@@ -917,7 +961,7 @@ bool CarriesMgrs(const geodesy::Ellipsoid& ellipsoid) {
 }
 
 std::string NotAHemisphere(std::string_view text) {
-    return "'" + std::string(text) + "' is not a hemisphere: it must be N or S";
+    return "'" + geodesy::Echoed(text) + "' is not a hemisphere: it must be N or S";
 }
 
 std::string ZoneWithoutHemisphere(std::string_view zone) {
@@ -932,7 +976,7 @@ std::string ZoneAndHemisphereDisagree(std::string_view zone, std::string_view he
 }
 
 std::string NotAnMgrsPrecisionText(std::string_view text) {
-    return "'" + std::string(text) +
+    return "'" + geodesy::Echoed(text) +
            "' is not an MGRS precision: it must be 100000, 10000, 1000, 100, 10, 1, 0.1, 0.01 or "
            "0.001 m";
 }

@@ -1,8 +1,11 @@
 // libFuzzer target: any bytes as a point-list file through the row reader: the delimiter
 // detected from the first line, every line split into fields, written back field by field and
 // split again to the same fields, and each row's fields through the UTM converter (found in
-// order) and as one angle and one latitude/longitude pair.
+// order) and as one angle and one latitude/longitude pair; then the same bytes through the chunk
+// reader and converter, as terravue-convert reads them (records over several lines, UTF-16 and
+// UTF-32, lines past the bound), every record written once.
 #include "geodesy/angletext.h"
+#include "pointlist/chunks.h"
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
 #include "pointlist/table.h"
@@ -10,13 +13,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace pointlist;
     static const RowConverter converter{Parameters{}};
-    static const Columns columns = findColumns(converter, nullptr, "");
+    static const Columns columns = findColumns(converter, nullptr, {});
     if (size == 0)
         return 0;
     std::FILE* file = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
@@ -43,6 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         geodesy::SplitAngle(*line, ".");
         geodesy::SplitCoordinate(*line, ",");
+    }
+    std::fclose(file);
+
+    file = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+    if (!file)
+        return 0;
+    ChunkReader chunks(file);
+    std::unique_ptr<Chunk> chunk = chunks.readUntilLayout();
+    Layout layout = chunks.layout();
+    layout.columns = columns;
+    while (chunk) {
+        const std::size_t lines = chunk->lines();
+        convertChunk(*chunk, converter, layout);
+        if (chunk->outEnds.size() != lines || chunk->failures.size() > chunk->rows)
+            std::abort();
+        chunk = chunks.read(64, 1 << 16);
     }
     std::fclose(file);
     return 0;

@@ -113,7 +113,7 @@ std::string ProjInput(std::string_view text) {
 
 // "'EPSG:32631' (WGS 84 / UTM zone 31N)": the text and, when it says something else, the name.
 std::string Named(std::string_view text, const SystemInfo& system) {
-    std::string named = "'" + std::string(text) + "'";
+    std::string named = "'" + Echoed(text) + "'";
     if (!system.name.empty() && system.name != text)
         named += " (" + system.name + ")";
     return named;
@@ -310,6 +310,7 @@ Pj FromLongitudeLatitude(PJ_CONTEXT* ctx, const PJ* crs) {
 // A rectangle of a system's coordinates, edges included.
 struct Area {
     double minX, minY, maxX, maxY;
+    bool accuracyKnown = true; // the operation's accuracy is on record
     bool Holds(double x, double y) const {
         return x >= minX && y >= minY && x <= maxX && y <= maxY;
     }
@@ -349,10 +350,13 @@ Area Reproject(PJ* fromLongitudeLatitude, double west, double south, double east
     return area;
 }
 
+DatumOperation Description(PJ_CONTEXT* ctx, const PJ* op);
+
 // The areas of use of the operations proj_create_crs_to_crs chooses among, in source
 // coordinates, worked out as it works them out: an operation whose area cannot be placed in
 // both systems is not among them, and an area across the antimeridian is two.
-std::vector<Area> AreasOfUse(PJ_CONTEXT* ctx, const PJ* source, const PJ* target) {
+std::vector<Area> AreasOfUse(PJ_CONTEXT* ctx, const PJ* source, const PJ* target,
+                             std::optional<DatumOperation>& unknown) {
     const PjList list =
         Operations(ctx, source, target, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
     const Pj toSource = FromLongitudeLatitude(ctx, source);
@@ -360,8 +364,10 @@ std::vector<Area> AreasOfUse(PJ_CONTEXT* ctx, const PJ* source, const PJ* target
     if (!list || !toSource || !toTarget)
         return {};
     std::vector<Area> areas;
+    bool known = true;
     const auto add = [&](double west, double south, double east, double north) {
-        const Area inSource = Reproject(toSource.get(), west, south, east, north);
+        Area inSource = Reproject(toSource.get(), west, south, east, north);
+        inSource.accuracyKnown = known;
         if (inSource.Valid() && Reproject(toTarget.get(), west, south, east, north).Valid())
             areas.push_back(inSource);
     };
@@ -372,6 +378,10 @@ std::vector<Area> AreasOfUse(PJ_CONTEXT* ctx, const PJ* source, const PJ* target
         if (!op ||
             !Proj().proj_get_area_of_use(ctx, op.get(), &west, &south, &east, &north, nullptr))
             continue;
+        DatumOperation d = Description(ctx, op.get());
+        known = d.accuracy >= 0;
+        if (!known && !unknown)
+            unknown = std::move(d); // the one named where no operation of known accuracy applies
         if (west <= east) {
             add(west, south, east, north);
         } else {
@@ -484,7 +494,7 @@ std::string DisplayText(const GeographicSystem& system) {
 }
 
 std::string NotAKnownSystem(std::string_view text) {
-    return "'" + std::string(text) + "' is not a known coordinate system";
+    return "'" + Echoed(text) + "' is not a known coordinate system";
 }
 
 std::string NotASupportedSystem(std::string_view text, const SystemInfo& system) {
@@ -497,7 +507,7 @@ std::string NotAGeographicSystem(std::string_view text, const SystemInfo& system
 }
 
 std::string NotAKnownOperation(std::string_view text) {
-    return "'" + std::string(text) +
+    return "'" + Echoed(text) +
            "' is not a known coordinate operation between two coordinate systems";
 }
 
@@ -538,6 +548,14 @@ struct DatumTransformation::State {
     System from;
     System to;
     std::vector<Area> areas; // in source coordinates; none: no area test
+    // The description of the operation last used (LastOperation), by its name.
+    std::string lastName;
+    std::optional<DatumOperation> last;
+    // An operation of unknown accuracy among those PROJ chooses from (the only one, for a pair
+    // without a choice), and whether it is the only operation.
+    std::optional<DatumOperation> unknownAccuracy;
+    // Whether an operation of known accuracy covers the point Input took last.
+    mutable bool knownHere = true;
 
     // The point in the source system's coordinates as PROJ takes them (cs2cs's fourth
     // coordinate, no epoch, included), once the area test has passed.
@@ -552,10 +570,22 @@ struct DatumTransformation::State {
             c.xyzt.x = b / from.degreesPerUnit;
             c.xyzt.y = a / from.degreesPerUnit;
         }
-        if (!areas.empty() && std::none_of(areas.begin(), areas.end(), [&](const Area& area) {
-                return area.Holds(c.xyzt.x, c.xyzt.y);
-            }))
-            throw CommandError(OutsideEveryArea(from.info, to.info));
+        // Inside some operation's area; and whether one of known accuracy holds it (the first
+        // that holds it, mostly: the ballpark offsets, the whole world, come last).
+        if (!areas.empty()) {
+            bool held = false;
+            knownHere = false;
+            for (const Area& area : areas)
+                if (area.Holds(c.xyzt.x, c.xyzt.y)) {
+                    held = true;
+                    if (area.accuracyKnown) {
+                        knownHere = true;
+                        break;
+                    }
+                }
+            if (!held)
+                throw CommandError(OutsideEveryArea(from.info, to.info));
+        }
         return c;
     }
 
@@ -607,8 +637,13 @@ DatumTransformation::DatumTransformation(std::string_view source, std::string_vi
     if (!s.operation)
         throw CommandError(NoTransformation(s.from.info, s.to.info));
     // A pair with a choice of operations (no single operation: no type of its own).
-    if (Proj().proj_get_type(all.get()) == PJ_TYPE_UNKNOWN)
-        s.areas = AreasOfUse(s.ctx.get(), s.source.get(), s.target.get());
+    if (Proj().proj_get_type(all.get()) == PJ_TYPE_UNKNOWN) {
+        s.areas = AreasOfUse(s.ctx.get(), s.source.get(), s.target.get(), s.unknownAccuracy);
+    } else {
+        DatumOperation d = Description(s.ctx.get(), all.get());
+        if (d.accuracy < 0)
+            s.unknownAccuracy = std::move(d);
+    }
 }
 
 DatumTransformation DatumTransformation::Through(std::string_view operation) {
@@ -671,6 +706,7 @@ DatumTransformation DatumTransformation::Clone() const {
     copy->from = s.from;
     copy->to = s.to;
     copy->areas = s.areas;
+    copy->unknownAccuracy = s.unknownAccuracy;
     return DatumTransformation(std::move(copy));
 }
 
@@ -686,6 +722,31 @@ DatumPoint DatumTransformation::Transform(double a, double b, double h) {
     const PJ_COORD c = state_->Input(a, b, h);
     const QuietFlags quiet;
     return state_->Apply(c);
+}
+
+std::optional<DatumOperation> DatumTransformation::UnknownAccuracyOfLast() const {
+    const State& s = *state_;
+    if (s.given || !s.unknownAccuracy)
+        return std::nullopt;
+    if (s.areas.empty())
+        return s.unknownAccuracy; // the only operation
+    if (s.knownHere)
+        return std::nullopt;
+    return s.unknownAccuracy;
+}
+
+DatumOperation DatumTransformation::LastOperation() {
+    State& s = *state_;
+    const QuietFlags quiet;
+    const Pj used(Proj().proj_trans_get_last_used_operation(s.operation.get()));
+    if (!used)
+        throw CommandError(CannotTransform(s.from.info, s.to.info, ProjReason(s.ctx.get())));
+    std::string name = OrEmpty(Proj().proj_get_name(used.get()));
+    if (!s.last || name != s.lastName) {
+        s.last = Description(s.ctx.get(), used.get());
+        s.lastName = std::move(name);
+    }
+    return *s.last;
 }
 
 DatumOperation DatumTransformation::OperationAt(double a, double b, double h) {

@@ -186,6 +186,15 @@ public:
     // The operation Transform applies to that point, and any better one that lacks its grid.
     // Heavier than Transform (it consults the database): for a single point, not for a list.
     DatumOperation OperationAt(double a, double b, double h);
+    // The operation the last Transform applied: its name, code and accuracy, without looking for
+    // a better one (missingGrid is none). Costly: PROJ builds the operation anew for each call.
+    DatumOperation LastOperation();
+    // For a list's every row: the operation of unknown accuracy (PROJ's ballpark offsets, no
+    // shift at all between two datums) that the point last given to Transform was transformed
+    // by, where no operation of known accuracy covers it; none where one does. From the areas
+    // of use worked out once, so it costs next to nothing; a point that PROJ moves on to another
+    // operation at the edge of a grid may be missed.
+    std::optional<DatumOperation> UnknownAccuracyOfLast() const;
 
 private:
     struct State;

@@ -1,11 +1,48 @@
 #include "geodesy/ellipsoid.h"
 
 #include "geodesy/fpfault.h"
+#include "geodesy/numbertext.h"
 
 #include <cmath>
 #include <string>
 
 namespace geodesy {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Whether two names are the same, each run of blanks (spaces, tabs) in either read as one blank
+// and blanks before and after them ignored: "Airy 1849" is the catalogue's "Airy     1849".
+bool SameName(std::string_view a, std::string_view b) {
+    const auto trim = [](std::string_view& s) {
+        while (!s.empty() && IsBlank(s.front()))
+            s.remove_prefix(1);
+        while (!s.empty() && IsBlank(s.back()))
+            s.remove_suffix(1);
+    };
+    trim(a);
+    trim(b);
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsBlank(a[i]) && IsBlank(b[j])) {
+            while (i < a.size() && IsBlank(a[i]))
+                ++i;
+            while (j < b.size() && IsBlank(b[j]))
+                ++j;
+            continue;
+        }
+        if (a[i] != b[j])
+            return false;
+        ++i;
+        ++j;
+    }
+    return i == a.size() && j == b.size();
+}
+
+} // namespace
 
 std::optional<Ellipsoid> FindEllipsoid(std::string_view text) {
     for (const CatalogueEntry& entry : kFixedEllipsoids)
@@ -14,13 +51,20 @@ std::optional<Ellipsoid> FindEllipsoid(std::string_view text) {
     return std::nullopt;
 }
 
+const CatalogueEntry* MatchEllipsoid(std::string_view text) {
+    for (const CatalogueEntry& entry : kFixedEllipsoids)
+        if (SameName(entry.name, text))
+            return &entry;
+    return nullptr;
+}
+
 double FlatteningOf(double inverseFlattening) {
     return fp::Store(1.0L / inverseFlattening);
 }
 
 std::string NotAKnownEllipsoid(std::string_view text) {
     std::string message = "'";
-    message += text;
+    message += Echoed(text);
     message += "' is not a known ellipsoid";
     return message;
 }

@@ -60,6 +60,11 @@ inline constexpr std::array<std::string_view, kFixedEllipsoids.size() + 1> Ellip
 // folding); none for "Other Ellipsoid" or any other text.
 std::optional<Ellipsoid> FindEllipsoid(std::string_view text);
 
+// The catalogue entry a typed name stands for: each run of blanks (spaces, tabs) read as one
+// blank and blanks around the name ignored ("Airy 1849" is "Airy     1849"), letters as written
+// (no case folding). None for "Other Ellipsoid" or any other text.
+const CatalogueEntry* MatchEllipsoid(std::string_view text);
+
 // The flattening of an ellipsoid given by its inverse flattening ("Other Ellipsoid"):
 // f = 1 / (1/f), divided in 80 bits and stored. A 1/f of zero divides by zero (CommandError).
 double FlatteningOf(double inverseFlattening);

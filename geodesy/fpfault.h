@@ -17,11 +17,18 @@ namespace geodesy {
 // list's error column show it.
 class CommandError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CommandError(const std::string& message)
+        : std::runtime_error(message), message_(message) {}
+    explicit CommandError(const char* message) : std::runtime_error(message), message_(message) {}
+    // The whole message, with any NUL byte a quoted text holds (what() ends at the first).
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 inline std::string Sentence(const CommandError& error) {
-    return std::string(error.what()) + '.';
+    return error.message() + '.';
 }
 
 inline constexpr const char* kInvalidOperation = "Invalid floating point operation";

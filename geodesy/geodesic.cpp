@@ -47,7 +47,8 @@ void CheckFinite(std::initializer_list<double> values) {
 } // namespace
 
 std::string NotALatitude(std::string_view text) {
-    return "'" + std::string(text) + "' is not a latitude: it must lie between -90 and 90 degrees";
+    return "'" + geodesy::Echoed(text) +
+           "' is not a latitude: it must lie between -90 and 90 degrees";
 }
 
 void CheckLatitude(double lat, std::string_view text) {

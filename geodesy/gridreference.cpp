@@ -237,7 +237,7 @@ std::optional<MgrsParts> SplitMgrs(std::string_view text) {
 } // namespace
 
 std::string NotAZone(std::string_view text) {
-    return "'" + std::string(text) + "' is not a zone: it must be 0 (UPS) or 1 to 60 (UTM)";
+    return "'" + geodesy::Echoed(text) + "' is not a zone: it must be 0 (UPS) or 1 to 60 (UTM)";
 }
 
 std::string PointOutsideZone(int zone) {
@@ -261,13 +261,13 @@ std::string Range(double low, double high) {
 
 std::string NotAnEasting(std::string_view text, int zone, bool north) {
     const Limits& limits = kLimits[LimitIndex(zone, north)];
-    return "'" + std::string(text) + "' is not an easting of " + GridName(zone, north) + ": " +
+    return "'" + geodesy::Echoed(text) + "' is not an easting of " + GridName(zone, north) + ": " +
            Range(limits.minEasting, limits.maxEasting);
 }
 
 std::string NotANorthing(std::string_view text, int zone, bool north) {
     const Limits& limits = kLimits[LimitIndex(zone, north)];
-    return "'" + std::string(text) + "' is not a northing of " + GridName(zone, north) + ": " +
+    return "'" + geodesy::Echoed(text) + "' is not a northing of " + GridName(zone, north) + ": " +
            Range(limits.minNorthing, limits.maxNorthing);
 }
 
@@ -277,7 +277,7 @@ std::string NotAnMgrsPrecision(int precision) {
 }
 
 std::string NotAnMgrsReference(std::string_view text, std::string_view reason) {
-    return "'" + std::string(text) + "' is not an MGRS reference: " + std::string(reason);
+    return "'" + geodesy::Echoed(text) + "' is not an MGRS reference: " + std::string(reason);
 }
 
 GridPoint UtmUpsForward(const Ellipsoid& ellipsoid, double lat, double lon,

@@ -175,9 +175,24 @@ std::optional<long double> ParsePlain(std::string_view text, std::string_view se
 
 } // namespace
 
+std::string Echoed(std::string_view text) {
+    constexpr std::size_t kWhole = 100, kEnds = 48;
+    if (text.size() <= kWhole)
+        return std::string(text);
+    const auto continuation = [&](std::size_t k) {
+        return (static_cast<unsigned char>(text[k]) & 0xc0) == 0x80;
+    };
+    std::size_t head = kEnds, tail = text.size() - kEnds;
+    while (head > 0 && continuation(head))
+        --head;
+    while (tail < text.size() && continuation(tail))
+        ++tail;
+    return std::string(text.substr(0, head)) + "\u2026" + std::string(text.substr(tail));
+}
+
 std::string NotAValidNumber(std::string_view text) {
     std::string message = "'";
-    message += text;
+    message += Echoed(text);
     message += "' is not a valid floating point value";
     return message;
 }

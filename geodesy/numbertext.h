@@ -13,6 +13,10 @@
 
 namespace geodesy {
 
+// A text as a message quotes it: whole up to 100 bytes, else its first and last 48 bytes around
+// "…" (cut between characters), so that a runaway field or option does not fill the message.
+std::string Echoed(std::string_view text);
+
 // The conversion error's message for a field's text (without the final full stop).
 std::string NotAValidNumber(std::string_view text);
 

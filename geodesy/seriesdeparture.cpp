@@ -111,18 +111,29 @@ std::optional<double> Departs(const TmProjection& p, LatLon position, double x, 
 std::optional<Departure> Note(const TmProjection& p, LatLon position, double x, double y) {
     if (WithinDepartureBound(p, position))
         return std::nullopt;
+    // 90 degrees or more from the central meridian the exact projection has no point to compare
+    // with: the series' result has no meaning there at all.
+    // (Every value finite first: an ordered comparison with a NaN would raise a fault.)
+    if (AllFinite({p.a, p.f, p.k0, p.lon0, p.lat0, position.lat, position.lon, x, y})) {
+        const double away = DegreesFromCentralMeridian(position.lon, p.lon0);
+        if (away >= 90)
+            return Departure{std::numeric_limits<double>::infinity(), away};
+    }
     const std::optional<double> metres = Departs(p, position, x, y);
     if (!metres || !(*metres > kDepartureThreshold))
         return std::nullopt;
     return Departure{*metres, DegreesFromCentralMeridian(position.lon, p.lon0)};
 }
 
-// v in fixed-point with the given decimals, rounded to nearest; the point as separator.
+// v in fixed-point with the given decimals, rounded to nearest; the point as separator. The
+// buffer holds the largest double's 309 digits and more.
 std::string Fixed(double v, int decimals) {
-    std::array<char, 64> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                   std::chars_format::fixed, decimals);
-    return std::string(buffer.data(), end.ptr);
+    std::array<char, 400> buffer;
+    auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                                 std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
+    return written.ec == std::errc() ? std::string(buffer.data(), written.ptr) : std::string("?");
 }
 
 // The value of a text written by Fixed.
@@ -190,7 +201,28 @@ std::optional<Departure> InverseDepartureNote(const TmProjection& p, double x, d
     return Note(p, position, x, y);
 }
 
+namespace {
+std::string NoteText(const Departure& d, std::string_view separator);
+} // namespace
+
 std::string DepartureNoteText(const Departure& d, std::string_view separator) {
+    // A departure near the largest double overflows on its way to centimetres: the text is
+    // written all the same, and the flags are left as they were.
+    std::fenv_t environment;
+    std::feholdexcept(&environment);
+    std::string text = NoteText(d, separator);
+    std::fesetenv(&environment);
+    return text;
+}
+
+namespace {
+
+std::string NoteText(const Departure& d, std::string_view separator) {
+    if (!std::isfinite(d.metres))
+        return "The series give no meaningful result here, " +
+               WithSeparator(Fixed(d.degrees, 1), separator) +
+               "\u00b0 from the central meridian: the projection holds only within 90\u00b0 of "
+               "it.";
     std::string size = Fixed(d.metres * 100, 1);
     const char* unit = " cm";
     if (ValueOf(size) >= 100) {
@@ -205,5 +237,7 @@ std::string DepartureNoteText(const Departure& d, std::string_view separator) {
            " from the exact projection here, " + WithSeparator(Fixed(d.degrees, 1), separator) +
            "\u00b0 from the central meridian.";
 }
+
+} // namespace
 
 } // namespace geodesy

@@ -129,8 +129,8 @@ std::optional<double> InverseDeparture(const TmProjection& p, double x, double y
  **********************************************************************/
 bool WithinDepartureBound(const TmProjection& p, LatLon position);
 
-/// A departure worth a note: its size (metres) and the position's angular distance from the
-/// central meridian (degrees, 0..90).
+/// A departure worth a note: its size (metres; infinite 90 degrees or more from the central
+/// meridian) and the position's angular distance from the central meridian (degrees, 0..180).
 struct Departure {
     double metres;
     double degrees;
@@ -140,7 +140,8 @@ struct Departure {
  * The note for a forward or an inverse result (arguments as for ForwardDeparture and
  * InverseDeparture): the departure when it exceeds kDepartureThreshold, none otherwise or where
  * no comparison is defined. Within the bound (WithinDepartureBound) none, without evaluating the
- * exact projection.
+ * exact projection. A position 90 degrees or more from the central meridian (the values
+ * otherwise finite) gets a note of an infinite departure: the series mean nothing there.
  **********************************************************************/
 std::optional<Departure> ForwardDepartureNote(const TmProjection& p, LatLon position, double x,
                                               double y);
@@ -153,7 +154,9 @@ std::optional<Departure> InverseDepartureNote(const TmProjection& p, double x, d
  * centimetres with one decimal ("1.3 cm", "61.0 cm"), then metres with two ("6.03 m",
  * "164.21 m"), from 1000 m kilometres with two ("4.81 km"); the unit is chosen on the rounded
  * figure, so 0.99996 m reads "1.00 m". The angle in degrees with one decimal and the degree sign
- * (UTF-8). The decimal separator is the user's.
+ * (UTF-8). The decimal separator is the user's. An infinite departure reads "The series give no
+ * meaningful result here, 179.0° from the central meridian: the projection holds only within 90°
+ * of it."
  **********************************************************************/
 std::string DepartureNoteText(const Departure& d, std::string_view separator = ".");
 

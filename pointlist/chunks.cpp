@@ -5,6 +5,20 @@
 namespace pointlist {
 namespace {
 
+std::string_view delimiterName(Delimiter d) {
+    switch (d) {
+    case Delimiter::Comma:
+        return "comma";
+    case Delimiter::Semicolon:
+        return "semicolon";
+    case Delimiter::Tab:
+        return "tab";
+    case Delimiter::Blanks:
+        break;
+    }
+    return "blank";
+}
+
 // Writes each line of a chunk; rowOf(content, fields, result) gives a row's result and whether
 // its fields could be split.
 template <class RowOf>
@@ -22,29 +36,32 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
     std::size_t begin = 0;
     std::vector<std::string> fields;
     RowResult result;
+    std::size_t nextTooLong = 0;
     for (std::size_t k = 0; k < chunk.lineEnds.size(); ++k) {
         const std::size_t end = chunk.lineEnds[k];
         std::string_view line(chunk.text.data() + begin, end - begin);
         begin = end;
-        std::string_view lineEnd;
-        if (line.ends_with("\r\n"))
-            lineEnd = "\r\n";
-        else if (line.ends_with("\n"))
-            lineEnd = "\n";
+        const std::string_view lineEnd = lineEndOf(line);
         line.remove_suffix(lineEnd.size());
-        const std::size_t number = chunk.firstLine + k;
+        const std::size_t number = chunk.lineNumber(k);
+        const bool tooLong = nextTooLong < chunk.tooLong.size() && chunk.tooLong[nextTooLong] == k;
+        nextTooLong += tooLong;
         chunk.out += line;
-        if (number == layout.headerLine) {
+        if (number == layout.headerLine && !tooLong) {
             for (std::string_view name : resultNames)
                 appendField(chunk.out, name, layout.delimiter);
             appendField(chunk.out, "error", layout.delimiter);
             appendField(chunk.out, "note", layout.delimiter);
-        } else if (!carriesNoRow(line)) {
-            std::string_view content = line;
-            if (content.ends_with('\r'))
-                content.remove_suffix(1);
+        } else if (tooLong || !carriesNoRow(line)) {
             ++chunk.rows;
-            if (rowOf(content, fields, result)) {
+            if (tooLong) {
+                // Not kept: its results are empty, the error says why, in their columns.
+                result.fields.assign(resultNames.size(), std::string());
+                result.error = kLineTooLong;
+                result.note.clear();
+                for (std::size_t n = 1; n < layout.columns.width; ++n)
+                    appendField(chunk.out, "", layout.delimiter);
+            } else if (rowOf(line, fields, result)) {
                 // Empty fields up to the header's width, so the results stand under their names.
                 for (std::size_t n = fields.size(); n < layout.columns.width; ++n)
                     appendField(chunk.out, "", layout.delimiter);
@@ -75,6 +92,8 @@ Layout readLayout(std::string_view line, std::size_t number, std::vector<std::st
     Layout layout;
     layout.delimiter = detectDelimiter(line);
     auto fields = splitFields(line, layout.delimiter);
+    if (fields)
+        layout.fields = fields->size();
     if (fields && looksLikeHeader(*fields)) {
         layout.headerLine = number;
         header = std::move(*fields);
@@ -82,25 +101,62 @@ Layout readLayout(std::string_view line, std::size_t number, std::vector<std::st
     return layout;
 }
 
+std::string FieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead) {
+    std::string message = "The row has " + std::to_string(fields) + " fields where " +
+                          (layout.headerLine != 0 ? "the header has " : "the first row has ") +
+                          std::to_string(layout.fields) + ": ";
+    if (layout.delimiter == Delimiter::Blanks)
+        message += anglesRead ? "blanks separate the fields, so an angle written with blanks "
+                                "(35 40 37) is several fields; write it 35:40:37, quote it, or "
+                                "separate the fields with commas or tabs."
+                              : "blanks separate the fields; quote a field that holds a blank, "
+                                "or separate the fields with commas or tabs.";
+    else if (layout.delimiter == Delimiter::Comma)
+        message += "a field that holds a comma is quoted (\"Rio, RJ\"), and numbers take the "
+                   "point as decimal separator.";
+    else
+        message +=
+            "a field that holds a " + std::string(delimiterName(layout.delimiter)) + " is quoted.";
+    return message;
+}
+
+std::string_view lineEndOf(std::string_view record) {
+    if (record.ends_with("\r\n"))
+        return "\r\n";
+    if (record.ends_with('\n') || record.ends_with('\r'))
+        return record.substr(record.size() - 1);
+    return {};
+}
+
 std::string_view lineAt(std::string_view text, const std::vector<std::size_t>& ends,
                         std::size_t k) {
     const std::size_t begin = k == 0 ? 0 : ends[k - 1];
     std::string_view l = text.substr(begin, ends[k] - begin);
-    if (l.ends_with('\n'))
-        l.remove_suffix(l.ends_with("\r\n") ? 2 : 1);
+    l.remove_suffix(lineEndOf(l).size());
     return l;
 }
 
 void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& layout,
                   std::string_view program) {
     const std::size_t resultCount = converter.results().size();
+    const bool anglesRead =
+        std::any_of(converter.columns().begin(), converter.columns().end(),
+                    [](const commands::Value* v) { return v->kind == commands::Kind::Angle; });
+    const auto fail = [&](RowResult& result, std::string message) {
+        result.fields.assign(resultCount, std::string());
+        result.error = std::move(message);
+        result.note.clear();
+    };
     writeChunk(chunk, ResultNames(converter), layout, program,
                [&](std::string_view content, std::vector<std::string>& fields, RowResult& result) {
                    if (!splitFields(content, layout.delimiter, fields)) {
-                       result.fields.assign(resultCount, std::string());
-                       result.error = kUnclosedQuote;
-                       result.note.clear();
+                       fail(result, std::string(kUnclosedQuote));
                        return false;
+                   }
+                   // More fields than the header (or the first row) has: never read shifted.
+                   if (layout.fields != 0 && fields.size() > layout.fields) {
+                       fail(result, FieldCountMessage(fields.size(), layout, anglesRead));
+                       return true;
                    }
                    convertFields(converter, layout.columns, fields, result);
                    return true;
@@ -130,13 +186,51 @@ bool ChunkReader::take(Chunk& chunk) {
         end_ = true;
         return false;
     }
+    const std::size_t k = chunk.lineEnds.size();
+    const std::size_t number = ++lineNumber_;
+    const std::size_t start = chunk.text.size();
+    bool tooLong = lines_.tooLong();
+    std::string_view end = lines_.lineEnd(); // a literal: stays valid through next()
     chunk.text += *line;
-    chunk.text += lines_.lineEnd();
+    if (!tooLong && line->find('"') != std::string_view::npos && !carriesNoRow(*line)) {
+        // A quoted field may hold line breaks: the record goes on while a quote is open, up to
+        // the bound.
+        QuoteScan scan(found_ ? layout_.delimiter : detectDelimiter(*line));
+        scan.feed(*line);
+        while (scan.open() && !end.empty()) {
+            const auto more = lines_.next();
+            if (!more)
+                break; // the end of the file: the record ends with its last line
+            ++lineNumber_;
+            if (lines_.tooLong() || chunk.text.size() - start + more->size() > kMaxLine) {
+                tooLong = true;
+                end = lines_.lineEnd();
+                break;
+            }
+            chunk.text += end;
+            chunk.text += *more;
+            end = lines_.lineEnd();
+            scan.feed(*more);
+        }
+    }
+    if (tooLong) {
+        chunk.text.resize(start);
+        chunk.tooLong.push_back(static_cast<std::uint32_t>(k));
+    }
+    chunk.text += end;
     chunk.lineEnds.push_back(chunk.text.size());
-    ++lineNumber_;
-    if (!found_ && !carriesNoRow(*line)) {
-        found_ = true;
-        layout_ = readLayout(*line, lineNumber_, header_);
+    if (!chunk.lineNumbers.empty() || lineNumber_ != number) {
+        for (std::size_t i = chunk.lineNumbers.size(); i < k; ++i)
+            chunk.lineNumbers.push_back(chunk.firstLine + i);
+        chunk.lineNumbers.push_back(number);
+    }
+    if (!found_ && !tooLong) {
+        const std::string_view record =
+            lineAt(chunk.text, chunk.lineEnds, chunk.lineEnds.size() - 1);
+        if (!carriesNoRow(record)) {
+            found_ = true;
+            layout_ = readLayout(record, number, header_);
+        }
     }
     return true;
 }
@@ -171,6 +265,10 @@ ChunkWorkers::ChunkWorkers(const RowConverter& converter, const Layout& layout,
 }
 
 ChunkWorkers::~ChunkWorkers() {
+    stop();
+}
+
+void ChunkWorkers::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -178,38 +276,47 @@ ChunkWorkers::~ChunkWorkers() {
     }
     workReady_.notify_all();
     for (auto& t : threads_)
-        t.join();
+        if (t.joinable())
+            t.join();
 }
 
 void ChunkWorkers::work() {
     while (true) {
-        Chunk* chunk;
+        InFlight* item;
         {
             std::unique_lock lock(mutex_);
             workReady_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
             if (pending_.empty())
                 return;
-            chunk = pending_.front();
+            item = pending_.front();
             pending_.pop_front();
         }
-        convertChunk(*chunk, converter_, layout_, program_);
+        std::exception_ptr error;
+        try {
+            convertChunk(*item->chunk, converter_, layout_, program_);
+        } catch (...) {
+            error = std::current_exception(); // memory running out, most likely
+        }
         {
             std::lock_guard lock(mutex_);
-            chunk->done = true;
+            item->error = error;
+            item->chunk->done = true;
         }
         chunkDone_.notify_all();
     }
 }
 
 bool ChunkWorkers::takeOldest(const Take& take) {
-    std::unique_ptr<Chunk> chunk;
+    InFlight item;
     {
         std::unique_lock lock(mutex_);
-        chunkDone_.wait(lock, [&] { return inFlight_.front()->done; });
-        chunk = std::move(inFlight_.front());
+        chunkDone_.wait(lock, [&] { return inFlight_.front().chunk->done; });
+        item = std::move(inFlight_.front());
         inFlight_.pop_front();
     }
-    return take(std::move(chunk));
+    if (item.error)
+        std::rethrow_exception(item.error);
+    return take(std::move(item.chunk));
 }
 
 bool ChunkWorkers::submit(std::unique_ptr<Chunk> chunk, const Take& take) {
@@ -218,8 +325,8 @@ bool ChunkWorkers::submit(std::unique_ptr<Chunk> chunk, const Take& take) {
             return false;
     {
         std::lock_guard lock(mutex_);
-        pending_.push_back(chunk.get());
-        inFlight_.push_back(std::move(chunk));
+        inFlight_.push_back({std::move(chunk), nullptr});
+        pending_.push_back(&inFlight_.back());
     }
     workReady_.notify_one();
     return true;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,26 +25,46 @@ namespace pointlist {
 
 // The message of a row whose quote is not closed.
 inline constexpr std::string_view kUnclosedQuote = "A quoted field is not closed.";
+// The message of a line (or a record) longer than kMaxLine, which is not kept.
+inline constexpr std::string_view kLineTooLong =
+    "The line is longer than 1 MiB (1048576 bytes) and was not read.";
 
 struct Layout {
     Delimiter delimiter = Delimiter::Comma;
     Columns columns;
     std::size_t headerLine = 0; // 1-based, 0 without a header
+    // The fields of the header, or without one of the first row: a row with more fails, as its
+    // fields would not stand under the names (or in the places) they were written for.
+    std::size_t fields = 0;
 };
+
+// The message of a row with more fields than its header (or the first row): the counts, and
+// what may have split a field. `anglesRead`: the command reads angles, which a blank-separated
+// list splits when they are written with blanks.
+std::string FieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead);
 
 // The delimiter and the header of a list, from its first line that carries a row (number: its
 // 1-based line number). When that line is a header, its fields are put in `header`.
 Layout readLayout(std::string_view line, std::size_t number, std::vector<std::string>& header);
 
-// Line k of a text whose lines end at the given offsets, without its line end.
+// Line k of a text whose lines end at the given offsets, without its line end. A "line" is a
+// record: several lines of the file when a quoted field holds line breaks.
 std::string_view lineAt(std::string_view text, const std::vector<std::size_t>& ends, std::size_t k);
+// The line end of a record: "\r\n", "\n", "\r" or "".
+std::string_view lineEndOf(std::string_view record);
 
 // A run of lines converted together: the lines as read (with their line ends), and what is
-// written for them.
+// written for them. A line here is a record, which a quoted field with line breaks makes span
+// several lines of the file.
 struct Chunk {
     std::string text;
     std::vector<std::size_t> lineEnds; // offsets in text where each line (with its end) ends
     std::size_t firstLine = 1;         // 1-based number of the first line
+    // The file's line number of each record, when one spans several lines (empty otherwise:
+    // record k is line firstLine + k).
+    std::vector<std::size_t> lineNumbers;
+    // Records longer than kMaxLine, read as empty and failed with kLineTooLong, ascending.
+    std::vector<std::uint32_t> tooLong;
     std::string out;
     std::vector<std::size_t> outEnds;    // offsets in out where each line's output ends
     std::string messages;                // "program: line N: message" lines, in line order
@@ -53,6 +74,10 @@ struct Chunk {
     bool done = false;
 
     std::size_t lines() const { return lineEnds.size(); }
+    // The file's line number (1-based) where record k begins.
+    std::size_t lineNumber(std::size_t k) const {
+        return lineNumbers.empty() ? firstLine + k : lineNumbers[k];
+    }
     // A line of the output, without its line end.
     std::string_view outLine(std::size_t k) const { return lineAt(out, outEnds, k); }
 };
@@ -127,18 +152,27 @@ public:
     bool submit(std::unique_ptr<Chunk> chunk, const Take& take);
     // Gives back every chunk in flight. False when `take` stopped the run.
     bool finish(const Take& take);
+    // Stops the workers now (as the destructor does), so that the caller may report an error and
+    // end the program without them still converting.
+    void stop();
 
 private:
     bool takeOldest(const Take& take);
     void work();
+
+    // A chunk with what a worker threw converting it (as bad_alloc), given back rethrown.
+    struct InFlight {
+        std::unique_ptr<Chunk> chunk;
+        std::exception_ptr error;
+    };
 
     const RowConverter& converter_;
     Layout layout_;
     std::string program_;
     std::mutex mutex_;
     std::condition_variable workReady_, chunkDone_;
-    std::deque<Chunk*> pending_;
-    std::deque<std::unique_ptr<Chunk>> inFlight_;
+    std::deque<InFlight*> pending_;
+    std::deque<InFlight> inFlight_;
     bool stopping_ = false;
     std::size_t maxInFlight_;
     std::vector<std::thread> threads_;

@@ -144,7 +144,7 @@ Columns findColumns(const commands::Command& command,
                 columns.index.push_back(*i);
             } else {
                 throw ColumnError(ColumnError::Kind::NoSuchColumn,
-                                  "no column '" + choice.name + "'");
+                                  "no column '" + geodesy::Echoed(choice.name) + "'");
             }
         }
         if (!columns.pairs)

@@ -23,8 +23,9 @@ long double ReadParts(const geodesy::AngleParts& p) {
 }
 
 // Whether a text, trimmed of blanks, is a plain decimal number: a sign, digits with at most one
-// point, at least one digit. SplitAngle would give it as the degrees with "0" minutes and
-// seconds.
+// point, at least one digit, and an optional exponent ("4.13180600844498E-12", as the lists
+// write numbers near zero). SplitAngle would give it as the degrees with "0" minutes and seconds;
+// it refuses an exponent, since "35.5E" is 35.5 degrees east.
 bool IsPlainDecimal(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
@@ -36,9 +37,20 @@ bool IsPlainDecimal(std::string_view text) {
         else if (text[i] == '.' && !point)
             point = true;
         else
-            return false;
+            break;
     }
-    return digit;
+    if (i == text.size() || !digit)
+        return digit;
+    // An exponent: E or e, a sign, digits, and nothing after them.
+    if (text[i] != 'E' && text[i] != 'e')
+        return false;
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    return i > digits && i == text.size();
 }
 
 // Decimal degrees read without splitting them into their parts first (the common case), as

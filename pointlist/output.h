@@ -1,6 +1,13 @@
 // A file that replaces its path only when it is complete: written to a temporary file beside it
 // and renamed over the path at the end, so whatever was there stays as it was when the writing
-// fails or stops.
+// fails or stops. As careful tools do:
+// - a symbolic link is followed: the file it points to is replaced, the link stays a link;
+// - a device, a FIFO or a socket is written straight into (no temporary file, nothing renamed);
+// - a file the user may not write is refused (by its permission bits, for root too), and so is a
+//   directory;
+// - the file replaced keeps its permissions and its group (and, for root, its owner);
+// - the temporary file has a short name of its own in the same folder, so that a name near the
+//   file system's limit works.
 #pragma once
 
 #include <cstdio>
@@ -11,10 +18,14 @@ namespace pointlist {
 
 class OutputFile {
 public:
-    // Creates the temporary file beside `path`, with the permissions a new file gets; an empty
-    // path or "-" writes standard output instead. Throws std::runtime_error with a one-line
-    // message ("cannot write 'path': reason").
-    explicit OutputFile(const std::string& path);
+    // Whether opening a FIFO waits for a program to read it (as the shell's > does), or fails
+    // at once when none does (for a window, which must not freeze).
+    enum class Wait { ForReader, Never };
+
+    // Creates the temporary file (or opens the device); an empty path or "-" writes standard
+    // output instead. Throws std::runtime_error with a one-line message ("cannot write 'path':
+    // reason").
+    explicit OutputFile(const std::string& path, Wait wait = Wait::ForReader);
     // Abandons the file unless it was committed.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -34,11 +45,18 @@ public:
     // SIGPIPE, for a program that writes one output file at a time.
     void removeOnSignals();
 
+    // The path a message quotes: shortened when it is long.
+    static std::string quoted(std::string_view path);
+
 private:
+    [[noreturn]] void refuse(const std::string& reason) const;
+
     std::string path_;
+    std::string target_; // the file replaced: path_, or where its symbolic links lead
     std::string temporary_;
     std::FILE* file_ = nullptr;
-    bool live_ = false; // the temporary file exists
+    bool live_ = false;   // the temporary file exists
+    bool direct_ = false; // a device or FIFO written straight into
     bool signals_ = false;
 };
 

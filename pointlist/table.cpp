@@ -27,24 +27,29 @@ char delimiterChar(Delimiter d) {
     return ' ';
 }
 
-// Whether a text holds any of three characters; eight bytes at a time, as a field is looked at
-// for every row written (find_first_of would search the set once per character).
-bool holdsAny(std::string_view text, char a, char b, char c) {
+// Whether a field must be quoted to read back as written: it holds a quote, the delimiter (for
+// blanks a space or a tab), a CR or an LF. Eight bytes at a time, as a field is looked at for
+// every row written (find_first_of would search the set once per character).
+bool holdsSpecial(std::string_view text, char delimiter, char other) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
     const auto spread = [](char x) { return kOnes * static_cast<unsigned char>(x); };
-    // Whether a word has a zero byte (exact as a yes or no).
-    const auto hasZero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
-    const std::uint64_t wa = spread(a), wb = spread(b), wc = spread(c);
+    // Non-zero when a word has a zero byte (exact as a yes or no).
+    const auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const std::uint64_t wq = spread('"'), wd = spread(delimiter), wo = spread(other),
+                        wr = spread('\r'), wn = spread('\n');
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, 8);
-        if (hasZero(word ^ wa) || hasZero(word ^ wb) || hasZero(word ^ wc))
+        if ((zeroByte(word ^ wq) | zeroByte(word ^ wd) | zeroByte(word ^ wo) | zeroByte(word ^ wr) |
+             zeroByte(word ^ wn)) != 0)
             return true;
     }
-    for (; i < text.size(); ++i)
-        if (text[i] == a || text[i] == b || text[i] == c)
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == delimiter || c == other || c == '\r' || c == '\n')
             return true;
+    }
     return false;
 }
 
@@ -167,7 +172,7 @@ void appendField(std::string& row, std::string_view field, Delimiter d, bool fir
     const char delimiter = delimiterChar(d);
     if (!first)
         row += delimiter;
-    bool quote = holdsAny(field, '"', delimiter, d == Delimiter::Blanks ? '\t' : delimiter);
+    bool quote = holdsSpecial(field, delimiter, d == Delimiter::Blanks ? '\t' : delimiter);
     if (!field.empty() && (isBlank(field.front()) || isBlank(field.back())))
         quote = true;
     if (field.empty() && d == Delimiter::Blanks)
@@ -185,63 +190,233 @@ void appendField(std::string& row, std::string_view field, Delimiter d, bool fir
     row += '"';
 }
 
+void QuoteScan::feed(std::string_view text) {
+    const bool blanks = delimiter_ == Delimiter::Blanks;
+    const char d = delimiterChar(delimiter_);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (state_) {
+        case State::FieldStart:
+            if (c == '"')
+                state_ = State::Quoted;
+            else if (!isBlank(c) && c != d)
+                state_ = State::Unquoted;
+            break;
+        case State::Unquoted:
+            if (blanks ? isBlank(c) : c == d)
+                state_ = State::FieldStart;
+            break;
+        case State::Quoted: {
+            // Straight to the next quote: most of a quoted field is not looked at twice.
+            const void* q = std::memchr(text.data() + i, '"', text.size() - i);
+            if (q == nullptr)
+                return;
+            i = static_cast<std::size_t>(static_cast<const char*>(q) - text.data());
+            state_ = State::QuoteInQuoted;
+            break;
+        }
+        case State::QuoteInQuoted:
+            // A doubled quote stays in the field; anything else closes it (and is kept as
+            // written up to the delimiter).
+            if (c == '"')
+                state_ = State::Quoted;
+            else if (blanks ? isBlank(c) : c == d)
+                state_ = State::FieldStart;
+            else
+                state_ = State::Unquoted;
+            break;
+        }
+    }
+}
+
 LineReader::LineReader(std::FILE* file) : file_(file), buffer_(kBufferSize) {}
 
+std::size_t LineReader::readRaw(char* to, std::size_t size) {
+    const std::size_t got = std::fread(to, 1, size, file_);
+    consumed_ += got;
+    if (got == 0)
+        failed_ = std::ferror(file_) != 0;
+    return got;
+}
+
+namespace {
+
+void appendUtf8(char*& out, std::uint32_t c) {
+    if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+        c = 0xfffd;
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xc0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xe0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        *out++ = static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        *out++ = static_cast<char>(0xf0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        *out++ = static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
+} // namespace
+
+std::size_t LineReader::transcode() {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(raw_[k]); };
+    const bool wide = encoding_ == Encoding::Utf32LE || encoding_ == Encoding::Utf32BE;
+    const bool little = encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf32LE;
+    const std::size_t unit = wide ? 4 : 2;
+    const auto unitAt = [&](std::size_t k) -> std::uint32_t {
+        if (wide)
+            return little ? byte(k) | byte(k + 1) << 8 | byte(k + 2) << 16 |
+                                static_cast<std::uint32_t>(byte(k + 3)) << 24
+                          : static_cast<std::uint32_t>(byte(k)) << 24 | byte(k + 1) << 16 |
+                                byte(k + 2) << 8 | byte(k + 3);
+        return little ? byte(k) | byte(k + 1) << 8 : byte(k) << 8 | byte(k + 1);
+    };
+    char* out = buffer_.data() + end_;
+    char* const limit = buffer_.data() + buffer_.size() - 4;
+    while (out <= limit) {
+        if (rawEnd_ - rawBegin_ < 2 * unit && !eof_) {
+            std::memmove(raw_.data(), raw_.data() + rawBegin_, rawEnd_ - rawBegin_);
+            rawEnd_ -= rawBegin_;
+            rawBegin_ = 0;
+            const std::size_t got = readRaw(raw_.data() + rawEnd_, raw_.size() - rawEnd_);
+            rawEnd_ += got;
+            if (got == 0)
+                eof_ = true;
+        }
+        if (rawEnd_ - rawBegin_ < unit) {
+            if (rawEnd_ > rawBegin_ && eof_) {
+                appendUtf8(out, 0xfffd); // a code unit cut short at the end
+                rawBegin_ = rawEnd_;
+            }
+            break;
+        }
+        std::uint32_t c = unitAt(rawBegin_);
+        rawBegin_ += unit;
+        if (!wide && c >= 0xd800 && c <= 0xdbff && rawEnd_ - rawBegin_ >= 2) {
+            const std::uint32_t low = unitAt(rawBegin_);
+            if (low >= 0xdc00 && low <= 0xdfff) {
+                c = 0x10000 + ((c - 0xd800) << 10) + (low - 0xdc00);
+                rawBegin_ += 2;
+            }
+        }
+        appendUtf8(out, c);
+    }
+    const std::size_t made = static_cast<std::size_t>(out - (buffer_.data() + end_));
+    end_ += made;
+    return made;
+}
+
 bool LineReader::fill() {
-    if (eof_)
-        return false;
     if (begin_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    if (encoding_ != Encoding::Utf8)
+        return transcode() > 0;
+    if (eof_)
+        return false;
+    const std::size_t got = readRaw(buffer_.data() + end_, buffer_.size() - end_);
     end_ += got;
     if (got == 0) {
         eof_ = true;
-        failed_ = std::ferror(file_) != 0;
         return false;
     }
     return true;
 }
 
-std::optional<std::string_view> LineReader::next() {
-    if (!started_) {
-        started_ = true;
-        while (end_ < 3 && fill()) {
+void LineReader::start() {
+    started_ = true;
+    while (end_ < 4 && fill()) {
+    }
+    const std::string_view head(buffer_.data(), end_);
+    std::size_t mark = 0;
+    if (head.starts_with("\xef\xbb\xbf")) {
+        mark = 3;
+    } else if (head.starts_with(std::string_view("\xff\xfe\0\0", 4))) {
+        encoding_ = Encoding::Utf32LE;
+        mark = 4;
+    } else if (head.starts_with(std::string_view("\0\0\xfe\xff", 4))) {
+        encoding_ = Encoding::Utf32BE;
+        mark = 4;
+    } else if (head.starts_with("\xff\xfe")) {
+        encoding_ = Encoding::Utf16LE;
+        mark = 2;
+    } else if (head.starts_with("\xfe\xff")) {
+        encoding_ = Encoding::Utf16BE;
+        mark = 2;
+    }
+    bom_ = mark > 0;
+    begin_ = mark;
+    if (encoding_ != Encoding::Utf8) {
+        // The bytes read so far become the first of the text to turn into UTF-8.
+        raw_.resize(kBufferSize);
+        rawEnd_ = end_ - begin_;
+        std::memcpy(raw_.data(), buffer_.data() + begin_, rawEnd_);
+        begin_ = end_ = 0;
+        while (end_ < kBufferSize / 2 && fill()) {
         }
-        if (end_ >= 3 && std::memcmp(buffer_.data(), "\xef\xbb\xbf", 3) == 0) {
-            bom_ = true;
-            begin_ = 3;
-            consumed_ = 3;
+    } else {
+        while (end_ < kBufferSize && fill()) {
         }
     }
+    // Lines end in CR alone when the first line end in the buffer is a CR not followed by LF.
+    const std::string_view text(buffer_.data() + begin_, end_ - begin_);
+    const std::size_t at = text.find_first_of("\r\n");
+    if (at != std::string_view::npos && text[at] == '\r' &&
+        (at + 1 < text.size() ? text[at + 1] != '\n' : eof_))
+        lineBreak_ = '\r';
+}
+
+std::optional<std::string_view> LineReader::next() {
+    if (!started_)
+        start();
     long_.clear();
+    tooLong_ = false;
     bool isLong = false;
     std::size_t scanned = begin_;
+    // The line as found, from the buffer or from long_ when it did not fit, without its line
+    // end; a line past the bound is given empty.
+    const auto give = [&](std::string_view line) -> std::string_view {
+        if (isLong) {
+            if (long_.size() + line.size() > kMaxLine + 1) // + 1: a CR before the LF
+                tooLong_ = true;
+            else
+                long_.append(line);
+            line = tooLong_ ? std::string_view() : std::string_view(long_);
+        }
+        if (lineBreak_ == '\n' && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            lineEnd_ = lineEnd_.empty() ? "\r" : "\r\n";
+        }
+        if (line.size() > kMaxLine) {
+            tooLong_ = true;
+            line = {};
+        }
+        return line;
+    };
     while (true) {
         const char* start = buffer_.data() + begin_;
-        const void* nl = std::memchr(buffer_.data() + scanned, '\n', end_ - scanned);
+        const void* nl = std::memchr(buffer_.data() + scanned, lineBreak_, end_ - scanned);
         if (nl) {
-            const std::size_t at = static_cast<const char*>(nl) - buffer_.data();
-            std::string_view line(start, at - begin_);
-            consumed_ += at + 1 - begin_;
+            const std::size_t at =
+                static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_.data());
+            const std::string_view line(start, at - begin_);
             begin_ = at + 1;
-            if (isLong) {
-                long_.append(line);
-                line = long_;
-            }
-            lineEnd_ = "\n";
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-                lineEnd_ = "\r\n";
-            }
-            return line;
+            lineEnd_ = lineBreak_ == '\n' ? "\n" : "\r";
+            return give(line);
         }
         if (begin_ == 0 && end_ == buffer_.size()) {
-            // A line longer than the buffer: keep what there is and read on.
-            long_.append(start, end_ - begin_);
-            consumed_ += end_ - begin_;
+            // A line longer than the buffer: keep what there is (up to the bound) and read on.
+            if (long_.size() <= kMaxLine + 1)
+                long_.append(start, std::min(end_ - begin_, kMaxLine + 2 - long_.size()));
+            if (long_.size() > kMaxLine + 1)
+                tooLong_ = true;
             begin_ = end_ = 0;
             isLong = true;
         }
@@ -249,21 +424,12 @@ std::optional<std::string_view> LineReader::next() {
         if (!fill()) {
             if (failed_)
                 return std::nullopt;
-            std::string_view line(buffer_.data() + begin_, end_ - begin_);
-            consumed_ += end_ - begin_;
+            const std::string_view line(buffer_.data() + begin_, end_ - begin_);
             begin_ = end_;
-            if (isLong) {
-                long_.append(line);
-                line = long_;
-            }
             if (line.empty() && !isLong)
                 return std::nullopt;
             lineEnd_ = "";
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-                lineEnd_ = "\r";
-            }
-            return line;
+            return give(line);
         }
     }
 }

@@ -1,10 +1,11 @@
 // Point lists as text: lines of delimited fields in, the same lines with fields appended out.
 //
-// A row is one line. The delimiter is a comma, a semicolon, a tab, or blanks (runs of spaces and
-// tabs, leading and trailing ones ignored). A field may be quoted with double quotes, which then
-// hold delimiters and doubled quotes ("a ""b"", c"); a quote inside an unquoted field is an
-// ordinary character (35°40'37.5"N needs no quoting). A quoted field does not run past the end
-// of its line: a row with an unclosed quote is refused as a whole, not joined to the next line.
+// A row is one record: a line, or several when a quoted field holds line breaks (RFC 4180). Lines
+// end in LF, CRLF or CR. The delimiter is a comma, a semicolon, a tab, or blanks (runs of spaces
+// and tabs, leading and trailing ones ignored). A field may be quoted with double quotes, which
+// then hold delimiters, line breaks and doubled quotes ("a ""b"", c"); a quote inside an unquoted
+// field is an ordinary character (35°40'37.5"N needs no quoting). A record whose quote is still
+// open at the end of the file, or past kMaxLine bytes, is refused as a whole.
 // Blank lines and comment lines (first non-blank character '#') carry no row.
 #pragma once
 
@@ -32,14 +33,38 @@ bool splitFields(std::string_view line, Delimiter d, std::vector<std::string>& f
 bool carriesNoRow(std::string_view line);
 
 // Appends a field to a row being written, after a delimiter when `first` is false, quoted when
-// it holds the delimiter (for blanks: a space or a tab), a quote, or begins or ends with a blank
-// for comma and semicolon files (so that it reads back as written).
+// it holds the delimiter (for blanks: a space or a tab), a quote, a line break (CR or LF), or
+// begins or ends with a blank (so that it reads back as written).
 void appendField(std::string& row, std::string_view field, Delimiter d, bool first = false);
 
-// Lines from a file, streamed through one buffer: a UTF-8 byte-order mark at the start is
-// skipped (and remembered), each line is given without its "\n" or "\r\n" (remembered, so that it
-// can be written back), and a last line without a line end is a line too. Lines may be of any
-// length; bytes that are not text pass through as they are.
+// Whether a quote is still open at the end of a record's text, as splitFields reads it: fed one
+// line after another, it says whether the record goes on into the next line.
+class QuoteScan {
+public:
+    explicit QuoteScan(Delimiter d) : delimiter_(d) {}
+    void feed(std::string_view text);
+    bool open() const { return state_ == State::Quoted; }
+
+private:
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+    Delimiter delimiter_;
+    State state_ = State::FieldStart;
+};
+
+// The longest line (or record) read, in bytes without its line end: 1 MiB. A longer one is not
+// kept: it is given as empty, with LineReader::tooLong(), and the reading goes on after it.
+inline constexpr std::size_t kMaxLine = std::size_t{1} << 20;
+
+// The text encodings a list is read in: UTF-8 (or any byte text), and UTF-16 and UTF-32 when a
+// byte-order mark says so (read as UTF-8).
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+
+// Lines from a file, streamed through one buffer: a byte-order mark at the start is skipped (and
+// remembered); UTF-16 and UTF-32 (known by their byte-order marks) come out as UTF-8; each line
+// is given without its line end (remembered, so that it can be written back): "\n" and "\r\n",
+// or "\r" alone in a file whose first line ends so; a last line without a line end is a line
+// too. A line longer than kMaxLine is given empty, with tooLong(); bytes that are not text pass
+// through as they are.
 class LineReader {
 public:
     explicit LineReader(std::FILE* file);
@@ -49,22 +74,34 @@ public:
     // The next line, valid until the next call; none at the end of the file or on a read error
     // (see failed()).
     std::optional<std::string_view> next();
-    // The line end of the line given last: "\n", "\r\n" or "" (the last line without one).
+    // The line end of the line given last: "\n", "\r\n", "\r" or "" (the last line without one).
     std::string_view lineEnd() const { return lineEnd_; }
+    // Whether the line given last was longer than kMaxLine (and so given empty).
+    bool tooLong() const { return tooLong_; }
     bool hadByteOrderMark() const { return bom_; }
+    Encoding encoding() const { return encoding_; }
     bool failed() const { return failed_; }
     // Bytes consumed so far, for progress.
     std::size_t consumed() const { return consumed_; }
 
 private:
     bool fill();
+    // Reads more bytes of the file into `to`; 0 at the end or on an error.
+    std::size_t readRaw(char* to, std::size_t size);
+    // Turns the UTF-16 or UTF-32 bytes read into UTF-8 at the buffer's end.
+    std::size_t transcode();
+    void start();
 
     std::FILE* file_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0, end_ = 0;
     std::string long_; // a line that did not fit the buffer
     std::string_view lineEnd_;
-    bool bom_ = false, started_ = false, eof_ = false, failed_ = false;
+    Encoding encoding_ = Encoding::Utf8;
+    std::vector<char> raw_; // UTF-16 or UTF-32 bytes not turned into UTF-8 yet
+    std::size_t rawBegin_ = 0, rawEnd_ = 0;
+    char lineBreak_ = '\n'; // '\r' in a file whose lines end in CR alone
+    bool bom_ = false, started_ = false, eof_ = false, failed_ = false, tooLong_ = false;
     std::size_t consumed_ = 0;
 };
 

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -301,4 +304,369 @@ TEST_F(ConvertProgram, GridCommandOptions) {
     EXPECT_EQ(run("--help"), 0);
     for (const char* word : {"utmups ", "utmups-inverse ", "mgrs-inverse ", "--mgrs-precision"})
         EXPECT_NE(read("out.txt").find(word), std::string::npos) << word;
+}
+
+namespace {
+
+// The fields after the first `inputs` of a CSV line written by the program (no quoted fields).
+std::string resultsOf(const std::string& line, std::size_t inputs) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < inputs; ++k)
+        at = line.find(',', at) + 1;
+    return line.substr(at);
+}
+
+std::string utf16(const std::u16string& text, bool little) {
+    std::string out = little ? "\xff\xfe" : "\xfe\xff";
+    for (const char16_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xff);
+        out += little ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+}
+
+std::string utf32le(const std::u32string& text) {
+    std::string out("\xff\xfe\0\0", 4);
+    for (const char32_t c : text)
+        for (int k = 0; k < 4; ++k)
+            out += static_cast<char>((c >> (8 * k)) & 0xff);
+    return out;
+}
+
+} // namespace
+
+// Files written as RFC 4180 says and as other programs write them read as the plain list does:
+// CR, LF and CRLF line ends, quoted fields holding the delimiter, quotes and line breaks, and
+// UTF-16 or UTF-32 text known by its byte order mark (written back as UTF-8).
+TEST_F(ConvertProgram, ReadsListsAsOtherProgramsWriteThem) {
+    write("plain.csv", "name,lat,lon\nP1,35.5,51.5\n");
+    ASSERT_EQ(run("utm plain.csv"), 0);
+    const std::string plain = read("out.txt");
+    const std::string results = resultsOf(plain.substr(plain.find('\n') + 1), 3); // ends in \n
+    const struct {
+        const char* what;
+        std::string in;
+        std::string firstRowStart; // of the output's second record
+        std::string lineEnd;
+        bool byteOrderMark;
+    } cases[] = {
+        {"CR line ends", "name,lat,lon\rP1,35.5,51.5\r", "P1,35.5,51.5,", "\r", false},
+        {"CRLF line ends", "name,lat,lon\r\nP1,35.5,51.5\r\n", "P1,35.5,51.5,", "\r\n", false},
+        {"a quoted line break", "name,lat,lon\n\"P\n1\",35.5,51.5\n", "\"P\n1\",35.5,51.5,", "\n",
+         false},
+        {"a quoted CRLF in a CRLF file", "name,lat,lon\r\n\"P\r\n1\",35.5,51.5\r\n",
+         "\"P\r\n1\",35.5,51.5,", "\r\n", false},
+        {"delimiters and quotes", "name,lat,lon\n\"P, \"\"1\"\"\",35.5,51.5\n",
+         "\"P, \"\"1\"\"\",35.5,51.5,", "\n", false},
+        {"UTF-16LE", utf16(u"name,lat,lon\r\nZ\u00fcrich,35.5,51.5\r\n", true),
+         "Z\u00fcrich,35.5,51.5,", "\r\n", true},
+        {"UTF-16BE", utf16(u"name,lat,lon\nZ\u00fcrich \U0001d54f,35.5,51.5\n", false),
+         "Z\u00fcrich \U0001d54f,35.5,51.5,", "\n", true},
+        {"UTF-32LE", utf32le(U"name,lat,lon\nZ\u00fcrich,35.5,51.5\n"), "Z\u00fcrich,35.5,51.5,",
+         "\n", true},
+    };
+    const std::string resultsNoEnd = results.substr(0, results.size() - 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("in.csv", c.in);
+        EXPECT_EQ(run("utm in.csv"), 0) << read("err.txt");
+        const std::string bom = c.byteOrderMark ? "\xef\xbb\xbf" : "";
+        EXPECT_EQ(read("out.txt"), bom + "name,lat,lon,zone,x,y,k,error,note" + c.lineEnd +
+                                       c.firstRowStart + resultsNoEnd + c.lineEnd);
+    }
+}
+
+// A text that needs quoting is quoted when written (a bare CR or LF in an error that quotes its
+// field), and a NUL byte in a field does not cut the message on standard error short.
+TEST_F(ConvertProgram, WritesWhatNeedsQuotingAndWholeMessages) {
+    using namespace std::string_literals;
+    write("in.csv", "lat,lon\n4\rO,51\n4\0O,51\n"s);
+    EXPECT_EQ(run("utm in.csv -o out.csv"), 1);
+    EXPECT_EQ(read("out.csv"), "lat,lon,zone,x,y,k,error,note\n"
+                               "4\rO,51,,,,,\"'4\rO' is not a valid floating point value.\",\n"
+                               "4\0O,51,,,,,'4\0O' is not a valid floating point value.,\n"s);
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: line 2: '4\rO' is not a valid floating point value.\n"
+              "terravue-convert: line 3: '4\0O' is not a valid floating point value.\n"s);
+}
+
+// A row lines up with its header, or without one with the first row, or fails with its own
+// message naming the counts: never read shifted. Angles written with blanks read as they did
+// where the blanks are no delimiter (a CSV field, a quoted field), and a blank-separated list
+// without a header whose rows all have the same fields reads as before.
+TEST_F(ConvertProgram, RowsLineUpOrFail) {
+    const struct {
+        const char* what;
+        const char* command;
+        const char* in;
+        int status;
+        const char* message; // on standard error, "" for none
+    } cases[] = {
+        {"an angle's parts split by blanks", "utmups", "lat lon\n-22 54 25 -43 10 22\n", 1,
+         "terravue-convert: line 2: The row has 6 fields where the header has 2: blanks separate "
+         "the fields, so an angle written with blanks (35 40 37) is several fields; write it "
+         "35:40:37, quote it, or separate the fields with commas or tabs.\n"},
+        {"a field more than the header", "utmups", "name,lat,lon\nA,-22.9,-43.17,999\n", 1,
+         "terravue-convert: line 2: The row has 4 fields where the header has 3: a field that "
+         "holds a comma is quoted (\"Rio, RJ\"), and numbers take the point as decimal "
+         "separator.\n"},
+        {"a row longer than the first", "utm", "35.5 51.5\n35 30 0 51 30 0\n", 1,
+         "terravue-convert: line 2: The row has 6 fields where the first row has 2: blanks "
+         "separate the fields, so an angle written with blanks (35 40 37) is several fields; "
+         "write it 35:40:37, quote it, or separate the fields with commas or tabs.\n"},
+        {"grid numbers split by blanks", "utm-inverse --zone 39", "x y\n534412 3948184 7\n", 1,
+         "terravue-convert: line 2: The row has 3 fields where the header has 2: blanks separate "
+         "the fields; quote a field that holds a blank, or separate the fields with commas or "
+         "tabs.\n"},
+        {"angles with blanks in a CSV", "utm", "lat,lon\n35 30 0,51 30 0\n", 0, ""},
+        {"quoted angles with blanks", "utm", "lat lon\n\"35 30 0\" \"51 30 0\"\n", 0, ""},
+        {"angles with colons", "utm", "lat lon\n35:30:0 51:30:0\n", 0, ""},
+        {"rows without a header, alike", "utm", "35.5 51.5 P1\n35.5 51.5 P2\n", 0, ""},
+        {"a row shorter than the header", "utm", "lat,lon,name\n35.5,51.5\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("in.txt", c.in);
+        EXPECT_EQ(run(std::string(c.command) + " in.txt"), c.status);
+        EXPECT_EQ(read("err.txt"), c.message);
+    }
+}
+
+// What the lists write, they read: a number near zero in exponent notation is decimal degrees.
+TEST_F(ConvertProgram, ReadsNumbersInExponentNotation) {
+    write("in.csv", "lat,lon\n4.13180600844498E-12,4.1e-12\n0,0\n");
+    EXPECT_EQ(run("utmups in.csv"), 0) << read("err.txt");
+    std::istringstream out(read("out.txt"));
+    std::string header, tiny, zero;
+    std::getline(out, header);
+    std::getline(out, tiny);
+    std::getline(out, zero);
+    // Both points lie in zone 31 N, a few micrometres apart.
+    EXPECT_EQ(resultsOf(tiny, 2).substr(0, 5), "31,N,");
+    EXPECT_EQ(resultsOf(zero, 2).substr(0, 5), "31,N,");
+}
+
+// A line past the bound (1 MiB) fails its own row and the reading goes on after it, in little
+// memory: an endless line (of NUL bytes, as from /dev/zero) under a memory limit that a line
+// held whole would exceed ends with every other row written and nothing left behind.
+TEST_F(ConvertProgram, LinesPastTheBoundFailAlone) {
+    write("in.csv", "lat,lon\n35.5,51.5\n" + std::string(3 << 20, '7') + ",51\n35.5,51.5\n");
+    EXPECT_EQ(run("utm in.csv -o out.csv"), 1);
+    EXPECT_EQ(read("err.txt"), "terravue-convert: line 3: The line is longer than 1 MiB (1048576 "
+                               "bytes) and was not read.\n");
+    std::istringstream out(read("out.csv"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], lines[3]);
+    EXPECT_EQ(lines[2], ",,,,,,The line is longer than 1 MiB (1048576 bytes) and was not read.,");
+    EXPECT_EQ(filesInDir(), 4u); // in.csv, out.csv, out.txt, err.txt
+
+    std::filesystem::remove(path("out.csv"));
+    // (AddressSanitizer reserves far more address space than any such limit would leave it.)
+#ifdef __SANITIZE_ADDRESS__
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 400000; ";
+#endif
+    const std::string endless = "(printf 'lat,lon\\n35.5,51.5\\n'; yes '' | tr '\\n' '\\0' | "
+                                "head -c 200000000; printf '\\n35.5,51.5\\n') | (" +
+                                limit;
+    const std::string command = "cd '" + dir_.string() + "' && " + endless + "'" +
+                                TERRAVUE_CONVERT + "' utm -o out.csv) 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << read("err.txt");
+    EXPECT_EQ(read("err.txt"), "terravue-convert: line 3: The line is longer than 1 MiB (1048576 "
+                               "bytes) and was not read.\n");
+    const std::string written = read("out.csv");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 4);
+    EXPECT_EQ(filesInDir(), 4u); // in.csv, out.csv, out.txt, err.txt
+}
+
+// A write that fails in the middle of a run (a full device) ends it with a message and exit
+// status 2 once the workers have stopped: no abort while they still convert. The race is
+// run several times over.
+TEST_F(ConvertProgram, AFailedWriteEndsTheRunWithAMessage) {
+    const std::string rows = "awk 'BEGIN { print \"lat,lon\"; for (i = 0; i < 300000; i++) "
+                             "print \"35.5,51.\" i }'";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const std::string command = "cd '" + dir_.string() + "' && " + rows + " | '" +
+                                    TERRAVUE_CONVERT + "' utm --quiet >/dev/full 2>err.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(read("err.txt"),
+                  "terravue-convert: cannot write standard output: No space left on device\n");
+    }
+    // -o onto a small file system of its own, where the machine lets the tests mount one: the
+    // same message, and nothing left on it.
+    fs::create_directories(path("small"));
+    const std::string small = path("small").string();
+    if (std::system(("mount -t tmpfs -o size=1m tmpfs '" + small + "' 2>/dev/null").c_str()) != 0)
+        return;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const std::string command = "cd '" + dir_.string() + "' && " + rows + " | '" +
+                                    TERRAVUE_CONVERT + "' utm --quiet -o small/out.csv 2>err.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_EQ(read("err.txt"),
+                  "terravue-convert: cannot write 'small/out.csv': No space left on device\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(path("small")), {}), 0);
+    }
+    EXPECT_EQ(std::system(("umount '" + small + "'").c_str()), 0);
+}
+
+// -o treats what its name points to as careful tools do: a symbolic link is followed and its
+// target replaced (the link stays), a FIFO and a character device are written straight into, a
+// read-only file is refused and stays, a replaced file keeps its mode and group, a name near
+// the file system's limit works, and a directory is refused in plain words.
+TEST_F(ConvertProgram, OutputFilesAreTreatedWithCare) {
+    write("in.csv", "lat,lon\n35.5,51.5\n");
+    ASSERT_EQ(run("utm in.csv"), 0);
+    const std::string converted = read("out.txt");
+
+    // A link, relative, into a folder of its own.
+    fs::create_directories(path("data"));
+    write("data/target.csv", "old\n");
+    fs::create_symlink("data/target.csv", path("link.csv"));
+    EXPECT_EQ(run("utm in.csv -o link.csv"), 0) << read("err.txt");
+    EXPECT_TRUE(fs::is_symlink(path("link.csv")));
+    EXPECT_EQ(read("data/target.csv"), converted);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("data")), {}), 1);
+
+    // A FIFO, with a reader at the other end.
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    // (A reader that waits at most 20 s: a program that left no writer would hang the test.)
+    EXPECT_EQ(run("utm in.csv -o fifo & timeout 20 cat '" + path("fifo").string() + "' >'" +
+                  path("from-fifo.txt").string() + "'; wait $!"),
+              0);
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+    EXPECT_EQ(read("from-fifo.txt"), converted);
+
+    // A character device like /dev/null (1, 3), made here: written into, still a device.
+    if (::mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        EXPECT_EQ(run("utm in.csv -o null"), 0) << read("err.txt");
+        EXPECT_TRUE(fs::is_character_file(path("null")));
+    }
+
+    // Read-only: refused (root included), left as it was.
+    write("readonly.csv", "keep\n");
+    fs::permissions(path("readonly.csv"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(run("utm in.csv -o readonly.csv"), 2);
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: cannot write 'readonly.csv': the file is read-only (Permission "
+              "denied)\n");
+    EXPECT_EQ(read("readonly.csv"), "keep\n");
+
+    // Mode 0600 and the group kept (another group only where the tests may give one).
+    write("private.csv", "old\n");
+    ::chmod(path("private.csv").c_str(), 0600);
+    const bool otherGroup =
+        ::chown(path("private.csv").c_str(), static_cast<uid_t>(-1), 12345) == 0;
+    EXPECT_EQ(run("utm in.csv -o private.csv"), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(path("private.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (otherGroup) {
+        EXPECT_EQ(st.st_gid, 12345u);
+    }
+    EXPECT_EQ(read("private.csv"), converted);
+
+    // A name of 250 characters.
+    const std::string longName = std::string(246, 'n') + ".csv";
+    EXPECT_EQ(run("utm in.csv -o " + longName), 0) << read("err.txt");
+    EXPECT_EQ(read(longName), converted);
+
+    // A directory, in plain words.
+    EXPECT_EQ(run("utm in.csv -o data/"), 2);
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: cannot write 'data/': it names a directory, not a file\n");
+    EXPECT_EQ(run("utm in.csv -o data"), 2);
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: cannot write 'data': it is a directory, not a file\n");
+    // Nothing was left behind anywhere.
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".terravue-"), std::string::npos)
+            << entry.path();
+}
+
+// A runaway option is echoed shortened in its message, its start and its end.
+TEST_F(ConvertProgram, EchoesLongTextsShortened) {
+    write("in.csv", "lat,lon\n35.5,51.5\n");
+    const std::string from(120000, 'q');
+    EXPECT_EQ(run("datum --from " + from + "END --to 4326 in.csv"), 2);
+    EXPECT_EQ(read("err.txt"), "terravue-convert: --from: '" + std::string(48, 'q') + "\u2026" +
+                                   std::string(45, 'q') +
+                                   "END' is not a known coordinate system.\n");
+}
+
+// Names as people write them: an ellipsoid with one blank where the catalogue has a run of them,
+// and a UPS zone as the hemisphere letter alone, as GeoConvert writes it.
+TEST_F(ConvertProgram, NamesAsPeopleWriteThem) {
+    write("in.csv", "lat,lon\n51.5,-0.12\n");
+    ASSERT_EQ(run("utm --ellipsoid 'Airy     1849' in.csv"), 0);
+    const std::string airy = read("out.txt");
+    for (const char* name : {"'Airy 1849'", "'Airy\t1849'", "' Airy 1849 '"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run(std::string("utm --ellipsoid ") + name + " in.csv"), 0) << read("err.txt");
+        EXPECT_EQ(read("out.txt"), airy);
+    }
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_NE(read("out.txt").find("\"Airy 1849\""), std::string::npos);
+
+    write("ups.csv", "zone,easting,northing\n0N,2000000,1444542.6\n0s,2000000,2000000\n");
+    ASSERT_EQ(run("utmups-inverse ups.csv"), 0) << read("err.txt");
+    const std::string zeroLetter = read("out.txt");
+    write("ups.csv", "zone,easting,northing\nN,2000000,1444542.6\ns,2000000,2000000\n");
+    EXPECT_EQ(run("utmups-inverse ups.csv"), 0) << read("err.txt");
+    std::string letterAlone = read("out.txt");
+    EXPECT_EQ(letterAlone.replace(letterAlone.find("\nN,"), 3, "\n0N,")
+                  .replace(letterAlone.find("\ns,"), 3, "\n0s,"),
+              zeroLetter);
+}
+
+// Notes say what a window would mark: a TM point 90 degrees or more from its central meridian,
+// a datum row done by an operation of unknown accuracy; and a note is text, never NUL bytes.
+// A grid zone's latitude band must be the position's.
+TEST_F(ConvertProgram, NotesAndBandsSayWhatTheWindowsShow) {
+    write("far.csv", "lat,lon\n35.5,179\n35.5,89.9\n");
+    EXPECT_EQ(run("tm --lon0 0 far.csv"), 0);
+    std::string out = read("out.txt");
+    EXPECT_NE(out.find(",\"The series give no meaningful result here, 179.0\u00b0 from the central "
+                       "meridian: the projection holds only within 90\u00b0 of it.\"\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("The series departs 1954.15 km from the exact projection here, 89.9"),
+              std::string::npos)
+        << out;
+
+    write("point.csv", "lat,lon\n35.5,51.5\n");
+    for (const char* arguments :
+         {"utm --zone 1000000000 point.csv",
+          "tm --lon0 51 --a 1e308 --inverse-flattening 298.257 point.csv"}) {
+        SCOPED_TRACE(arguments);
+        run(arguments);
+        out = read("out.txt");
+        EXPECT_EQ(out.find('\0'), std::string::npos) << out;
+    }
+
+    write("london.csv", "lat,lon\n51.5,-0.12\n");
+    EXPECT_EQ(run("datum --from EPSG:4267 --to EPSG:4326 london.csv"), 0) << read("err.txt");
+    out = read("out.txt");
+    EXPECT_NE(out.find(",\"Transformed by Ballpark geographic offset from NAD27 to WGS 84, "
+                       "accuracy unknown.\"\n"),
+              std::string::npos)
+        << out;
+
+    write("bands.csv", "zone,easting,northing\n31X,500000,1000000\n23K,687406.933,7465617.977\n"
+                       "23S,687406.933,7465617.977\n");
+    EXPECT_EQ(run("utmups-inverse bands.csv"), 1);
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: line 2: The zone '31X' is in latitude band X, but its easting and "
+              "northing lie at 9.0466\u00b0, in band P.\n");
 }

@@ -114,13 +114,15 @@ bool isProgramMessage(const QString& message) {
                        "transformed from .* to .*: .*)\\.\\z"),
         QRegularExpression::DotMatchesEverythingOption);
     // The grid window's: a zone, an easting or northing of its grid, an MGRS reference, a point
-    // outside a forced zone, MGRS off WGS 84.
+    // outside a forced zone, MGRS off WGS 84, a latitude band the position is not in.
     static const QRegularExpression grid(
         QStringLiteral("\\A('.*' is not (a zone: it must be 0 \\(UPS\\) or 1 to 60 \\(UTM\\)|(an "
                        "easting|a northing) of (UTM|UPS) (north|south): it must lie between "
                        "-?\\d+ and \\d+ m|an MGRS reference: .+)|The point lies too far (outside "
                        "UTM zone \\d+ to be given in it|from the pole to be given in UPS)|MGRS "
-                       "references are defined on WGS 84 only: .+|No grid on this ellipsoid: .+)"
+                       "references are defined on WGS 84 only: .+|No grid on this ellipsoid: .+|"
+                       "The zone '.*' is in latitude band [C-X], but its easting and northing lie "
+                       "at -?[0-9.]+\u00b0(, in band [C-X])?)"
                        "\\.\\z"),
         QRegularExpression::DotMatchesEverythingOption);
     static const QStringList fixed{

@@ -9,9 +9,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace terravue;
 using terravue::test::child;
@@ -31,6 +34,8 @@ private slots:
     void closingTheLauncherEndsTheProgram_data();
     void closingTheLauncherEndsTheProgram();
     void escapeDoesNothing();
+    void unusableRememberedValuesShowNoBox_data();
+    void unusableRememberedValuesShowNoBox();
     void placesALaidOutWindowAtTheSizeItOpensAt();
 };
 
@@ -198,6 +203,57 @@ void LauncherTest::closingTheLauncherEndsTheProgram() {
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!form->isVisible());
+}
+
+void LauncherTest::unusableRememberedValuesShowNoBox_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("inverseFlattening");
+    QTest::addColumn<QString>("shownA");
+    QTest::addColumn<QString>("shownInverseFlattening");
+    QTest::newRow("a negative, 1/f zero") << "-1"
+                                          << "0"
+                                          << "-1"
+                                          << "298.26";
+    QTest::newRow("a not a number") << "abc"
+                                    << "298.3"
+                                    << "6378137"
+                                    << "298.3";
+    QTest::newRow("1/f not a number") << "6378388"
+                                      << "2x"
+                                      << "6378388"
+                                      << "298.26";
+    QTest::newRow("a beyond a double") << "1E400"
+                                       << "300"
+                                       << "6378137"
+                                       << "300";
+}
+
+// A remembered a or 1/f that cannot be read (edited by hand in the settings file) is dropped for
+// the field's own at start-up: the calculator starts without an error box, the usable one kept.
+void LauncherTest::unusableRememberedValuesShowNoBox() {
+    QFETCH(QString, a);
+    QFETCH(QString, inverseFlattening);
+    QFETCH(QString, shownA);
+    QFETCH(QString, shownInverseFlattening);
+    const char* const forms[] = {"Form2", "Form3", "Form4", "Form6"};
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Terravue"),
+                           QStringLiteral("terravue"));
+        for (const char* form : forms) {
+            const QString group = QString::fromLatin1(form) + QLatin1Char('/');
+            settings.setValue(group + "ellipsoid", QStringLiteral("Other Ellipsoid"));
+            settings.setValue(group + "a", a);
+            settings.setValue(group + "inverseFlattening", inverseFlattening);
+        }
+    }
+    std::unique_ptr<Application> application;
+    QCOMPARE(test::boxesDuring([&] { application = std::make_unique<Application>(); }),
+             QStringList{});
+    for (const char* form : forms) {
+        QWidget* window = test::window(form);
+        QCOMPARE(child(window, "Edit5")->text(), shownA);
+        QCOMPARE(child(window, "Edit6")->text(), shownInverseFlattening);
+    }
 }
 
 void LauncherTest::escapeDoesNothing() {

@@ -2,6 +2,7 @@
 // the windows' texts.
 #include "commands/catalogue.h"
 #include "geodesy/geodesic.h"
+#include "pointlist/chunks.h"
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
 #include "pointlist/table.h"
@@ -9,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace pointlist;
@@ -199,7 +202,9 @@ TEST(RowConverter, FailsARowWithTheWindowsMessage) {
         {utm, {"35", ""}, "'' is not a valid floating point value."},
         {utm, {"35 N", "-51 E"}, "'-51 E' is not a valid floating point value."},
         {utm, {"35"}, "The row has no column 2."},
-        {utm, {"35", "1E400"}, "'1E400' is not a valid floating point value."},
+        // A number in exponent notation is read as the window reads its degrees field: beyond a
+        // double, it overflows where it is stored.
+        {utm, {"35", "1E400"}, "Floating point overflow."},
         {utmInverse, {"1E400", "0"}, "Floating point overflow."},
         {azimuth, {"35", "51", "35", "51"}, "Invalid floating point operation."},
     };
@@ -398,23 +403,26 @@ TEST(Columns, APairInOneFieldGivesTheSameResults) {
               "'35.5' is not a valid floating point value.");
 }
 
-// Lines come back with their ends, a byte-order mark is noticed, and a line longer than the
-// buffer comes back whole.
+// Lines come back with their ends, a byte-order mark is noticed, a line longer than the buffer
+// but within the bound comes back whole, and one past the bound comes back empty, marked, with
+// the reading going on after it.
 TEST(LineReader, ReadsEveryLine) {
-    const std::string longLine(3 << 20, 'x');
+    const std::string longLine(kMaxLine, 'x');
+    const std::string tooLong(3 << 20, 'y');
     const std::string text = "\xef\xbb\xbf"
                              "a,b\r\nc\n\n" +
-                             longLine + "\nlast";
+                             longLine + "\r\n" + tooLong + "\nlast";
     std::FILE* file = ::fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
     ASSERT_NE(file, nullptr);
     LineReader reader(file);
-    std::vector<std::pair<std::string, std::string>> lines;
+    std::vector<std::tuple<std::string, std::string, bool>> lines;
     while (const auto line = reader.next())
-        lines.emplace_back(std::string(*line), std::string(reader.lineEnd()));
+        lines.emplace_back(std::string(*line), std::string(reader.lineEnd()), reader.tooLong());
     std::fclose(file);
     EXPECT_TRUE(reader.hadByteOrderMark());
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"a,b", "\r\n"}, {"c", "\n"}, {"", "\n"}, {longLine, "\n"}, {"last", ""}};
+    const std::vector<std::tuple<std::string, std::string, bool>> expected = {
+        {"a,b", "\r\n", false},    {"c", "\n", false}, {"", "\n", false},
+        {longLine, "\r\n", false}, {"", "\n", true},   {"last", "", false}};
     EXPECT_EQ(lines, expected);
 }
 
@@ -706,4 +714,58 @@ TEST(DatumList, ThreadsGiveTheSameRows) {
             EXPECT_EQ(results[k].error, alone[k].error) << k;
         }
     EXPECT_EQ(alone[30].error, "");
+}
+
+// The chunk reader gives records: a quoted field's line breaks keep a record going (with the
+// file's line number where it began), a quote that is no field's first character opens nothing,
+// CR alone ends lines in a file whose first line ends so, and a record past the bound is given
+// empty and marked, the reading going on after it.
+TEST(ChunkReader, ReadsRecordsOverLines) {
+    const std::string tooLong = "\"a\n" + std::string(kMaxLine, 'z') + "\"";
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::tuple<std::string, std::size_t, bool>> records; // text, line, too long
+    } cases[] = {
+        {"quoted line breaks",
+         "name,lat,lon\n\"a\nb\",1,2\n\"c\r\nd\r\ne\",3,4\nf,5,6\n",
+         {{"name,lat,lon", 1, false},
+          {"\"a\nb\",1,2", 2, false},
+          {"\"c\r\nd\r\ne\",3,4", 4, false},
+          {"f,5,6", 7, false}}},
+        {"quotes inside fields open nothing",
+         "lat,lon\n35\u00b040'37\"N,51\n1,2\"\n3,4\n",
+         {{"lat,lon", 1, false},
+          {"35\u00b040'37\"N,51", 2, false},
+          {"1,2\"", 3, false},
+          {"3,4", 4, false}}},
+        {"CR line ends",
+         "lat,lon\r\"1\r2\",3\r4,5\r",
+         {{"lat,lon", 1, false}, {"\"1\r2\",3", 2, false}, {"4,5", 4, false}}},
+        {"blank-separated",
+         "lat lon\n\"35 40\n37\" 51\n1 2\n",
+         {{"lat lon", 1, false}, {"\"35 40\n37\" 51", 2, false}, {"1 2", 4, false}}},
+        {"a quote never closed",
+         "lat,lon\n\"1,2\n3,4\n",
+         {{"lat,lon", 1, false}, {"\"1,2\n3,4", 2, false}}},
+        {"a record past the bound",
+         "lat,lon\n" + tooLong + ",1\n5,6\n",
+         {{"lat,lon", 1, false}, {"", 2, true}, {"5,6", 4, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* file = ::fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "rb");
+        ASSERT_NE(file, nullptr);
+        ChunkReader reader(file);
+        std::vector<std::tuple<std::string, std::size_t, bool>> records;
+        while (const auto chunk = reader.read(2, 1 << 20))
+            for (std::size_t k = 0; k < chunk->lines(); ++k) {
+                const bool tooLongRecord = std::find(chunk->tooLong.begin(), chunk->tooLong.end(),
+                                                     k) != chunk->tooLong.end();
+                records.emplace_back(std::string(lineAt(chunk->text, chunk->lineEnds, k)),
+                                     chunk->lineNumber(k), tooLongRecord);
+            }
+        std::fclose(file);
+        EXPECT_EQ(records, c.records);
+    }
 }

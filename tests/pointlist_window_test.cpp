@@ -24,6 +24,10 @@
 
 #include "pointlist/table.h"
 
+#include <thread>
+
+#include <sys/stat.h>
+
 using namespace terravue;
 using terravue::test::answerDuring;
 using terravue::test::boxesDuring;
@@ -57,6 +61,11 @@ QByteArray convertedByProgram(const QStringList& arguments, const QString& input
     program.start(QStringLiteral(TERRAVUE_CONVERT), arguments + QStringList{input});
     program.waitForFinished(60000);
     return program.readAllStandardOutput();
+}
+
+// Opens a file, read on the window's thread, and waits for it to be read.
+bool openAndWait(PointListWindow& form, const QString& path) {
+    return form.openFile(path) && form.waitForRead();
 }
 
 // Clicks Convert and waits for the run to end.
@@ -100,6 +109,10 @@ private slots:
     void saveProposesANameBesideTheList();
     void fitsALaptopAtTwiceTheSize();
     void commandAndParametersAreRemembered();
+    void readsAFifoWithoutFreezing();
+    void readsListsAsOtherProgramsWriteThem_data();
+    void readsListsAsOtherProgramsWriteThem();
+    void closingWhileConvertingAsks();
 };
 
 void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
@@ -189,7 +202,7 @@ void PointListWindowTest::convertsAsTheProgramDoes() {
     QVERIFY(!expected.isEmpty());
 
     PointListWindow form;
-    QVERIFY(form.openFile(input));
+    QVERIFY(openAndWait(form, input));
     chooseCommand(form, command.toLatin1().constData());
     for (const QString& field : fields) {
         const QStringList pair = field.split('=');
@@ -237,7 +250,7 @@ void PointListWindowTest::badRowsStandOut() {
     QTemporaryDir dir;
     writeFile(dir.filePath("p.csv"), QByteArray(kPoints) + "P4,\"35,51\n");
     PointListWindow form;
-    QVERIFY(form.openFile(dir.filePath("p.csv")));
+    QVERIFY(openAndWait(form, dir.filePath("p.csv")));
     QCOMPARE(convertAndWait(form), QStringList{});
     QCOMPARE(statusText(form), QStringLiteral("2 converted, 2 failed, 0 with notes"));
 
@@ -353,7 +366,7 @@ void PointListWindowTest::saveReplacesOnlyWhenComplete() {
     writeFile(input, kPoints);
     writeFile(saved, "old\n");
     PointListWindow form;
-    QVERIFY(form.openFile(input));
+    QVERIFY(openAndWait(form, input));
     QVERIFY(!child<QPushButton>(&form, "SaveButton")->isEnabled());
     convertAndWait(form);
     QVERIFY(child<QPushButton>(&form, "SaveButton")->isEnabled());
@@ -404,7 +417,7 @@ void PointListWindowTest::unsavedRowsAreNotLostOnClose() {
     {
         PointListWindow form;
         test::showActive(&form);
-        QVERIFY(form.openFile(dir.filePath("p.csv")));
+        QVERIFY(openAndWait(form, dir.filePath("p.csv")));
         QVERIFY(form.close()); // nothing converted: nothing to ask
         test::showActive(&form);
         QCOMPARE(convertAndWait(form), QStringList{});
@@ -424,7 +437,7 @@ void PointListWindowTest::unsavedRowsAreNotLostOnClose() {
     application.launcher()->showPointListWindow();
     // The application's own list: the window above is gone.
     auto* list = qobject_cast<PointListWindow*>(test::window("PointListWindow"));
-    QVERIFY(list->openFile(dir.filePath("p.csv")));
+    QVERIFY(openAndWait(*list, dir.filePath("p.csv")));
     QCOMPARE(convertAndWait(*list), QStringList{});
     asked = answerDuring([&] { QVERIFY(!application.launcher()->close()); }, QMessageBox::Cancel);
     QCOMPARE(asked.size(), 1);
@@ -438,7 +451,7 @@ void PointListWindowTest::failedRowsAreFoundQuickly() {
     writeFile(dir.filePath("p.csv"), "lat,lon\n35,51\nx,51\n36,52\n37,y\n38,53\n");
     PointListWindow form;
     test::showActive(&form);
-    QVERIFY(form.openFile(dir.filePath("p.csv")));
+    QVERIFY(openAndWait(form, dir.filePath("p.csv")));
     QCOMPARE(convertAndWait(form), QStringList{});
     auto* table = child<QTableView>(&form, "PointTable");
     table->setFocus();
@@ -470,7 +483,7 @@ void PointListWindowTest::notedRowsStandApart() {
     QTemporaryDir dir;
     writeFile(dir.filePath("p.csv"), "lat,lon\n35 75 00,51\nx,51\n35,51\n");
     PointListWindow form;
-    QVERIFY(form.openFile(dir.filePath("p.csv")));
+    QVERIFY(openAndWait(form, dir.filePath("p.csv")));
     QCOMPARE(convertAndWait(form), QStringList{});
     QCOMPARE(statusText(form), QStringLiteral("2 converted, 1 failed, 1 with notes"));
     const PointListModel* model = form.model();
@@ -491,7 +504,7 @@ void PointListWindowTest::saveProposesANameBesideTheList() {
     QTemporaryDir dir;
     writeFile(dir.filePath("survey.points.csv"), "lat,lon\n35,51\n");
     PointListWindow form;
-    QVERIFY(form.openFile(dir.filePath("survey.points.csv")));
+    QVERIFY(openAndWait(form, dir.filePath("survey.points.csv")));
     chooseCommand(form, "tm");
     QCOMPARE(form.proposedSavePath(), QDir(dir.path()).filePath("survey.points_tm.csv"));
     const struct {
@@ -558,6 +571,114 @@ void PointListWindowTest::commandAndParametersAreRemembered() {
     PointListWindow later;
     QCOMPARE(child<QComboBox>(&later, "TargetCrs")->currentText(), QStringLiteral("EPSG:4277"));
     QCOMPARE(child<QComboBox>(&later, "MgrsPrecision")->currentText(), QStringLiteral("10 m"));
+}
+
+void PointListWindowTest::readsListsAsOtherProgramsWriteThem_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("CR line ends") << QByteArray("name,lat,lon\rA,35.5,51.5\rB,36,52\r")
+                                  << "2 converted, 0 failed, 0 with notes";
+    QTest::newRow("a quoted line break")
+        << QByteArray("name,lat,lon\n\"A\nand a\",35.5,51.5\nB,36,52\n")
+        << "2 converted, 0 failed, 0 with notes";
+    QTest::newRow("UTF-16 with its byte order mark") << QByteArray("\xff\xfe"
+                                                                   "l\0a\0t\0,\0l\0o\0n\0\n\0"
+                                                                   "3\0005\0,\0005\0001\0\n\0",
+                                                                   30)
+                                                     << "1 converted, 0 failed, 0 with notes";
+    QTest::newRow("a field more than the header")
+        << QByteArray("name,lat,lon\nA,-22.9,-43.17,999\nB,36,52\n")
+        << "1 converted, 1 failed, 0 with notes";
+    QTest::newRow("a line past the bound")
+        << QByteArray("lat,lon\n35,51\n") + QByteArray(3 << 20, '7') + QByteArray("\n36,52\n")
+        << "2 converted, 1 failed, 0 with notes";
+}
+
+// Lists other programs write, read as terravue-convert reads them: the rows are all there,
+// converted or failed with the program's message, and saved as the program writes them.
+void PointListWindowTest::readsListsAsOtherProgramsWriteThem() {
+    QFETCH(QByteArray, list);
+    QFETCH(QString, status);
+    QTemporaryDir dir;
+    const QString input = dir.filePath("points.csv"), saved = dir.filePath("saved.csv");
+    writeFile(input, list);
+    PointListWindow form;
+    QVERIFY(openAndWait(form, input));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(statusText(form), status);
+    QVERIFY(form.saveFile(saved));
+    QCOMPARE(readAll(saved), convertedByProgram({"utm"}, input));
+}
+
+// A FIFO (or any file that keeps the reading waiting) is read off the window's thread: the
+// window answers meanwhile, Cancel stops the reading and keeps the list shown; fed, the FIFO's
+// rows are shown. A folder is refused with a message.
+void PointListWindowTest::readsAFifoWithoutFreezing() {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("points.fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    PointListWindow form;
+    test::showActive(&form);
+    form.openText("lat,lon\n35,51\n");
+    QCOMPARE(form.model()->lineCount(), 2u);
+
+    QVERIFY(form.openFile(fifo)); // returns at once: nothing writes to the FIFO yet
+    QVERIFY(form.reading());
+    auto* cancel = child<QPushButton>(&form, "CancelButton");
+    QVERIFY(cancel->isEnabled());
+    QVERIFY(!child<QPushButton>(&form, "OpenButton")->isEnabled());
+    QTest::qWait(300); // the window's events go on
+    QSignalSpy ended(&form, &PointListWindow::readEnded);
+    cancel->click();
+    QVERIFY(!form.waitForRead());
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().first().toBool(), false);
+    QCOMPARE(form.model()->lineCount(), 2u); // the list shown before stays
+    QCOMPARE(statusText(form), QStringLiteral("Reading 'points.fifo' cancelled."));
+
+    QVERIFY(form.openFile(fifo));
+    std::thread writer([&] {
+        QFile out(fifo);
+        if (out.open(QIODevice::WriteOnly))
+            out.write("name,lat,lon\nA,35.5,51.5\nB,36,52\nC,37,53\n");
+    });
+    const bool read = form.waitForRead();
+    writer.join();
+    QVERIFY(read);
+    QCOMPARE(form.model()->lineCount(), 4u);
+    QCOMPARE(form.model()->rowTexts(2).first(), QStringLiteral("C"));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(statusText(form), QStringLiteral("3 converted, 0 failed, 0 with notes"));
+
+    QCOMPARE(boxesDuring([&] { QVERIFY(!form.openFile(dir.path())); }),
+             QStringList{
+                 QStringLiteral("Cannot read '%1': it is a folder, not a file.").arg(dir.path())});
+}
+
+// Closing the window, or quitting from the launcher, while a list converts asks as it does
+// after a finished run: Cancel keeps the run going, Discard stops it and closes.
+void PointListWindowTest::closingWhileConvertingAsks() {
+    QTemporaryDir dir;
+    QByteArray list = "lat,lon\n";
+    for (int i = 0; i < 400000; ++i)
+        list += "35." + QByteArray::number(i) + ",51.5\n";
+    writeFile(dir.filePath("big.csv"), list);
+    Application application;
+    application.launcher()->show();
+    application.launcher()->showPointListWindow();
+    auto* form = qobject_cast<PointListWindow*>(test::window("PointListWindow"));
+    QVERIFY(openAndWait(*form, dir.filePath("big.csv")));
+    child<QPushButton>(form, "ConvertButton")->click();
+    QVERIFY(form->running());
+    QStringList asked =
+        answerDuring([&] { QVERIFY(!application.launcher()->close()); }, QMessageBox::Cancel);
+    QCOMPARE(asked, QStringList{"The converted list has not been saved."});
+    QVERIFY(application.launcher()->isVisible());
+    QVERIFY(form->isVisible());
+    asked = answerDuring([&] { QVERIFY(form->close()); }, QMessageBox::Discard);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(!form->running());
+    QVERIFY(!form->isVisible());
 }
 
 QTEST_MAIN(PointListWindowTest)

@@ -55,6 +55,7 @@ private slots:
     void newWindowsMarkTheirTriples();
     void markFollowsTheTheme();
     void seriesDepartureMarksTheResults();
+    void pointsFarFromTheMeridianAreMarked();
     void choicesAreRemembered();
     void ellipsoidNamesAreReadable();
     void keysOpenAndFocus();
@@ -209,6 +210,30 @@ void ReadingsTest::seriesDepartureMarksTheResults() {
     QCOMPARE(boxesDuring([&] { click(&w, "BitBtn4"); }), QStringList());
     for (const char* name : {"Ed1", "Ed4", "Ed7", "Ed8", "Edit1"})
         QVERIFY2(!isMarked(child(&w, name)), name);
+}
+
+// A TM point 90 degrees or more from the central meridian, where the series mean nothing, is
+// marked too, saying so (the exact projection has no point there to measure against).
+void ReadingsTest::pointsFarFromTheMeridianAreMarked() {
+    TmWindow w;
+    // 35.5 N, 179 E about Lan 0 = 0: 179 degrees away.
+    setTexts(&w, {{"Ed1", "35"},
+                  {"Ed2", "30"},
+                  {"Ed3", "0"},
+                  {"Ed4", "179"},
+                  {"Ed5", "0"},
+                  {"Ed6", "0"},
+                  {"Edit10", "0"},
+                  {"Edit11", "0"},
+                  {"Edit12", "0"}});
+    QCOMPARE(boxesDuring([&] { click(&w, "BitBtn4"); }), QStringList());
+    for (const char* name : {"Ed7", "Ed8", "Edit1"}) {
+        QVERIFY2(isMarked(child(&w, name)), name);
+        QVERIFY2(child(&w, name)->toolTip().startsWith(
+                     QStringLiteral("The series give no meaningful result here, 179.0\u00b0 from "
+                                    "the central meridian")),
+                 qPrintable(child(&w, name)->toolTip()));
+    }
 }
 
 // Each window's ellipsoid (with Other Ellipsoid's a and 1/f) and the windows' positions come

@@ -255,7 +255,12 @@ TEST(SeriesDeparture, NotesInBothDirections) {
     ASSERT_TRUE(n);
     EXPECT_NEAR(n->metres, kUtmScale * 4143, 10);
     EXPECT_NEAR(n->degrees, 44.7, 1e-12);
-    EXPECT_FALSE(ForwardDepartureNote(utm, {lat, 51 + 90}, 0, 0)); // no comparison
+    // No comparison 90 degrees out, where the series mean nothing: a note that says so.
+    EXPECT_FALSE(ForwardDeparture(utm, {lat, 51 + 90}, 0, 0));
+    const std::optional<Departure> beyond = ForwardDepartureNote(utm, {lat, 51 + 90}, 0, 0);
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->metres, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(beyond->degrees, 90);
 
     // A central meridian 4 degrees away across the antimeridian: the series take 356 degrees.
     const TmProjection tm{kWgs84.a, kWgs84.f, 1, 177};
@@ -301,9 +306,23 @@ TEST(SeriesDeparture, NoteText) {
         {123456789, 89.99, ".",
          "The series departs 123456.79 km from the exact projection here, 90.0° from the central "
          "meridian."},
+        {std::numeric_limits<double>::infinity(), 179, ",",
+         "The series give no meaningful result here, 179,0° from the central meridian: the "
+         "projection holds only within 90° of it."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DepartureNoteText({c.metres, c.degrees}, c.separator), c.text);
+    // Text whatever the size: no buffer too small for the 305 digits of 1e305 km, and no fault
+    // left raised.
+    const std::string huge = DepartureNoteText({1e308, 60}, ".");
+    EXPECT_EQ(huge.find('\0'), std::string::npos);
+    const std::size_t digits = huge.find(" km from") - std::string("The series departs ").size();
+    EXPECT_TRUE(huge.starts_with("The series departs ")) << huge;
+    EXPECT_GE(digits, 305u + 3) << huge; // the digits, a point and two decimals
+    EXPECT_FALSE(fp::Faulted());
+    EXPECT_TRUE(huge.ends_with(" km from the exact projection here, 60.0\u00b0 from the central "
+                               "meridian."))
+        << huge;
 }
 
 TEST(SeriesDeparture, DegreesFromTheCentralMeridian) {
@@ -352,8 +371,15 @@ TEST(SeriesDeparture, NoComparisonWhereUndefined) {
     for (const auto& c : cases) {
         EXPECT_FALSE(ForwardDeparture(c.p, c.position, c.x, c.y)) << c.what;
         EXPECT_FALSE(InverseDeparture(c.p, c.x, c.y, c.position)) << c.what;
-        EXPECT_FALSE(ForwardDepartureNote(c.p, c.position, c.x, c.y)) << c.what;
-        EXPECT_FALSE(InverseDepartureNote(c.p, c.x, c.y, c.position)) << c.what;
+        // 90 degrees or more away the note says the series mean nothing there; elsewhere none.
+        const bool farOut = std::string_view(c.what).ends_with("away") ||
+                            std::string_view(c.what).ends_with("away westward");
+        const std::optional<Departure> forward = ForwardDepartureNote(c.p, c.position, c.x, c.y);
+        EXPECT_EQ(forward.has_value(), farOut) << c.what;
+        if (forward) {
+            EXPECT_EQ(forward->metres, std::numeric_limits<double>::infinity()) << c.what;
+        }
+        EXPECT_EQ(InverseDepartureNote(c.p, c.x, c.y, c.position).has_value(), farOut) << c.what;
         EXPECT_FALSE(fp::Faulted()) << c.what;
     }
     // Just inside every limit there is a comparison.

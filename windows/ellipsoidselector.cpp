@@ -2,6 +2,7 @@
 
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
+#include "geodesy/numbertext.h"
 #include "windows/board.h"
 #include "windows/commandrun.h"
 #include "windows/fieldtext.h"
@@ -68,13 +69,15 @@ EllipsoidSelector::EllipsoidSelector(QWidget* window, QWidget* parent, Rules rul
     connect(selector_->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { selector_->lineEdit()->setCursorPosition(0); });
 
-    // The window's ellipsoid of the last run, with "Other Ellipsoid"'s a and 1/f.
+    // The window's ellipsoid of the last run, with "Other Ellipsoid"'s a and 1/f. A value that
+    // cannot be read (edited by hand, or kept from other regional settings) is dropped for the
+    // field's own, rather than greet every start with an error box.
     const QString name = remembered(windowKey(window, "ellipsoid")).toString();
     const QString a = remembered(windowKey(window, "a")).toString();
     const QString inverseFlattening = remembered(windowKey(window, "inverseFlattening")).toString();
-    if (!a.isEmpty())
+    if (!a.isEmpty() && usableNumber(a, false))
         semiMajorAxis_->setText(a);
-    if (!inverseFlattening.isEmpty())
+    if (!inverseFlattening.isEmpty() && usableNumber(inverseFlattening, true))
         inverseFlattening_->setText(inverseFlattening);
     if (!name.isEmpty() &&
         selector_->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
@@ -86,6 +89,22 @@ EllipsoidSelector::EllipsoidSelector(QWidget* window, QWidget* parent, Rules rul
     connect(inverseFlattening_, &QLineEdit::textEdited, this, [this](const QString& text) {
         remember(windowKey(window_, "inverseFlattening"), text);
     });
+}
+
+bool EllipsoidSelector::usableNumber(const QString& text, bool inverseFlattening) {
+    geodesy::fp::Clear();
+    try {
+        const double v =
+            geodesy::fp::Store(geodesy::ParseNumber(text.toStdString(), decimalSeparatorUtf8()));
+        if (inverseFlattening)
+            geodesy::FlatteningOf(v);
+        geodesy::fp::Check();
+    } catch (const geodesy::CommandError&) {
+        geodesy::fp::Clear();
+        return false;
+    }
+    geodesy::fp::Clear();
+    return true;
 }
 
 void EllipsoidSelector::place(const QRect& selector, const OtherFields& other) {

@@ -90,6 +90,10 @@ public:
     QWidget* inverseFlatteningField() const;
 
 private:
+    // Whether a remembered a (or 1/f) reads as its field reads it, and 1/f gives a flattening:
+    // one that does not would fail the selector's first change with an error box.
+    static bool usableNumber(const QString& text, bool inverseFlattening);
+
     void onTextChanged();
     void setOtherVisible(bool visible);
 

@@ -33,47 +33,60 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 
 PointListModel::PointListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-bool PointListModel::load(std::FILE* file) {
+std::unique_ptr<PointListModel::List> PointListModel::read(std::FILE* file) {
+    auto list = std::make_unique<List>();
+    pointlist::ChunkReader reader(file);
+    if (auto all = reader.read(SIZE_MAX, SIZE_MAX)) {
+        list->text = std::move(all->text);
+        list->lineEnds = std::move(all->lineEnds);
+        list->lineNumbers = std::move(all->lineNumbers);
+        list->tooLong = std::move(all->tooLong);
+    }
+    list->layout = reader.layout();
+    list->header = reader.header();
+    list->inputColumns = static_cast<int>(list->header.size());
+    // The columns shown: the header's, or as many as the first rows have.
+    std::vector<std::string> fields;
+    for (std::size_t k = 0; k < list->lineEnds.size() && k < 1000; ++k) {
+        const std::string_view line = pointlist::lineAt(list->text, list->lineEnds, k);
+        if (!pointlist::carriesNoRow(line) &&
+            pointlist::splitFields(line, list->layout.delimiter, fields))
+            list->inputColumns = std::max(list->inputColumns, static_cast<int>(fields.size()));
+    }
+    list->byteOrderMark = reader.hadByteOrderMark();
+    list->failed = reader.failed();
+    if (list->failed) {
+        *list = List();
+        list->failed = true;
+    }
+    list->text.shrink_to_fit();
+    list->lineEnds.shrink_to_fit();
+    return list;
+}
+
+void PointListModel::show(List&& list) {
     beginResetModel();
-    text_.clear();
-    lineEnds_.clear();
-    header_.clear();
-    layout_ = {};
-    inputColumns_ = 0;
+    text_ = std::move(list.text);
+    lineEnds_ = std::move(list.lineEnds);
+    lineNumbers_ = std::move(list.lineNumbers);
+    tooLong_ = std::move(list.tooLong);
+    header_ = std::move(list.header);
+    layout_ = list.layout;
+    inputColumns_ = list.inputColumns;
+    byteOrderMark_ = list.byteOrderMark;
     chunks_.clear();
     ran_ = running_ = false;
     converted_ = failed_ = noted_ = 0;
     shown_.clear();
     cachedRow_ = -1;
-
-    pointlist::ChunkReader reader(file);
-    if (auto all = reader.read(SIZE_MAX, SIZE_MAX)) {
-        text_ = std::move(all->text);
-        lineEnds_ = std::move(all->lineEnds);
-    }
-    layout_ = reader.layout();
-    header_ = reader.header();
-    inputColumns_ = static_cast<int>(header_.size());
-    // The columns shown: the header's, or as many as the first rows have.
-    std::vector<std::string> fields;
-    for (std::size_t k = 0; k < lineEnds_.size() && k < 1000; ++k) {
-        const std::string_view line = inputLine(k);
-        if (!pointlist::carriesNoRow(line) &&
-            pointlist::splitFields(line, layout_.delimiter, fields))
-            inputColumns_ = std::max(inputColumns_, static_cast<int>(fields.size()));
-    }
-    byteOrderMark_ = reader.hadByteOrderMark();
-    const bool ok = !reader.failed();
-    if (!ok) {
-        text_.clear();
-        lineEnds_.clear();
-        header_.clear();
-        inputColumns_ = 0;
-    }
-    text_.shrink_to_fit();
-    lineEnds_.shrink_to_fit();
     numeric_.assign(static_cast<std::size_t>(inputColumns_), false);
     endResetModel();
+}
+
+bool PointListModel::load(std::FILE* file) {
+    std::unique_ptr<List> list = read(file);
+    const bool ok = !list->failed;
+    show(std::move(*list));
     return ok;
 }
 
@@ -121,6 +134,12 @@ std::unique_ptr<Chunk> PointListModel::chunk(std::size_t k) const {
     for (std::size_t i = first; i < last; ++i)
         chunk->lineEnds.push_back(lineEnds_[i] - begin);
     chunk->firstLine = first + 1;
+    if (!lineNumbers_.empty())
+        chunk->lineNumbers.assign(lineNumbers_.begin() + static_cast<std::ptrdiff_t>(first),
+                                  lineNumbers_.begin() + static_cast<std::ptrdiff_t>(last));
+    for (auto at = std::lower_bound(tooLong_.begin(), tooLong_.end(), first);
+         at != tooLong_.end() && *at < last; ++at)
+        chunk->tooLong.push_back(static_cast<std::uint32_t>(*at - first));
     return chunk;
 }
 
@@ -169,7 +188,7 @@ void PointListModel::endRun() {
 std::size_t PointListModel::notConverted() const {
     std::size_t rows = 0;
     for (std::size_t i = 0; i < lineCount(); ++i)
-        if (i + 1 != layout_.headerLine && !pointlist::carriesNoRow(inputLine(i)))
+        if (i + 1 != layout_.headerLine && carriesRow(i))
             ++rows;
     return rows - converted_ - failed_;
 }
@@ -252,10 +271,16 @@ std::size_t PointListModel::lineOf(int row) const {
 }
 
 std::string_view PointListModel::inputLine(std::size_t line) const {
-    std::string_view l = pointlist::lineAt(text_, lineEnds_, line);
-    if (l.ends_with('\r'))
-        l.remove_suffix(1);
-    return l;
+    return pointlist::lineAt(text_, lineEnds_, line);
+}
+
+bool PointListModel::carriesRow(std::size_t line) const {
+    return !pointlist::carriesNoRow(inputLine(line)) ||
+           std::binary_search(tooLong_.begin(), tooLong_.end(), line);
+}
+
+std::size_t PointListModel::fileLine(std::size_t line) const {
+    return lineNumbers_.empty() ? line + 1 : lineNumbers_[line];
 }
 
 const PointListModel::Cells& PointListModel::cells(int row) const {
@@ -267,15 +292,13 @@ const PointListModel::Cells& PointListModel::cells(int row) const {
     const std::size_t k = line / kChunkLines;
     const Chunk* chunk = k < chunks_.size() ? chunks_[k].get() : nullptr;
     std::string_view text = inputLine(line);
-    c.row = !pointlist::carriesNoRow(text);
+    c.row = carriesRow(line);
     c.converted = chunk != nullptr;
     c.failed = false;
     c.noted = false;
     if (chunk) {
         const std::size_t j = line - k * kChunkLines;
         text = chunk->outLine(j);
-        if (text.ends_with('\r'))
-            text.remove_suffix(1);
         c.failed = std::binary_search(chunk->failures.begin(), chunk->failures.end(),
                                       static_cast<std::uint32_t>(j));
         c.noted = std::binary_search(chunk->noted.begin(), chunk->noted.end(),
@@ -380,7 +403,7 @@ QVariant PointListModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical)
-        return static_cast<qulonglong>(lineOf(section) + 1); // the file's line number
+        return static_cast<qulonglong>(fileLine(lineOf(section))); // the file's line number
     if (section < inputColumns_)
         return inputColumnName(section);
     const auto r = static_cast<std::size_t>(section - inputColumns_);

@@ -28,6 +28,22 @@ public:
 
     explicit PointListModel(QObject* parent = nullptr);
 
+    // A whole list as read, its delimiter and header detected: made on any thread, then shown.
+    struct List {
+        std::string text;
+        std::vector<std::size_t> lineEnds, lineNumbers;
+        std::vector<std::uint32_t> tooLong;
+        pointlist::Layout layout;
+        std::vector<std::string> header;
+        int inputColumns = 0;
+        bool byteOrderMark = false;
+        bool failed = false; // the file could not be read
+    };
+    // Reads a whole list (safe on any thread: it touches no model).
+    static std::unique_ptr<List> read(std::FILE* file);
+    // Shows a list read, replacing the one shown; a list that failed shows as empty.
+    void show(List&& list);
+
     // Reads a whole list, replacing the one shown, and detects its delimiter and header. False
     // when the file cannot be read (the list shown is then empty).
     bool load(std::FILE* file);
@@ -95,14 +111,20 @@ private:
         bool converted = false, failed = false, noted = false, row = true, split = true;
     };
     std::string_view inputLine(std::size_t line) const;
+    // Whether a line carries a row (a line too long to keep does).
+    bool carriesRow(std::size_t line) const;
+    // The file's line number (1-based) where a line (a record) begins.
+    std::size_t fileLine(std::size_t line) const;
     const Cells& cells(int row) const;
     QString cellText(const Cells& cells, int column) const;
     int resultColumns() const;
     int errorColumn() const;
     int noteColumn() const;
 
-    std::string text_;                  // the lines with their line ends
-    std::vector<std::size_t> lineEnds_; // where each line (with its end) ends
+    std::string text_;                     // the lines with their line ends
+    std::vector<std::size_t> lineEnds_;    // where each line (with its end) ends
+    std::vector<std::size_t> lineNumbers_; // the file's line of each, when a record spans lines
+    std::vector<std::uint32_t> tooLong_;   // lines longer than pointlist::kMaxLine, ascending
     bool byteOrderMark_ = false;
     pointlist::Layout layout_;
     std::vector<std::string> header_;

@@ -42,10 +42,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QCoreApplication>
+#include <QLocale>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace terravue {
 namespace {
@@ -184,6 +192,17 @@ PointListWindow::PointListWindow() {
     progressTimer_->setSingleShot(true);
     progressTimer_->setInterval(100);
     connect(progressTimer_, &QTimer::timeout, this, &PointListWindow::showProgress);
+    readTimer_ = new QTimer(this);
+    readTimer_->setInterval(100);
+    connect(readTimer_, &QTimer::timeout, this, [this] {
+        const std::size_t bytes = bytesRead_;
+        if (readSize_ > 0)
+            progress_->setValue(static_cast<int>(
+                std::min<std::size_t>(1000, bytes * 1000 / std::max<std::size_t>(readSize_, 1))));
+        status_->setText(tr("Reading… %1 read")
+                             .arg(QLocale().formattedDataSize(static_cast<qint64>(bytes), 1,
+                                                              QLocale::DataSizeSIFormat)));
+    });
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("Progress"));
     progress_->setValue(0);
@@ -320,6 +339,9 @@ PointListWindow::~PointListWindow() {
     cancelled_ = true;
     if (runner_.joinable())
         runner_.join();
+    readCancelled_ = true;
+    if (reader_.joinable())
+        reader_.join();
 }
 
 const commands::Command& PointListWindow::command() const {
@@ -495,25 +517,140 @@ void PointListWindow::chooseFile() {
         openFile(path);
 }
 
+namespace {
+
+// A file read by the reading thread: its descriptor, the window's count of the bytes read and its
+// Cancel. A FIFO or a device is waited on a tenth of a second at a time, so that Cancel stops
+// even a reading that nothing feeds.
+struct ReadSource {
+    int fd;
+    bool waits; // not a regular file
+    std::atomic<std::size_t>* bytes;
+    std::atomic<bool>* cancelled;
+};
+
+ssize_t readSource(void* cookie, char* buffer, std::size_t size) {
+    auto* source = static_cast<ReadSource*>(cookie);
+    while (true) {
+        if (*source->cancelled) {
+            errno = ECANCELED;
+            return -1;
+        }
+        if (source->waits) {
+            pollfd p{source->fd, POLLIN, 0};
+            const int ready = ::poll(&p, 1, 100);
+            if (ready == 0 || (ready < 0 && errno == EINTR))
+                continue;
+        }
+        const ssize_t n = ::read(source->fd, buffer, size);
+        if (n >= 0) {
+            *source->bytes += static_cast<std::size_t>(n);
+            return n;
+        }
+        if (errno != EAGAIN && errno != EINTR)
+            return -1;
+    }
+}
+
+int closeSource(void* cookie) {
+    auto* source = static_cast<ReadSource*>(cookie);
+    const int closed = ::close(source->fd);
+    delete source;
+    return closed;
+}
+
+} // namespace
+
 bool PointListWindow::openFile(const QString& path) {
-    if (running())
+    if (running() || reading())
         return false;
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (file == nullptr) {
-        showError(
-            this,
-            tr("Cannot read '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    // Opened without waiting (a FIFO would wait for a writer), read on the thread.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    QString error;
+    if (fd < 0)
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    else if (::fstat(fd, &st) != 0)
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    else if (S_ISDIR(st.st_mode))
+        error = tr("it is a folder, not a file");
+    if (!error.isEmpty()) {
+        if (fd >= 0)
+            ::close(fd);
+        showError(this, tr("Cannot read '%1': %2").arg(path, error));
         return false;
     }
-    const bool ok = model_->load(file);
-    std::fclose(file);
-    if (!ok)
-        showError(this, tr("Cannot read '%1'").arg(path));
-    inputPath_ = ok ? QFileInfo(path).absoluteFilePath() : QString();
-    if (ok)
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular) // a regular file never waits: read it as it comes
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    readSize_ = regular ? static_cast<std::size_t>(st.st_size) : 0;
+    bytesRead_ = 0;
+    readCancelled_ = false;
+    progress_->setRange(0, readSize_ > 0 ? 1000 : 0); // without a size: busy
+    progress_->setValue(0);
+    status_->setText(tr("Reading…"));
+    reader_ = std::thread([this, fd, regular, path] {
+        auto* source = new ReadSource{fd, !regular, &bytesRead_, &readCancelled_};
+        std::FILE* file = ::fopencookie(source, "rb", {readSource, nullptr, nullptr, closeSource});
+        std::shared_ptr<PointListModel::List> list;
+        QString failure;
+        if (file == nullptr) {
+            closeSource(source);
+            failure = QString::fromLocal8Bit(std::strerror(errno));
+        } else {
+            try {
+                list = PointListModel::read(file);
+            } catch (const std::bad_alloc&) {
+                failure = tr("there is not enough memory for it");
+            }
+            std::fclose(file);
+        }
+        if (list && list->failed && !readCancelled_)
+            failure = tr("the file could not be read");
+        QMetaObject::invokeMethod(
+            this,
+            [this, list, path, failure] {
+                readFinished(std::static_pointer_cast<void>(list), path, failure);
+            },
+            Qt::QueuedConnection);
+    });
+    readTimer_->start();
+    updateButtons();
+    return true;
+}
+
+void PointListWindow::readFinished(std::shared_ptr<void> read, const QString& path,
+                                   const QString& error) {
+    if (reader_.joinable())
+        reader_.join();
+    readTimer_->stop();
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    auto list = std::static_pointer_cast<PointListModel::List>(read);
+    readOk_ = false;
+    if (readCancelled_) {
+        updateStatus();
+        status_->setText(tr("Reading '%1' cancelled.").arg(QFileInfo(path).fileName()));
+    } else if (!error.isEmpty() || !list) {
+        updateStatus();
+        showError(this, tr("Cannot read '%1': %2").arg(path, error));
+    } else {
+        model_->show(std::move(*list));
+        inputPath_ = QFileInfo(path).absoluteFilePath();
         remember(windowKey(this, "folder"), QFileInfo(path).absolutePath());
-    listOpened(ok, QFileInfo(path).fileName());
-    return ok;
+        readOk_ = true;
+        listOpened(true, QFileInfo(path).fileName());
+    }
+    updateButtons();
+    emit readEnded(readOk_);
+}
+
+bool PointListWindow::waitForRead() {
+    while (reading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The reading's end is told by an event of its own: take it in.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return readOk_;
 }
 
 void PointListWindow::openText(const QByteArray& text) {
@@ -652,12 +789,25 @@ void PointListWindow::convert() {
             return !cancelled_;
         };
         bool ok = true;
-        for (std::size_t k = 0; ok && k < chunks && !cancelled_; ++k)
-            ok = workers.submit(model->chunk(k), take);
-        if (ok && !cancelled_)
-            workers.finish(take);
+        bool outOfMemory = false;
+        try {
+            for (std::size_t k = 0; ok && k < chunks && !cancelled_; ++k)
+                ok = workers.submit(model->chunk(k), take);
+            if (ok && !cancelled_)
+                workers.finish(take);
+        } catch (const std::bad_alloc&) {
+            // The rows converted so far stay; the rest are not converted.
+            workers.stop();
+            outOfMemory = true;
+        }
         QMetaObject::invokeMethod(
-            this, [this] { finishRun(); }, Qt::QueuedConnection);
+            this,
+            [this, outOfMemory] {
+                finishRun();
+                if (outOfMemory)
+                    showError(this, tr("There is not enough memory to convert the whole list."));
+            },
+            Qt::QueuedConnection);
     });
     updateStatus();
     updateButtons();
@@ -665,6 +815,18 @@ void PointListWindow::convert() {
 
 void PointListWindow::cancel() {
     cancelled_ = true;
+    readCancelled_ = true;
+}
+
+void PointListWindow::stopRun() {
+    if (!running())
+        return;
+    cancelled_ = true;
+    runner_.join();
+    // The chunks it gave back and its end wait as events: taken in now, in their order.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (model_->hasResults() && !unsaved_)
+        finishRun();
 }
 
 void PointListWindow::chunkConverted(std::shared_ptr<const pointlist::Chunk> chunk) {
@@ -712,7 +874,7 @@ void PointListWindow::updateStatus() {
 }
 
 void PointListWindow::updateButtons() {
-    const bool busy = running();
+    const bool busy = running() || reading();
     open_->setEnabled(!busy);
     conversion_->setEnabled(!busy);
     convert_->setEnabled(!busy && !model_->empty());
@@ -739,7 +901,9 @@ bool PointListWindow::saveFile(const QString& path) {
     if (running() || !model_->hasResults())
         return false;
     try {
-        pointlist::OutputFile output(QFile::encodeName(path).toStdString());
+        // A FIFO no program reads yet is refused rather than wait with the window frozen.
+        pointlist::OutputFile output(QFile::encodeName(path).toStdString(),
+                                     pointlist::OutputFile::Wait::Never);
         std::vector<char> buffer(1 << 20);
         std::setvbuf(output.file(), buffer.data(), _IOFBF, buffer.size());
         model_->write(output);
@@ -773,7 +937,10 @@ QString PointListWindow::withFilterExtension(const QString& path, const QString&
 }
 
 bool PointListWindow::mayClose() {
-    if (!unsaved_ || running())
+    // A list being read is dropped; a run is asked about as its converted rows would be after
+    // it ended, and stopped unless the window stays.
+    readCancelled_ = true;
+    if (!unsaved_ && !running())
         return true;
     QMessageBox box(QMessageBox::Warning, tr("Point List"),
                     tr("The converted list has not been saved."),
@@ -781,7 +948,10 @@ bool PointListWindow::mayClose() {
     box.setObjectName(QStringLiteral("UnsavedBox"));
     box.setInformativeText(tr("Save it before it is closed?"));
     box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
+    const int answer = box.exec();
+    if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
+        stopRun();
+    switch (answer) {
     case QMessageBox::Save:
         return chooseSaveFile();
     case QMessageBox::Discard:
@@ -909,7 +1079,7 @@ bool PointListWindow::systemColumns(std::vector<const commands::Value*>& roles,
 
 void PointListWindow::dragEnterEvent(QDragEnterEvent* event) {
     const QMimeData* mime = event->mimeData();
-    if (!running() && mime->hasUrls() && !mime->urls().isEmpty() &&
+    if (!running() && !reading() && mime->hasUrls() && !mime->urls().isEmpty() &&
         mime->urls().first().isLocalFile())
         event->acceptProposedAction();
 }

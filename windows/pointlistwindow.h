@@ -44,9 +44,16 @@ public:
     PointListWindow();
     ~PointListWindow() override;
 
-    // Opens a list from a file, or from text (rows pasted from a spreadsheet). A file that
-    // cannot be read gets an error box.
+    // Opens a list from a file: read on a thread of its own, with the progress shown and Cancel
+    // stopping it (a FIFO or a device too, which may keep the reading waiting), the list shown
+    // when it has been read (readEnded). False, after an error box, when the file cannot be
+    // opened (a directory, a missing file); true when the reading started.
     bool openFile(const QString& path);
+    bool reading() const { return reader_.joinable(); }
+    // Waits for the reading to end, the events of the window handled meanwhile; false when the
+    // list could not be read or the reading was cancelled.
+    bool waitForRead();
+    // Opens a list from text (rows pasted from a spreadsheet), at once.
     void openText(const QByteArray& text);
     // Converts the list with the parameters shown; a bad parameter gets one error box and
     // nothing is converted.
@@ -67,6 +74,9 @@ public:
 signals:
     // A run has ended, completed or cancelled.
     void runEnded();
+    // The reading of a file has ended: the list is shown (ok), or it could not be read or the
+    // reading was cancelled (the list shown before stays).
+    void readEnded(bool ok);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +99,10 @@ private:
     void commandChanged();
     void rebuildColumnChoosers();
     void listOpened(bool ok, const QString& source);
+    // The reading thread's end: shows the list read, or says why there is none.
+    void readFinished(std::shared_ptr<void> list, const QString& path, const QString& error);
+    // Stops a run and takes in the chunks it converted, as if it had ended by itself.
+    void stopRun();
     pointlist::Parameters readParameters() const;
     void chunkConverted(std::shared_ptr<const pointlist::Chunk> chunk);
     // Shows the chunks converted since it last ran: table, progress bar and status line.
@@ -153,6 +167,14 @@ private:
     int chunksConverted_ = 0;
     std::thread runner_;
     std::atomic<bool> cancelled_{false};
+    // Reading a file: the thread, what it has read so far, the file's size (0 for a FIFO or a
+    // device) and whether Cancel stopped it.
+    std::thread reader_;
+    std::atomic<std::size_t> bytesRead_{0};
+    std::size_t readSize_ = 0;
+    std::atomic<bool> readCancelled_{false};
+    bool readOk_ = false;
+    QTimer* readTimer_;
     std::shared_ptr<const pointlist::RowConverter> converter_;
 };
 
