@@ -97,8 +97,8 @@ Numbers always use the point as decimal separator, whatever the regional setting
 would collide with the delimiter. Blank and comment (#) lines are copied as they are.
 Quoted fields may hold delimiters, quotes ("") and line breaks; lines end in LF, CRLF or CR.
 UTF-8, or UTF-16 and UTF-32 with a byte order mark (written back as UTF-8). A line longer
-than 1 MiB is not read: its row fails and the rest goes on. A row with more fields than the
-header (or, without one, the first row) fails rather than be read shifted.
+than 1 MiB is not read: its row fails and the rest goes on. A row with more or fewer fields
+than the header (or, without one, the first row) fails rather than be read shifted.
 datum also finds h/height and, for a geocentric system, z; without a header it reads h only
 when --columns names three columns.
 

@@ -105,7 +105,12 @@ std::string FieldCountMessage(std::size_t fields, const Layout& layout, bool ang
     std::string message = "The row has " + std::to_string(fields) + " fields where " +
                           (layout.headerLine != 0 ? "the header has " : "the first row has ") +
                           std::to_string(layout.fields) + ": ";
-    if (layout.delimiter == Delimiter::Blanks)
+    if (fields < layout.fields)
+        message += layout.delimiter == Delimiter::Blanks
+                       ? "every row gives a field for each column; write an empty one as \"\"."
+                       : "every row gives a field for each column, an empty one between two " +
+                             std::string(delimiterName(layout.delimiter)) + "s.";
+    else if (layout.delimiter == Delimiter::Blanks)
         message += anglesRead ? "blanks separate the fields, so an angle written with blanks "
                                 "(35 40 37) is several fields; write it 35:40:37, quote it, or "
                                 "separate the fields with commas or tabs."
@@ -153,8 +158,9 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
                        fail(result, std::string(kUnclosedQuote));
                        return false;
                    }
-                   // More fields than the header (or the first row) has: never read shifted.
-                   if (layout.fields != 0 && fields.size() > layout.fields) {
+                   // More or fewer fields than the header (or the first row) has: never read
+                   // shifted.
+                   if (layout.fields != 0 && fields.size() != layout.fields) {
                        fail(result, FieldCountMessage(fields.size(), layout, anglesRead));
                        return true;
                    }

@@ -33,14 +33,15 @@ struct Layout {
     Delimiter delimiter = Delimiter::Comma;
     Columns columns;
     std::size_t headerLine = 0; // 1-based, 0 without a header
-    // The fields of the header, or without one of the first row: a row with more fails, as its
-    // fields would not stand under the names (or in the places) they were written for.
+    // The fields of the header, or without one of the first row: a row with more or fewer
+    // fails, as its fields would not stand under the names (or in the places) they were written
+    // for.
     std::size_t fields = 0;
 };
 
-// The message of a row with more fields than its header (or the first row): the counts, and
-// what may have split a field. `anglesRead`: the command reads angles, which a blank-separated
-// list splits when they are written with blanks.
+// The message of a row with more or fewer fields than its header (or the first row): the
+// counts, and what may have split a field or left one out. `anglesRead`: the command reads angles,
+// which a blank-separated list splits when they are written with blanks.
 std::string FieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead);
 
 // The delimiter and the header of a list, from its first line that carries a row (number: its

@@ -422,7 +422,13 @@ TEST_F(ConvertProgram, RowsLineUpOrFail) {
         {"quoted angles with blanks", "utm", "lat lon\n\"35 30 0\" \"51 30 0\"\n", 0, ""},
         {"angles with colons", "utm", "lat lon\n35:30:0 51:30:0\n", 0, ""},
         {"rows without a header, alike", "utm", "35.5 51.5 P1\n35.5 51.5 P2\n", 0, ""},
-        {"a row shorter than the header", "utm", "lat,lon,name\n35.5,51.5\n", 0, ""},
+        {"a row shorter than the header", "utm", "lat,lon,name\n35.5,51.5\n", 1,
+         "terravue-convert: line 2: The row has 2 fields where the header has 3: every row gives "
+         "a field for each column, an empty one between two commas.\n"},
+        {"a row shorter than the first", "utm", "35.5 51.5 P1\n35.5 51.5\n", 1,
+         "terravue-convert: line 2: The row has 2 fields where the first row has 3: every row "
+         "gives a field for each column; write an empty one as \"\".\n"},
+        {"an empty field quoted", "utm", "35.5 51.5 P1\n35.5 51.5 \"\"\n", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
