@@ -594,7 +594,7 @@ std::optional<std::string> MissingGrid(PJ_CONTEXT* ctx, const PJ* op) {
         int available = 1;
         if (Proj().proj_coordoperation_get_grid_used(ctx, op, i, &name, nullptr, nullptr, nullptr,
                                                      nullptr, nullptr, &available) &&
-            !available && name && *name)
+            !available && name && *name && *name != '@')
             return std::string(name);
     }
     return std::nullopt;

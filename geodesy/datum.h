@@ -337,8 +337,9 @@ std::string DisplayText(const SystemEntry& entry);
 // The geographic, projected, compound and geocentric systems of PROJ's database (deprecated ones
 // left out) whose display text holds every word of `query`, in any case ("british national",
 // "27700", "utm 31n wgs"): the common systems first, then EPSG's, then other authorities'; within
-// each, a code equal to the query first, then names beginning with it, then the rest by code. An
-// empty query gives the common systems. At most `limit` entries. The database is read once, the
+// each, a code equal to the query first, then names beginning with it, then the rest, shorter
+// names first (a system before the compound systems built on it), then by code. An empty query
+// gives the common systems. At most `limit` entries. The database is read once, the
 // first time (about a second: LoadSystems does it ahead), then each search is done in memory.
 std::vector<SystemEntry> FindSystems(std::string_view query, std::size_t limit = 200);
 void LoadSystems();

@@ -177,8 +177,15 @@ std::vector<SystemEntry> FindSystems(std::string_view query, std::size_t limit) 
                                                                                          : 2;
         found.emplace_back(tier * 3 + within, &i);
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Then the shorter names first (a system before the compound systems built on it), then by
+    // code.
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.first / 3 == 0)
+            return false; // the common systems in their own order
+        return a.second->entry.name.size() < b.second->entry.name.size();
+    });
     std::vector<SystemEntry> entries;
     for (const auto& [rank, i] : found) {
         if (entries.size() >= limit)

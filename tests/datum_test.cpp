@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -379,6 +380,146 @@ TEST(DatumTest, BetterOperationWithoutItsGrid) {
     EXPECT_EQ(used.accuracyText, "11 m");
     ASSERT_TRUE(used.missingGrid.has_value());
     EXPECT_EQ(*used.missingGrid, "us_noaa_conus.tif");
+}
+
+// A grid that is not installed is named with the folder to put it in: the grid of a better
+// operation, in the operation's text; the grid a definition's +nadgrids names (an optional one,
+// "@conus", is no fault: PROJ goes on without it); the grid of an operation given.
+TEST(DatumTest, MissingGridsAndWhereToPutThem) {
+    const std::string folder = geodesy::GridFolder();
+    EXPECT_TRUE(folder.ends_with("proj")) << folder;
+    const std::vector<std::string> path = geodesy::GridSearchPath();
+    EXPECT_NE(std::find(path.begin(), path.end(), folder), path.end());
+    EXPECT_NE(std::find(path.begin(), path.end(), "/usr/share/proj"), path.end());
+
+    DatumOperation better;
+    better.name = "NAD27 to WGS 84 (6) + Inverse of NAD83 to WGS 84 (1)";
+    better.code = "EPSG:1175 + EPSG:1188";
+    better.accuracyText = "11 m";
+    better.missingGrid = "us_noaa_conus.tif";
+    EXPECT_EQ(geodesy::OperationText(better),
+              "NAD27 to WGS 84 (6) + Inverse of NAD83 to WGS 84 (1) (EPSG:1175 + EPSG:1188), "
+              "accuracy 11 m; more accurate with the grid us_noaa_conus.tif, not installed (put "
+              "it in " +
+                  folder + ")");
+
+    const std::string nadgrids = "+proj=longlat +ellps=clrk66 +nadgrids=conus";
+    try {
+        DatumTransformation(nadgrids, "EPSG:4326");
+        ADD_FAILURE() << "no error";
+    } catch (const geodesy::SystemFault& fault) {
+        EXPECT_TRUE(fault.source());
+        EXPECT_EQ(std::string(fault.what()), "The grid conus is not installed: put it in " + folder);
+    }
+    try {
+        DatumTransformation("EPSG:4326", nadgrids);
+        ADD_FAILURE() << "no error";
+    } catch (const geodesy::SystemFault& fault) {
+        EXPECT_FALSE(fault.source());
+    }
+    EXPECT_EQ(MessageOf([] {
+                  DatumTransformation("+proj=longlat +ellps=clrk66 +nadgrids=@conus", "EPSG:4326")
+                      .Transform(40, -100, 0);
+              }),
+              "");
+    DatumTransformation nadcon = DatumTransformation::Through("EPSG:1241");
+    const std::string message = MessageOf([&] { nadcon.Transform(40, -100, 0); });
+    if (message.empty())
+        GTEST_SKIP() << "us_noaa_conus.tif is installed here";
+    // The grid by the name the operation gives it (NADCON's conus).
+    EXPECT_TRUE(message.starts_with("The grid conus")) << message;
+    EXPECT_TRUE(message.ends_with(" is not installed: put it in " + folder)) << message;
+}
+
+// The operation of each point of a list, described once for each operation PROJ applies: the
+// same as OperationAt gives there, without the better operation that lacks its grid.
+TEST(DatumTest, LastOperationOfAList) {
+    const struct {
+        const char* source;
+        const char* target;
+        double a, b;
+    } points[] = {
+        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},   // ED50 to WGS 84: North Sea
+        {"EPSG:4230", "EPSG:4326", 40.4, -3.7},  // Spain
+        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},   // the North Sea again
+        {"EPSG:4272", "EPSG:4167", -41.25, 174.75},
+        {"EPSG:4326", "EPSG:27700", 51.5, -0.12}, // a single operation
+        {"NAD27", "NAD83", 40, -100},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(std::string(p.source) + " to " + p.target + " at " + std::to_string(p.a));
+        DatumTransformation t(p.source, p.target);
+        DatumOperation expected = t.OperationAt(p.a, p.b, 0);
+        expected.missingGrid.reset();
+        t.Transform(p.a, p.b, 0);
+        const DatumOperation last = t.LastOperation();
+        EXPECT_EQ(geodesy::OperationText(last), geodesy::OperationText(expected));
+    }
+    // One transformation through a list: the operation changes with the place, and comes back.
+    DatumTransformation ed50("EPSG:4230", "EPSG:4326");
+    std::vector<std::string> codes;
+    for (const auto& [lat, lon] : {std::pair{53.8, 2.1}, {40.4, -3.7}, {53.8, 2.1}}) {
+        ed50.Transform(lat, lon, 0);
+        codes.push_back(ed50.LastOperation().code);
+    }
+    EXPECT_NE(codes[0], codes[1]);
+    EXPECT_EQ(codes[0], codes[2]);
+    EXPECT_EQ(codes[0], ed50.OperationAt(53.8, 2.1, 0).code);
+}
+
+// PROJ's database searched by part of a name or a code: the common systems first, then EPSG's,
+// then other authorities'; each with its area of use.
+TEST(DatumTest, FindSystems) {
+    const auto texts = [](const std::vector<geodesy::SystemEntry>& entries) {
+        std::vector<std::string> t;
+        for (const geodesy::SystemEntry& e : entries)
+            t.push_back(geodesy::DisplayText(e));
+        return t;
+    };
+    const std::vector<geodesy::SystemEntry> british = geodesy::FindSystems("British National");
+    ASSERT_GE(british.size(), 2u);
+    EXPECT_EQ(geodesy::DisplayText(british[0]), "OSGB36 / British National Grid (EPSG:27700)");
+    EXPECT_EQ(british[0].kind, SystemKind::Projected);
+    EXPECT_EQ(british[0].area.substr(0, 19), "United Kingdom (UK)");
+    const auto compound = std::find_if(british.begin(), british.end(),
+                                       [](const auto& e) { return e.code == "EPSG:7405"; });
+    ASSERT_NE(compound, british.end());
+    EXPECT_EQ(compound->name, "OSGB36 / British National Grid + ODN height");
+    EXPECT_TRUE(compound->compound && compound->hasHeight);
+    // Each text found names its system.
+    EXPECT_EQ(geodesy::DescribeSystem(geodesy::DisplayText(*compound)).name, compound->name);
+
+    // A code: its own system first; the common systems keep their listed names.
+    EXPECT_EQ(texts(geodesy::FindSystems("27700", 1)),
+              std::vector<std::string>{"OSGB36 / British National Grid (EPSG:27700)"});
+    EXPECT_EQ(texts(geodesy::FindSystems("epsg:4978", 1)),
+              std::vector<std::string>{"WGS 84 (EPSG:4978)"});
+    EXPECT_EQ(geodesy::FindSystems("4978", 1)[0].kind, SystemKind::Geocentric);
+    const std::vector<geodesy::SystemEntry> osgb = geodesy::FindSystems("osgb 1936");
+    ASSERT_FALSE(osgb.empty());
+    EXPECT_EQ(geodesy::DisplayText(osgb[0]), "OSGB 1936 (EPSG:4277)");
+    EXPECT_TRUE(osgb[0].common);
+    EXPECT_EQ(osgb[0].area.substr(0, 19), "United Kingdom (UK)");
+
+    // Every word, in any case, anywhere; the common systems, then EPSG, then the others.
+    const std::vector<geodesy::SystemEntry> wgs = geodesy::FindSystems("wgs 84 UTM 31N", 1000);
+    ASSERT_FALSE(wgs.empty());
+    EXPECT_EQ(geodesy::DisplayText(wgs[0]), "WGS 84 / UTM zone 31N (EPSG:32631)");
+    const std::vector<geodesy::SystemEntry> all = geodesy::FindSystems("WGS 84", 100000);
+    ASSERT_TRUE(all.front().common);
+    std::size_t order = 0;
+    bool others = false;
+    for (const geodesy::SystemEntry& e : all) {
+        const std::size_t rank = e.common ? 0 : e.code.starts_with("EPSG:") ? 1 : 2;
+        EXPECT_GE(rank, order) << e.code;
+        order = rank;
+        others = others || rank == 2;
+    }
+    EXPECT_TRUE(others); // OGC:CRS84, ESRI's and others
+
+    EXPECT_EQ(geodesy::FindSystems("").size(), geodesy::kCommonGeographicSystems.size());
+    EXPECT_TRUE(geodesy::FindSystems("Atlantis 1900").empty());
+    EXPECT_EQ(geodesy::FindSystems("WGS", 5).size(), 5u);
 }
 
 TEST(DatumTest, PointsThatCannotBeTransformed) {
