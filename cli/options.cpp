@@ -72,7 +72,7 @@ Commands, the columns they read and the columns they add:
                    given is noted as not transformed). A point outside a system's area of
                    use is transformed and noted; one outside every operation's area fails.
                    --operation adds an operation column: the operation used for each row,
-                   with its EPSG code and accuracy (about 0.4 ms a row where PROJ chooses
+                   with its EPSG code and accuracy (about 0.1 ms a row where PROJ chooses
                    among several operations)
   tm, tm-inverse, lambert and lambert-inverse also take --false-easting M and
   --false-northing M (default 0): added after the conversion, removed before the inverse.

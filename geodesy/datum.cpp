@@ -759,8 +759,24 @@ struct DatumTransformation::State {
     System to;
     std::vector<Area> areas; // in source coordinates; none: no area test
     AreaTest sourceArea, targetArea;
-    PJ_COORD last{};                                               // the point last transformed
+    PJ_COORD last{}, lastResult{}; // the point last transformed, and its result
     std::vector<std::pair<std::string, DatumOperation>> described; // by the name PROJ gives
+    // The operations LastOperation learnt, each with the areas of `areas` that held the point
+    // it was learnt at: a point held by the same areas is most often given the same operation,
+    // which the same result confirms.
+    struct Learnt {
+        std::vector<bool> inside;
+        Pj operation;
+        DatumOperation description;
+    };
+    std::vector<Learnt> learnt;
+
+    std::vector<bool> Inside(PJ_COORD c) const {
+        std::vector<bool> inside(areas.size());
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            inside[i] = areas[i].Holds(c.xyzt.x, c.xyzt.y);
+        return inside;
+    }
 
     void PrepareAreaTests() {
         const auto prepare = [](AreaTest& test, const System& system) {
@@ -805,6 +821,7 @@ struct DatumTransformation::State {
         last = c;
         Proj().proj_errno_reset(operation.get());
         r = Proj().proj_trans(operation.get(), PJ_FWD, c);
+        lastResult = r;
         if (r.xyz.x == HUGE_VAL) {
             const std::string reason = ProjReason(ctx.get());
             ThrowIfGridMissing();
@@ -1051,26 +1068,44 @@ DatumOperation DatumTransformation::LastOperation() {
     State& s = *state_;
     const QuietFlags quiet;
     PJ_CONTEXT* ctx = s.ctx.get();
-    // A single operation is described once; otherwise the one PROJ chose, by its name.
-    std::string key;
-    Pj used;
-    if (!s.single) {
-        used.reset(Proj().proj_trans_get_last_used_operation(s.operation.get()));
-        if (!used)
-            throw CommandError(CannotTransform(s.from.info, s.to.info, ProjReason(ctx)));
-        key = OrEmpty(Proj().proj_get_name(used.get()));
+    if (s.single) {
+        if (s.described.empty()) {
+            Pj used(Proj().proj_trans_get_last_used_operation(s.operation.get()));
+            if (!used)
+                used.reset(Proj().proj_clone(ctx, s.operation.get()));
+            if (!used)
+                throw CommandError(CannotTransform(s.from.info, s.to.info, ProjReason(ctx)));
+            s.described.emplace_back(
+                "", s.DescribeUsed(used.get(), s.given ? nullptr : s.CandidatesAt(s.last)));
+        }
+        return s.described.front().second;
     }
-    for (const auto& [name, operation] : s.described)
-        if (name == key)
-            return operation;
-    if (!used)
-        used.reset(Proj().proj_trans_get_last_used_operation(s.operation.get()));
-    if (!used)
-        used.reset(Proj().proj_clone(ctx, s.operation.get()));
+
+    // An operation learnt at a point held by the same areas, if it gives the same result here.
+    const std::vector<bool> inside = s.Inside(s.last);
+    for (const State::Learnt& l : s.learnt)
+        if (l.inside == inside) {
+            const PJ_COORD r = Proj().proj_trans(l.operation.get(), PJ_FWD, s.last);
+            if (r.xyz.x == s.lastResult.xyz.x && r.xyz.y == s.lastResult.xyz.y &&
+                r.xyz.z == s.lastResult.xyz.z)
+                return l.description;
+        }
+
+    // The one PROJ applied, described once by its name.
+    Pj used(Proj().proj_trans_get_last_used_operation(s.operation.get()));
     if (!used)
         throw CommandError(CannotTransform(s.from.info, s.to.info, ProjReason(ctx)));
-    DatumOperation d = s.DescribeUsed(used.get(), s.given ? nullptr : s.CandidatesAt(s.last));
-    s.described.emplace_back(key, d);
+    const std::string name = OrEmpty(Proj().proj_get_name(used.get()));
+    const auto known = std::find_if(s.described.begin(), s.described.end(),
+                                    [&](const auto& d) { return d.first == name; });
+    DatumOperation d = known != s.described.end()
+                           ? known->second
+                           : s.DescribeUsed(used.get(), s.CandidatesAt(s.last));
+    if (known == s.described.end())
+        s.described.emplace_back(name, d);
+    constexpr std::size_t kLearnt = 64;
+    if (s.learnt.size() < kLearnt)
+        s.learnt.push_back({inside, std::move(used), d});
     return d;
 }
 

@@ -280,8 +280,10 @@ public:
 
     // The operation the last Transform applied, without the better one that lacks its grid: for
     // every row of a list. Each operation is described once (as OperationAt describes it, at
-    // the first point it is applied to) and kept; still about 0.4 ms a point where PROJ chooses
-    // among several, to learn which it applied.
+    // the first point it is applied to) and kept. Where PROJ chooses among several, learning
+    // which one it applied costs it half a millisecond; the operation learnt at a point held by
+    // the same operations' areas is tried first, and kept when it gives the same result, which
+    // costs one more transformation (bench/systemsearch.cpp).
     DatumOperation LastOperation();
 
 private:

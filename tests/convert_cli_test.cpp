@@ -212,9 +212,10 @@ TEST_F(ConvertProgram, DatumTransformations) {
         EXPECT_EQ(read("err.txt"), c.message);
     }
     EXPECT_EQ(run("--help"), 0);
-    EXPECT_NE(read("out.txt").find("datum            lat, lon [, h]    -> target_lat, target_lon, "
-                                   "target_h\n                   --from CRS --to CRS [--operation]"),
-              std::string::npos);
+    EXPECT_NE(
+        read("out.txt").find("datum            lat, lon [, h]    -> target_lat, target_lon, "
+                             "target_h\n                   --from CRS --to CRS [--operation]"),
+        std::string::npos);
 }
 
 // The pairs a surveyor asks for, through terravue-convert, against cs2cs 9.1.1 on this machine
@@ -230,31 +231,66 @@ TEST_F(ConvertProgram, DatumPairsAgreeWithCs2cs) {
         bool hasHeight;
         const char* operation; // the start of the operation column
     } cases[] = {
-        {"EPSG:4326", "EPSG:27700", "lat,lon\n51.5074,-0.1278\n",
-         {530028.746949174674, 180380.094251255679, 0}, false, "Inverse of OSGB36 to WGS 84 (6)"},
-        {"EPSG:27700", "EPSG:4326", "easting,northing\n530028.746949,180380.094251\n",
-         {51.507399995393, -0.127799987498, 0}, false, "Inverse of British National Grid"},
-        {"EPSG:4326", "EPSG:2154", "lat,lon\n48.8566,2.3522\n",
-         {652469.022709135897, 6862035.259420079179, 0}, false, "Inverse of RGF93 v1 to WGS 84"},
-        {"EPSG:31983", "EPSG:4674", "x,y\n687406.933,7465617.977\n",
-         {-22.906944441065, -43.172777780227, 0}, false, "Inverse of UTM zone 23S"},
-        {"EPSG:4979", "EPSG:4326+5773", "lat,lon,h\n49,2,50\n", {49, 2, 5.356506347656}, true,
+        {"EPSG:4326",
+         "EPSG:27700",
+         "lat,lon\n51.5074,-0.1278\n",
+         {530028.746949174674, 180380.094251255679, 0},
+         false,
+         "Inverse of OSGB36 to WGS 84 (6)"},
+        {"EPSG:27700",
+         "EPSG:4326",
+         "easting,northing\n530028.746949,180380.094251\n",
+         {51.507399995393, -0.127799987498, 0},
+         false,
+         "Inverse of British National Grid"},
+        {"EPSG:4326",
+         "EPSG:2154",
+         "lat,lon\n48.8566,2.3522\n",
+         {652469.022709135897, 6862035.259420079179, 0},
+         false,
+         "Inverse of RGF93 v1 to WGS 84"},
+        {"EPSG:31983",
+         "EPSG:4674",
+         "x,y\n687406.933,7465617.977\n",
+         {-22.906944441065, -43.172777780227, 0},
+         false,
+         "Inverse of UTM zone 23S"},
+        {"EPSG:4979",
+         "EPSG:4326+5773",
+         "lat,lon,h\n49,2,50\n",
+         {49, 2, 5.356506347656},
+         true,
          "WGS 84 to EGM96 height (1)"},
-        {"EPSG:4326+5773", "EPSG:4979", "lat,lon,h\n49,2,5.356506\n", {49, 2, 49.999999652344},
-         true, "Inverse of WGS 84 to EGM96 height (1)"},
-        {"'WGS 84'", "'WGS 84 + EGM96 height'", "lat,lon,h\n49,2,50\n", {49, 2, 5.356506347656},
-         true, "WGS 84 to EGM96 height (1)"},
-        {"EPSG:4979", "EPSG:4978", "lat,lon,h\n49,2,50\n",
-         {4189913.803349102847, 146315.014117046027, 4790596.482951078564}, true, ""},
-        {"EPSG:4978", "EPSG:4979", "x,y,z\n4189913.803349,146315.014117,4790596.482951\n",
-         {49, 1.999999999999, 49.999999872409}, true, ""},
+        {"EPSG:4326+5773",
+         "EPSG:4979",
+         "lat,lon,h\n49,2,5.356506\n",
+         {49, 2, 49.999999652344},
+         true,
+         "Inverse of WGS 84 to EGM96 height (1)"},
+        {"'WGS 84'",
+         "'WGS 84 + EGM96 height'",
+         "lat,lon,h\n49,2,50\n",
+         {49, 2, 5.356506347656},
+         true,
+         "WGS 84 to EGM96 height (1)"},
+        {"EPSG:4979",
+         "EPSG:4978",
+         "lat,lon,h\n49,2,50\n",
+         {4189913.803349102847, 146315.014117046027, 4790596.482951078564},
+         true,
+         ""},
+        {"EPSG:4978",
+         "EPSG:4979",
+         "x,y,z\n4189913.803349,146315.014117,4790596.482951\n",
+         {49, 1.999999999999, 49.999999872409},
+         true,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
         write("in.csv", c.input);
-        ASSERT_EQ(run(std::string("datum --operation --from ") + c.from + " --to " + c.to +
-                      " in.csv"),
-                  0)
+        ASSERT_EQ(
+            run(std::string("datum --operation --from ") + c.from + " --to " + c.to + " in.csv"), 0)
             << read("err.txt");
         std::stringstream out(read("out.txt"));
         std::string header, row;

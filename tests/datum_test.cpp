@@ -409,7 +409,8 @@ TEST(DatumTest, MissingGridsAndWhereToPutThem) {
         ADD_FAILURE() << "no error";
     } catch (const geodesy::SystemFault& fault) {
         EXPECT_TRUE(fault.source());
-        EXPECT_EQ(std::string(fault.what()), "The grid conus is not installed: put it in " + folder);
+        EXPECT_EQ(std::string(fault.what()),
+                  "The grid conus is not installed: put it in " + folder);
     }
     try {
         DatumTransformation("EPSG:4326", nadgrids);
@@ -439,9 +440,9 @@ TEST(DatumTest, LastOperationOfAList) {
         const char* target;
         double a, b;
     } points[] = {
-        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},   // ED50 to WGS 84: North Sea
-        {"EPSG:4230", "EPSG:4326", 40.4, -3.7},  // Spain
-        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},   // the North Sea again
+        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},  // ED50 to WGS 84: North Sea
+        {"EPSG:4230", "EPSG:4326", 40.4, -3.7}, // Spain
+        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},  // the North Sea again
         {"EPSG:4272", "EPSG:4167", -41.25, 174.75},
         {"EPSG:4326", "EPSG:27700", 51.5, -0.12}, // a single operation
         {"NAD27", "NAD83", 40, -100},
