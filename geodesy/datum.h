@@ -29,9 +29,16 @@
 //   the longitude from the system's own prime meridian, Paris for "NTF (Paris)"), height;
 // - a projected system: easting, northing (in the system's unit, SystemInfo::unit), height;
 // - a geocentric system: X, Y, Z (metres).
-// The height is ellipsoidal in a geographic 3D system, gravity-related in a compound one
-// ("EPSG:4326+5773"), metres either way. Where a system has no height (a geographic or projected
-// 2D system), the height given passes through unchanged.
+// The height is ellipsoidal in a geographic or projected 3D system, gravity-related in a compound
+// one ("EPSG:4326+5773", "EPSG:27700+5701"), in the unit of the system's vertical axis
+// (SystemInfo::heightUnit). A 2D system given by name or definition takes an ellipsoidal height
+// when the other side has one (see DatumTransformation). Where the target has no height, the
+// result has none: the height is not transformed (DatumResult::hasHeight). The height given is
+// still handed to PROJ, as cs2cs hands it: an operation through geocentric coordinates between
+// two 2D systems depends on it a little.
+//
+// Areas of use. A point outside the area of use of the source or the target system (EPSG:27700's
+// is Great Britain) is transformed all the same, and the result says so (DatumResult::outside).
 //
 // Failures throw CommandError with a plain message (no final full stop):
 // - no text (kNoSystem), a text naming nothing PROJ knows (NotAKnownSystem), or something other
@@ -43,6 +50,8 @@
 // - a latitude beyond the poles (NotALatitude, geodesic.h) or a coordinate that is not a
 //   finite number (kInvalidOperation);
 // - a point outside the area of use of every operation (OutsideEveryArea);
+// - a grid that is not installed, which a definition names ("+nadgrids=conus") or a single
+//   operation needs (GridNotInstalled, naming the folder to put it in);
 // - a point PROJ cannot transform (CannotTransform, with PROJ's reason: outside a projection's
 //   domain or a grid, for instance), or whose result would not be a finite number.
 // No NaN or infinity is ever returned. The fault flags PROJ raises (invalid operation, division
@@ -74,7 +83,7 @@ struct GeographicSystem {
     int epsg;              // its EPSG code
 };
 
-// The common geographic systems, in the window's order.
+// The common geographic systems, in the window's order; first in a search (FindSystems).
 inline constexpr std::array<GeographicSystem, 25> kCommonGeographicSystems{{
     {"WGS 84", 4326},
     {"ETRS89", 4258},
