@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash bench/setup.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTERRAVUE_BENCH=ON -DTERRAVUE_TESTS=OFF >/dev/null
-cmake --build build-bench -j 2 --target core_bench departure_bench accuracy startup_harness qt_floor
+cmake --build build-bench -j 2 --target core_bench departure_bench systemsearch_bench accuracy \
+    startup_harness qt_floor
 taskset -c 1 build-bench/bench/core_bench --benchmark_min_time=0.3
 taskset -c 1 build-bench/bench/departure_bench --benchmark_min_time=0.3
+build-bench/bench/systemsearch_bench
 build-bench/bench/accuracy
 bash bench/startup.sh build-bench 15

@@ -57,13 +57,24 @@ Commands, the columns they read and the columns they add:
                    correctly to 15 digits; --mgrs-precision is 100000, 10000, ... 1 (the
                    default), 0.1, 0.01 or 0.001; their columns hemisphere/hemi and mgrs are
                    found by header name too, a missing hemisphere column is no fault
-  datum            lat, lon [, h]    -> lat, lon, h       --from CRS --to CRS
+  datum            lat, lon [, h]    -> target_lat, target_lon, target_h
+                   --from CRS --to CRS [--operation]
                    a point from one datum or coordinate system to another, by the operation
                    PROJ ranks first for it among those it can run offline (as cs2cs does);
-                   CRS is an EPSG code (EPSG:4230, or 4230), a name PROJ knows ("ED50"), or a
-                   PROJ definition. A geographic system reads and writes lat, lon and h (h in
-                   metres, 0 without an h column), a projected one x, y and h, a geocentric one
-                   x, y and z; a point outside every operation's area of use fails
+                   CRS is an EPSG code (EPSG:27700, or 27700), a name PROJ knows ("ED50"),
+                   a compound system (EPSG:4326+5773) or a PROJ or WKT definition. A
+                   geographic system reads lat, lon and h (h in metres, 0 without an h
+                   column), a projected one x, y and h, a geocentric one x, y and z; the
+                   results are named target_lat, target_lon, target_h, or target_x, target_y
+                   and target_h or target_z, apart from the input's columns. A system given
+                   by name or definition takes an ellipsoidal height when the other has a
+                   height ("WGS 84" to "WGS 84 + EGM96 height" gives the geoid's height, as
+                   cs2cs does); where the target has no height, target_h is empty (a height
+                   given is noted as not transformed). A point outside a system's area of
+                   use is transformed and noted; one outside every operation's area fails.
+                   --operation adds an operation column: the operation used for each row,
+                   with its EPSG code and accuracy (about 0.1 ms a row where PROJ chooses
+                   among several operations)
   tm, tm-inverse, lambert and lambert-inverse also take --false-easting M and
   --false-northing M (default 0): added after the conversion, removed before the inverse.
   Every row also gets an error column: empty, or the message the window would show.
@@ -306,6 +317,7 @@ std::string Describe(const pointlist::ColumnError& error, const commands::Comman
 Options ParseOptions(int argc, char** argv) {
     Options o;
     Given g;
+    bool operation = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -356,6 +368,8 @@ Options ParseOptions(int argc, char** argv) {
             o.strict = true;
         } else if (arg == "--quiet" && !inlineValue) {
             o.quiet = true;
+        } else if (arg == "--operation" && !inlineValue) {
+            operation = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             UsageError("unknown option '" + geodesy::Echoed(arg) + "' (see --help)");
         } else {
@@ -368,6 +382,12 @@ Options ParseOptions(int argc, char** argv) {
     if (command == nullptr)
         UsageError("unknown command '" + geodesy::Echoed(g.positional[0]) + "' (see --help)");
     o.parameters.command = command;
+    if (operation) {
+        const auto& offered = command->optionalResults;
+        if (std::find(offered.begin(), offered.end(), &commands::kOperationUsed) == offered.end())
+            UsageError("--operation is for datum only");
+        o.parameters.optionalResults.push_back(&commands::kOperationUsed);
+    }
     if (g.positional.size() > 2)
         UsageError("more than one input file given");
     if (g.positional.size() == 2)

@@ -12,11 +12,7 @@
 #include "geodesy/utm.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdint>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -396,95 +392,16 @@ public:
     }
 };
 
-// The datum transformation. The transformation of a pair of systems is made once and kept (the
-// last few pairs, so that a window transforms point after point without searching PROJ's
-// database again); each thread transforms with a copy of its own, with its own PROJ context,
-// made the first time it needs one.
-class SharedTransformation {
-public:
-    SharedTransformation(const std::string& from, const std::string& to)
-        : from_(from), to_(to), original_(from, to) {}
-
-    bool Is(const std::string& from, const std::string& to) const {
-        return from == from_ && to == to_;
-    }
-    const geodesy::SystemInfo& Source() const { return original_.Source(); }
-    const geodesy::SystemInfo& Target() const { return original_.Target(); }
-
-    // The calling thread's copy. Each thread keeps the copies of the last few transformations it
-    // used, told apart by a number no other transformation has.
-    geodesy::DatumTransformation& Here() const {
-        struct Copy {
-            std::uint64_t id;
-            geodesy::DatumTransformation transformation;
-        };
-        thread_local std::deque<Copy> copies;
-        for (Copy& c : copies)
-            if (c.id == id_)
-                return c.transformation;
-        geodesy::DatumTransformation copy = [&] {
-            const std::lock_guard lock(copying_);
-            return original_.Clone();
-        }();
-        if (copies.size() >= kKept)
-            copies.pop_front();
-        copies.push_back({id_, std::move(copy)});
-        return copies.back().transformation;
-    }
-
-    // The transformation of a pair of system texts, kept from before or made now: the source
-    // resolved first, then the target, then the operations between them looked for, each
-    // failure a Failure about the system at fault.
-    static std::shared_ptr<const SharedTransformation> Of(const std::string& from,
-                                                          const std::string& to) {
-        static std::mutex mutex;
-        static std::deque<std::shared_ptr<const SharedTransformation>> kept;
-        const std::lock_guard lock(mutex);
-        for (auto it = kept.begin(); it != kept.end(); ++it)
-            if ((*it)->Is(from, to)) {
-                auto found = *it;
-                kept.erase(it);
-                kept.push_back(found);
-                return found;
-            }
-        AtStep(kSourceSystem.name, [&] { return geodesy::DescribeSystem(from); });
-        AtStep(kTargetSystem.name, [&] { return geodesy::DescribeSystem(to); });
-        auto made = AtStep(kTargetSystem.name,
-                           [&] { return std::make_shared<const SharedTransformation>(from, to); });
-        if (kept.size() >= kKept)
-            kept.pop_front();
-        kept.push_back(made);
-        return made;
-    }
-
-private:
-    static constexpr std::size_t kKept = 4;
-    static inline std::atomic<std::uint64_t> next_{0};
-
-    std::string from_, to_;
-    geodesy::DatumTransformation original_; // never transforms: only copied
-    mutable std::mutex copying_;
-    std::uint64_t id_ = next_++;
-};
-
 struct DatumSetup : Command::Setup {
-    std::shared_ptr<const SharedTransformation> transformation;
+    std::shared_ptr<const geodesy::SharedTransformation> transformation;
 };
 
-// "ED50 to WGS 84 (18) (EPSG:1311), accuracy 1 m", and the grid of a more accurate operation
-// that is not installed.
-std::string OperationText(const geodesy::DatumOperation& op) {
-    std::string text = op.name;
-    if (!op.code.empty())
-        text += " (" + op.code + ")";
-    text += ", accuracy " + op.accuracyText;
-    if (op.missingGrid)
-        text += "; more accurate with the grid " + *op.missingGrid + " (not installed)";
-    return text;
-}
-
-// The two systems are read, then resolved (SharedTransformation::Of). The point's failures are
-// its latitude's (or easting's, or geocentric X's).
+// The two systems are read, then resolved (geodesy::SharedTransformation::Of: the transformation
+// of a pair is made once and kept, each thread transforming with its own copy), a failure about
+// the system at fault. The point's failures are its latitude's (or easting's, or geocentric
+// X's). The height is read and given to PROJ whatever the systems (a shift through geocentric
+// coordinates depends on it, as cs2cs's does); where the target has none, the result has none
+// ("not transformed") and a height given is noted as not transformed.
 class Datum : public Command {
 public:
     Datum()
@@ -492,13 +409,19 @@ public:
                   {&kLat, &kLon, &kHeight},
                   {{&kSourceSystem, {"WGS 84 (EPSG:4326)"}, WhenOmitted::Required},
                    {&kTargetSystem, {"ED50 (EPSG:4230)"}, WhenOmitted::Required}},
-                  {&kTargetLat, &kTargetLon, &kTargetHeight}) {}
+                  {&kTargetLat, &kTargetLon, &kTargetHeight}) {
+        optionalResults = {&kOperationUsed};
+    }
 
     std::unique_ptr<Setup> setup(Reader& in) const override {
         const std::string from = in.text(kSourceSystem);
         const std::string to = in.text(kTargetSystem);
         auto s = std::make_unique<DatumSetup>();
-        s->transformation = SharedTransformation::Of(from, to);
+        try {
+            s->transformation = geodesy::SharedTransformation::Of(from, to);
+        } catch (const geodesy::SystemFault& fault) {
+            throw Failure(fault, fault.source() ? kSourceSystem.name : kTargetSystem.name);
+        }
         return s;
     }
 
@@ -532,49 +455,60 @@ public:
 
     void row(const Setup& setup, Reader& in, Writer& out) const override {
         const auto& s = static_cast<const DatumSetup&>(setup);
-        const SharedTransformation& shared = *s.transformation;
+        const geodesy::SharedTransformation& shared = *s.transformation;
         const geodesy::SystemKind from = shared.Source().kind;
+        const Value& third = from == geodesy::SystemKind::Geocentric ? kZ : kHeight;
         double a = 0, b = 0, h = 0;
         if (from == geodesy::SystemKind::Geographic) {
             a = in.latitude(kLat);
             b = in.degrees(kLon);
-            h = in.number(kHeight);
         } else {
             a = in.number(kX);
             b = in.number(kY);
-            h = in.number(from == geodesy::SystemKind::Geocentric ? kZ : kHeight);
         }
+        // A result height shown as not transformed (a window's result swapped back) is none.
+        if (in.textOf(third) != kNotTransformed)
+            h = in.number(third);
         const std::string_view point =
             from == geodesy::SystemKind::Geographic ? kLat.name : kX.name;
         geodesy::DatumTransformation& here = shared.Here();
-        const geodesy::DatumPoint p = AtStep(point, [&] { return here.Transform(a, b, h); });
+        const geodesy::DatumResult p = AtStep(point, [&] { return here.Transform(a, b, h); });
         switch (shared.Target().kind) {
         case geodesy::SystemKind::Geographic:
             out.angle(kTargetLat, p.a);
             out.angle(kTargetLon, p.b);
-            out.number(kTargetHeight, p.h);
             break;
         case geodesy::SystemKind::Projected:
             out.number(kTargetX, p.a);
             out.number(kTargetY, p.b);
-            out.number(kTargetHeight, p.h);
             break;
         case geodesy::SystemKind::Geocentric:
             out.number(kTargetX, p.a);
             out.number(kTargetY, p.b);
-            out.number(kTargetZ, p.h);
             break;
         }
-        if (out.wants(kOperation)) {
-            out.text(kOperation,
-                     OperationText(AtStep(point, [&] { return here.OperationAt(a, b, h); })));
-        } else if (out.wants(kNote)) {
-            // A list shows no operation: an operation of unknown accuracy (PROJ's ballpark
-            // offsets, no shift at all between two datums) is said in the row's note.
-            const std::optional<geodesy::DatumOperation> unknown = here.UnknownAccuracyOfLast();
-            if (unknown)
-                out.text(kNote, "Transformed by " + OperationText(*unknown) + ".");
+        const Value& height =
+            shared.Target().kind == geodesy::SystemKind::Geocentric ? kTargetZ : kTargetHeight;
+        if (p.hasHeight)
+            out.number(height, p.h);
+        else
+            out.missing(height, kNotTransformed);
+        if (out.wants(kNote)) {
+            out.text(kNote, p.outside);
+            if (!p.hasHeight && !in.textOf(third).empty())
+                out.text(kNote, geodesy::HeightNotTransformed(shared.Source(), shared.Target()));
+            // A list that shows no operation says in the note when it was one of unknown
+            // accuracy (PROJ's ballpark offsets, no shift at all between two datums).
+            if (!out.wants(kOperation) && !out.wants(kOperationUsed))
+                if (const auto unknown = here.UnknownAccuracyOfLast())
+                    out.text(kNote, "Transformed by " + geodesy::OperationText(*unknown) + ".");
         }
+        if (out.wants(kOperation))
+            out.text(kOperation, geodesy::OperationText(
+                                     AtStep(point, [&] { return here.OperationAt(a, b, h); })));
+        if (out.wants(kOperationUsed))
+            out.text(kOperationUsed,
+                     geodesy::OperationText(AtStep(point, [&] { return here.LastOperation(); })));
     }
 };
 

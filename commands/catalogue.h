@@ -49,19 +49,26 @@ inline constexpr Value kDistance{"distance", Kind::Number};
 // the results a note concerns.
 inline constexpr Value kNote{"note", Kind::Text};
 // A datum transformation: the two coordinate systems (a code, a name or a definition PROJ
-// reads), the point's height (ellipsoidal in a geographic system) and a geocentric Z, the
-// transformed point, and the operation applied to it, which only the window shows.
+// reads), the point's height (ellipsoidal in a geographic 3D system, gravity-related in a
+// compound one) and a geocentric Z, and the transformed point, whose columns are named apart
+// from the point's ("target_lat", "target_x", "target_h") so that a spreadsheet or a GIS reading
+// both tells them apart. The operation applied: as the window shows it (with any better
+// operation whose grid is missing), or as a list's optional column names it for each row.
 inline constexpr Value kSourceSystem{"from", Kind::Text};
 inline constexpr Value kTargetSystem{"to", Kind::Text};
 inline constexpr Value kHeight{"h", Kind::Number};
 inline constexpr Value kZ{"z", Kind::Number};
-inline constexpr Value kTargetLat{"lat", Kind::Angle};
-inline constexpr Value kTargetLon{"lon", Kind::Angle};
-inline constexpr Value kTargetX{"x", Kind::Number};
-inline constexpr Value kTargetY{"y", Kind::Number};
-inline constexpr Value kTargetZ{"z", Kind::Number};
-inline constexpr Value kTargetHeight{"h", Kind::Number};
+inline constexpr Value kTargetLat{"target_lat", Kind::Angle};
+inline constexpr Value kTargetLon{"target_lon", Kind::Angle};
+inline constexpr Value kTargetX{"target_x", Kind::Number};
+inline constexpr Value kTargetY{"target_y", Kind::Number};
+inline constexpr Value kTargetZ{"target_z", Kind::Number};
+inline constexpr Value kTargetHeight{"target_h", Kind::Number};
 inline constexpr Value kOperation{"operation", Kind::Text};
+inline constexpr Value kOperationUsed{"operation", Kind::Text};
+// What a window shows for a height no system of a transformation carries (a list leaves it
+// empty).
+inline constexpr const char* kNotTransformed = "not transformed";
 // The standard grids (geodesy/gridreference.h): a grid zone as text, 1 to 60 for UTM, 0 for UPS,
 // with or without its hemisphere ("23", "23S", "0n"; an MGRS latitude band letter such as "23K"
 // names the hemisphere too), the hemisphere ("N" or "S"), the grid position, the meridian

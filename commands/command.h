@@ -127,6 +127,10 @@ public:
     virtual void number(const Value& value, double v) = 0;
     virtual void angle(const Value& value, double degrees) = 0;
     virtual void text(const Value& value, std::string_view text) = 0;
+    // A result the command cannot give for this input (a height no system of a transformation
+    // carries), with the text a window shows in its place ("not transformed"); a list leaves
+    // its column empty.
+    virtual void missing(const Value& value, std::string_view why) { text(value, why); }
     // Whether anything is done with a value: a command need not work out what costs more than
     // the rest (a note, the Datum Transformation window's operation) for a writer without a place
     // for it.
@@ -159,6 +163,9 @@ public:
     // The results a list writes, in the order of its columns; a window may be written more
     // (the UTM inverse shows its zone and central meridian).
     std::vector<const Value*> results;
+    // Results a list writes after those only when asked (the datum transformation's operation,
+    // terravue-convert's --operation).
+    std::vector<const Value*> optionalResults;
     // How its numbers, and a list's decimal degrees, are written.
     Rounding rounding = Rounding::EighteenThenFifteen;
     // The ellipsoid its window shows first and a list takes when it is given none (a catalogue

@@ -6,8 +6,10 @@
 #include "geodesy/projlibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfenv>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -138,8 +140,44 @@ struct System {
     double degreesPerUnit = 1; // a geographic system's angular unit, in degrees; 1 for degrees
 };
 
-// The kind, height and unit of a system, into `system`; false for a kind this interface does not
-// take. Name and code are left as they were.
+// The axes of a coordinate system, in its order.
+std::vector<Axis> AxesOf(PJ_CONTEXT* ctx, const PJ* cs) {
+    std::vector<Axis> axes;
+    const int count = Proj().proj_cs_get_axis_count(ctx, cs);
+    for (int i = 0; i < count; ++i) {
+        const char *name = nullptr, *abbreviation = nullptr, *direction = nullptr, *unit = nullptr;
+        if (Proj().proj_cs_get_axis_info(ctx, cs, i, &name, &abbreviation, &direction, nullptr,
+                                         &unit, nullptr, nullptr))
+            axes.push_back(
+                {OrEmpty(name), OrEmpty(abbreviation), OrEmpty(direction), OrEmpty(unit)});
+    }
+    return axes;
+}
+
+// The vertical part of a compound system, into `system`: its axis, its names, its unit.
+bool ClassifyVertical(PJ_CONTEXT* ctx, const PJ* crs, System& system) {
+    Pj vertical(Proj().proj_clone(ctx, crs));
+    if (vertical && Proj().proj_get_type(vertical.get()) == PJ_TYPE_BOUND_CRS)
+        vertical.reset(Proj().proj_get_source_crs(ctx, vertical.get()));
+    if (!vertical || Proj().proj_get_type(vertical.get()) != PJ_TYPE_VERTICAL_CRS)
+        return false;
+    const Pj cs(Proj().proj_crs_get_coordinate_system(ctx, vertical.get()));
+    const std::vector<Axis> axes = cs ? AxesOf(ctx, cs.get()) : std::vector<Axis>{};
+    if (axes.size() != 1)
+        return false;
+    system.info.axes.push_back(axes.front());
+    system.info.hasHeight = true;
+    system.info.height = HeightKind::GravityRelated;
+    system.info.heightUnit = axes.front().unit;
+    system.info.verticalName = OrEmpty(Proj().proj_get_name(vertical.get()));
+    const Pj datum(Proj().proj_crs_get_datum_forced(ctx, vertical.get()));
+    if (datum)
+        system.info.verticalDatum = OrEmpty(Proj().proj_get_name(datum.get()));
+    return true;
+}
+
+// The kind, height, unit and axes of a system, into `system`; false for a kind this interface
+// does not take. Name, code and area are left as they were.
 bool Classify(PJ_CONTEXT* ctx, const PJ* crs, System& system) {
     const PJ_TYPE type = Proj().proj_get_type(crs);
     if (type == PJ_TYPE_BOUND_CRS) {
@@ -148,10 +186,16 @@ bool Classify(PJ_CONTEXT* ctx, const PJ* crs, System& system) {
     }
     if (type == PJ_TYPE_COMPOUND_CRS) {
         const Pj horizontal(Proj().proj_crs_get_sub_crs(ctx, crs, 0));
+        const Pj vertical(Proj().proj_crs_get_sub_crs(ctx, crs, 1));
         if (!horizontal || !Classify(ctx, horizontal.get(), system) ||
-            system.info.kind == SystemKind::Geocentric)
+            system.info.kind == SystemKind::Geocentric || system.info.hasHeight)
             return false;
-        system.info.hasHeight = true;
+        system.info.compound = true;
+        if (!vertical || !ClassifyVertical(ctx, vertical.get(), system)) {
+            // A vertical part of another kind still gives a third coordinate.
+            system.info.hasHeight = true;
+            system.info.height = HeightKind::GravityRelated;
+        }
         return true;
     }
     const bool geodetic = type == PJ_TYPE_GEODETIC_CRS || type == PJ_TYPE_GEOCENTRIC_CRS ||
@@ -170,14 +214,19 @@ bool Classify(PJ_CONTEXT* ctx, const PJ* crs, System& system) {
                                                   &toBase, &unitName, nullptr, nullptr))
         return false;
 
+    system.info.axes = AxesOf(ctx, cs.get());
     system.info.hasHeight = axes == 3;
     system.info.unit = OrEmpty(unitName);
     system.degreesPerUnit = 1;
+    const std::string_view first =
+        system.info.axes.empty() ? std::string_view() : system.info.axes.front().direction;
     if (projected) {
         system.info.kind = SystemKind::Projected;
+        system.info.swappedAxes = first == "north" || first == "south";
     } else if (csType == PJ_CS_TYPE_ELLIPSOIDAL) {
         system.info.kind = SystemKind::Geographic;
         system.info.unit = "degree";
+        system.info.swappedAxes = first == "east" || first == "west";
         const double degrees = toBase * kDegreesPerRadian;
         if (!(degrees > 0) || !std::isfinite(degrees))
             return false;
@@ -188,7 +237,33 @@ bool Classify(PJ_CONTEXT* ctx, const PJ* crs, System& system) {
     } else {
         return false;
     }
+    if (system.info.hasHeight && system.info.kind != SystemKind::Geocentric &&
+        system.info.axes.size() == 3) {
+        system.info.height = HeightKind::Ellipsoidal;
+        system.info.heightUnit = system.info.axes[2].unit;
+    }
     return true;
+}
+
+// The area of use of a system: its own, or for a compound or bound system, that of its
+// horizontal part.
+std::optional<AreaOfUse> AreaOf(PJ_CONTEXT* ctx, const PJ* crs) {
+    AreaOfUse area;
+    const char* name = nullptr;
+    if (Proj().proj_get_area_of_use(ctx, crs, &area.west, &area.south, &area.east, &area.north,
+                                    &name) &&
+        area.west >= -180 && area.east <= 180 && area.south >= -90 && area.north <= 90 &&
+        area.south <= area.north) {
+        area.name = OrEmpty(name);
+        return area;
+    }
+    const PJ_TYPE type = Proj().proj_get_type(crs);
+    Pj part;
+    if (type == PJ_TYPE_COMPOUND_CRS)
+        part.reset(Proj().proj_crs_get_sub_crs(ctx, crs, 0));
+    else if (type == PJ_TYPE_BOUND_CRS)
+        part.reset(Proj().proj_get_source_crs(ctx, crs));
+    return part ? AreaOf(ctx, part.get()) : std::nullopt;
 }
 
 // A system named as PROJ names it and described, or NotASupportedSystem for the text.
@@ -198,12 +273,17 @@ System Describe(PJ_CONTEXT* ctx, const PJ* crs, std::string_view text) {
     system.info.code = CodeOf(crs);
     if (!Classify(ctx, crs, system))
         throw CommandError(NotASupportedSystem(text, system.info));
+    system.info.area = AreaOf(ctx, crs);
     return system;
 }
+
+// How a user's text gave a system.
+enum class Given { Code, Name, Definition };
 
 struct Resolved {
     Pj crs;
     System system;
+    Given given = Given::Code;
 };
 
 // Whether a text is a bare name ("ED50"): no code, no definition.
@@ -211,6 +291,21 @@ bool IsName(std::string_view text) {
     return text.find_first_of(":[{") == std::string_view::npos && !text.starts_with('+') &&
            !text.starts_with("proj=") &&
            !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether a text is a code: digits, or "AUTHORITY:code" ("EPSG:4326", "IAU_2015:49900").
+bool IsCode(std::string_view text) {
+    const auto word = [](std::string_view w) {
+        return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                   c == '_' || c == '.' || c == '-';
+        });
+    };
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return word(text) &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return word(text.substr(0, colon)) && word(text.substr(colon + 1));
 }
 
 // Whether a name is that of a system PROJ knows, or one of its aliases ("OSGB 1936" for
@@ -233,13 +328,49 @@ Resolved ResolveSystem(PJ_CONTEXT* ctx, std::string_view text) {
     if (trimmed.empty())
         throw CommandError(kNoSystem);
     const std::string input = ProjInput(trimmed);
-    if (IsName(input) && !KnownName(ctx, input))
+    const bool name = IsName(input);
+    if (name && !KnownName(ctx, input))
         throw CommandError(NotAKnownSystem(trimmed));
     Pj crs(Proj().proj_create(ctx, input.c_str()));
     if (!crs || !Proj().proj_is_crs(crs.get()))
         throw CommandError(NotAKnownSystem(trimmed));
     System system = Describe(ctx, crs.get(), trimmed);
-    return {std::move(crs), std::move(system)};
+    // A display text, "WGS 84 (EPSG:4326)", names its system as much as it codes it.
+    const Given given = name || (IsCode(input) && !IsCode(trimmed)) ? Given::Name
+                        : IsCode(input)                             ? Given::Code
+                                                                    : Given::Definition;
+    return {std::move(crs), std::move(system), given};
+}
+
+// The system promoted to 3D, with a height above its ellipsoid; none when PROJ cannot.
+std::optional<Resolved> Promoted(PJ_CONTEXT* ctx, const Resolved& flat, std::string_view text) {
+    Pj crs(Proj().proj_crs_promote_to_3D(ctx, nullptr, flat.crs.get()));
+    if (!crs)
+        return std::nullopt;
+    Resolved promoted{std::move(crs), {}, flat.given};
+    try {
+        promoted.system = Describe(ctx, promoted.crs.get(), text);
+    } catch (const CommandError&) {
+        return std::nullopt;
+    }
+    if (!promoted.system.info.hasHeight)
+        return std::nullopt;
+    promoted.system.info.promoted = true;
+    if (!promoted.system.info.area)
+        promoted.system.info.area = flat.system.info.area;
+    return promoted;
+}
+
+// The first grid of an operation that is not installed (an optional one, "@name" in a PROJ
+// string, is not counted).
+std::optional<std::string> MissingGrid(PJ_CONTEXT* ctx, const PJ* op);
+
+// A grid a bound system's own transformation needs ("+nadgrids=conus") that is not installed.
+std::optional<std::string> MissingGridOf(PJ_CONTEXT* ctx, const PJ* crs) {
+    if (Proj().proj_get_type(crs) != PJ_TYPE_BOUND_CRS)
+        return std::nullopt;
+    const Pj op(Proj().proj_crs_get_coordoperation(ctx, crs));
+    return op ? MissingGrid(ctx, op.get()) : std::nullopt;
 }
 
 // The operations from one system to another, listed as proj_create_crs_to_crs lists them
@@ -473,7 +604,7 @@ std::optional<std::string> MissingGrid(PJ_CONTEXT* ctx, const PJ* op) {
         int available = 1;
         if (Proj().proj_coordoperation_get_grid_used(ctx, op, i, &name, nullptr, nullptr, nullptr,
                                                      nullptr, nullptr, &available) &&
-            !available && name && *name)
+            !available && name && *name && *name != '@')
             return std::string(name);
     }
     return std::nullopt;
@@ -539,23 +670,138 @@ SystemInfo RequireGeographic(std::string_view text) {
     return info;
 }
 
+bool AreaOfUse::Holds(double lon, double lat) const {
+    if (lat < south || lat > north)
+        return false;
+    lon = std::remainder(lon, 360.0);
+    if (lon == -180 && east == 180)
+        lon = 180;
+    return west <= east ? lon >= west && lon <= east : lon >= west || lon <= east;
+}
+
+std::string GridNotInstalled(std::string_view grid) {
+    return "The grid " + std::string(grid) + " is not installed: put it in " + GridFolder();
+}
+
+std::string OutsideAreaOfUse(const SystemInfo& system) {
+    std::string text = "Outside the area of use of " + system.name;
+    if (system.area && !system.area->name.empty())
+        text += ": " + system.area->name;
+    if (!text.ends_with('.'))
+        text += '.';
+    return text;
+}
+
+std::string HeightNotTransformed(const SystemInfo& source, const SystemInfo& target) {
+    if (!source.hasHeight)
+        return "The height is not transformed: neither " + source.name + " nor " + target.name +
+               " has heights.";
+    return "The height is not transformed: " + target.name + " has no heights.";
+}
+
+std::string GridFolder() {
+    const QuietFlags quiet;
+    const Context ctx = NewContext();
+    return OrEmpty(Proj().proj_context_get_user_writable_directory(ctx.get(), 0));
+}
+
+std::vector<std::string> GridSearchPath() {
+    const std::string path = OrEmpty(Proj().proj_info().searchpath);
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        if (end > start)
+            folders.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
+std::string OperationText(const DatumOperation& op) {
+    std::string text = op.name;
+    if (!op.code.empty())
+        text += " (" + op.code + ")";
+    text += ", accuracy " + op.accuracyText;
+    if (op.missingGrid)
+        text += "; more accurate with the grid " + *op.missingGrid + ", not installed (put it in " +
+                GridFolder() + ")";
+    return text;
+}
+
+namespace {
+
+// Where a system's coordinates lie in longitude and latitude, to test them against its area of
+// use: made the first time a point needs it.
+struct AreaTest {
+    const SystemInfo* info = nullptr;
+    bool needed = false; // an area of use short of the whole world
+    bool tried = false;
+    Pj toLongitudeLatitude; // inverse of FromLongitudeLatitude
+
+    // Whether the point (PROJ's coordinates of the system, in this interface's axis order) lies
+    // outside the area; false where that cannot be told.
+    bool Outside(PJ_CONTEXT* ctx, const PJ* crs, PJ_COORD c) {
+        if (!needed)
+            return false;
+        if (!tried) {
+            tried = true;
+            toLongitudeLatitude = FromLongitudeLatitude(ctx, crs);
+        }
+        if (!toLongitudeLatitude)
+            return false;
+        c.xyzt.t = HUGE_VAL;
+        const PJ_COORD r = Proj().proj_trans(toLongitudeLatitude.get(), PJ_INV, c);
+        return std::isfinite(r.xy.x) && std::isfinite(r.xy.y) && !info->area->Holds(r.xy.x, r.xy.y);
+    }
+};
+
+} // namespace
+
 struct DatumTransformation::State {
     Context ctx; // first, so that it goes last
     Pj source;   // the systems; none for a given operation
     Pj target;
     Pj operation; // the transformation, in this interface's axis order
     bool given = false;
+    bool single = false; // one operation everywhere, not a choice among several
     System from;
     System to;
     std::vector<Area> areas; // in source coordinates; none: no area test
-    // The description of the operation last used (LastOperation), by its name.
-    std::string lastName;
-    std::optional<DatumOperation> last;
     // An operation of unknown accuracy among those PROJ chooses from (the only one, for a pair
-    // without a choice), and whether it is the only operation.
+    // without a choice), and whether an operation of known accuracy covers the point Input took
+    // last.
     std::optional<DatumOperation> unknownAccuracy;
-    // Whether an operation of known accuracy covers the point Input took last.
     mutable bool knownHere = true;
+    AreaTest sourceArea, targetArea;
+    PJ_COORD last{}, lastResult{}; // the point last transformed, and its result
+    std::vector<std::pair<std::string, DatumOperation>> described; // by the name PROJ gives
+    // The operations LastOperation learnt, each with the areas of `areas` that held the point
+    // it was learnt at: a point held by the same areas is most often given the same operation,
+    // which the same result confirms.
+    struct Learnt {
+        std::vector<bool> inside;
+        Pj operation;
+        DatumOperation description;
+    };
+    std::vector<Learnt> learnt;
+
+    std::vector<bool> Inside(PJ_COORD c) const {
+        std::vector<bool> inside(areas.size());
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            inside[i] = areas[i].Holds(c.xyzt.x, c.xyzt.y);
+        return inside;
+    }
+
+    void PrepareAreaTests() {
+        const auto prepare = [](AreaTest& test, const System& system) {
+            test = AreaTest{};
+            test.info = &system.info;
+            test.needed = system.info.area && !system.info.area->Whole();
+        };
+        prepare(sourceArea, from);
+        prepare(targetArea, to);
+    }
 
     // The point in the source system's coordinates as PROJ takes them (cs2cs's fourth
     // coordinate, no epoch, included), once the area test has passed.
@@ -589,19 +835,51 @@ struct DatumTransformation::State {
         return c;
     }
 
-    // The transformed point; the flags are the caller's to keep.
-    DatumPoint Apply(PJ_COORD c) {
+    // Why a single operation failed where a grid it needs is missing.
+    void ThrowIfGridMissing() const {
+        if (!single)
+            return;
+        if (std::optional<std::string> grid = MissingGrid(ctx.get(), operation.get()))
+            throw CommandError(GridNotInstalled(*grid));
+    }
+
+    // The transformed point, in PROJ's coordinates into `r`; the flags are the caller's to keep.
+    DatumResult Apply(PJ_COORD c, PJ_COORD& r) {
+        last = c;
         Proj().proj_errno_reset(operation.get());
-        const PJ_COORD r = Proj().proj_trans(operation.get(), PJ_FWD, c);
-        if (r.xyz.x == HUGE_VAL)
-            throw CommandError(CannotTransform(from.info, to.info, ProjReason(ctx.get())));
-        DatumPoint p{r.xyz.x, r.xyz.y, r.xyz.z};
-        if (to.info.kind == SystemKind::Geographic)
-            p = {r.xyz.y * to.degreesPerUnit, r.xyz.x * to.degreesPerUnit, r.xyz.z};
+        r = Proj().proj_trans(operation.get(), PJ_FWD, c);
+        lastResult = r;
+        if (r.xyz.x == HUGE_VAL) {
+            const std::string reason = ProjReason(ctx.get());
+            ThrowIfGridMissing();
+            throw CommandError(CannotTransform(from.info, to.info, reason));
+        }
+        DatumResult p;
+        p.a = r.xyz.x;
+        p.b = r.xyz.y;
+        p.h = r.xyz.z;
+        if (to.info.kind == SystemKind::Geographic) {
+            p.a = r.xyz.y * to.degreesPerUnit;
+            p.b = r.xyz.x * to.degreesPerUnit;
+        }
+        if (!to.info.hasHeight) {
+            p.h = 0;
+            p.hasHeight = false;
+        }
         if (!std::isfinite(p.a) || !std::isfinite(p.b) || !std::isfinite(p.h))
             throw CommandError(
                 CannotTransform(from.info, to.info, "the result is not a finite number"));
         return p;
+    }
+
+    // The notes on a point outside the areas of use of the two systems.
+    void NoteAreas(PJ_COORD c, PJ_COORD r, DatumResult& p) {
+        if (given)
+            return;
+        if (sourceArea.Outside(ctx.get(), source.get(), c))
+            p.outside = OutsideAreaOfUse(from.info);
+        if (targetArea.Outside(ctx.get(), target.get(), r))
+            p.outside += (p.outside.empty() ? "" : " ") + OutsideAreaOfUse(to.info);
     }
 
     // The point as longitude, latitude in degrees, for the operations' areas of interest.
@@ -615,6 +893,36 @@ struct DatumTransformation::State {
             return std::nullopt;
         return std::pair{r.xy.x, r.xy.y};
     }
+
+    // The operations at the point c, grids installed or not, in PROJ's order of preference.
+    PjList CandidatesAt(PJ_COORD c) const {
+        const std::optional<std::pair<double, double>> place = LongitudeLatitude(c);
+        if (!place)
+            return nullptr;
+        constexpr double kAround = 1e-7; // degrees, about a centimetre
+        const double lon = std::remainder(place->first, 360.0), lat = place->second;
+        const double area[4] = {std::max(lon - kAround, -180.0), std::max(lat - kAround, -90.0),
+                                std::min(lon + kAround, 180.0), std::min(lat + kAround, 90.0)};
+        return Operations(ctx.get(), source.get(), target.get(), PROJ_GRID_AVAILABILITY_IGNORED,
+                          area);
+    }
+
+    // The operation `used`, applied at c, described by the database: it is found among the
+    // candidates there by its steps (its own name and code are lost to the change of axis order
+    // around it).
+    DatumOperation DescribeUsed(const PJ* used, const PjList& candidates) const {
+        PJ_CONTEXT* context = ctx.get();
+        if (given)
+            return Description(context, used);
+        const int count = candidates ? Proj().proj_list_get_count(candidates.get()) : 0;
+        const std::vector<std::string> usedSteps = StepNames(context, used);
+        for (int i = 0; i < count; ++i) {
+            const Pj candidate(Proj().proj_list_get(context, candidates.get(), i));
+            if (candidate && StepNames(context, candidate.get()) == usedSteps)
+                return Description(context, candidate.get());
+        }
+        return Description(context, used);
+    }
 };
 
 DatumTransformation::DatumTransformation(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -624,8 +932,28 @@ DatumTransformation::DatumTransformation(std::string_view source, std::string_vi
     const QuietFlags quiet;
     State& s = *state_;
     s.ctx = NewContext();
-    Resolved from = ResolveSystem(s.ctx.get(), source);
-    Resolved to = ResolveSystem(s.ctx.get(), target);
+    const auto resolve = [&](std::string_view text, bool isSource) {
+        try {
+            Resolved resolved = ResolveSystem(s.ctx.get(), text);
+            if (std::optional<std::string> grid = MissingGridOf(s.ctx.get(), resolved.crs.get()))
+                throw CommandError(GridNotInstalled(*grid));
+            return resolved;
+        } catch (const SystemFault&) {
+            throw;
+        } catch (const CommandError& error) {
+            throw SystemFault(error, isSource);
+        }
+    };
+    Resolved from = resolve(source, true);
+    Resolved to = resolve(target, false);
+    // A side without a height, given by a name or a definition, takes one when the other has.
+    if (from.system.info.hasHeight != to.system.info.hasHeight) {
+        Resolved& flat = from.system.info.hasHeight ? to : from;
+        if (flat.given != Given::Code)
+            if (std::optional<Resolved> promoted =
+                    Promoted(s.ctx.get(), flat, Trim(&flat == &from ? source : target)))
+                flat = std::move(*promoted);
+    }
     s.source = std::move(from.crs);
     s.target = std::move(to.crs);
     s.from = std::move(from.system);
@@ -635,15 +963,17 @@ DatumTransformation::DatumTransformation(std::string_view source, std::string_vi
     if (all)
         s.operation.reset(Proj().proj_normalize_for_visualization(s.ctx.get(), all.get()));
     if (!s.operation)
-        throw CommandError(NoTransformation(s.from.info, s.to.info));
+        throw SystemFault(CommandError(NoTransformation(s.from.info, s.to.info)), false);
     // A pair with a choice of operations (no single operation: no type of its own).
-    if (Proj().proj_get_type(all.get()) == PJ_TYPE_UNKNOWN) {
+    s.single = Proj().proj_get_type(all.get()) != PJ_TYPE_UNKNOWN;
+    if (!s.single) {
         s.areas = AreasOfUse(s.ctx.get(), s.source.get(), s.target.get(), s.unknownAccuracy);
     } else {
         DatumOperation d = Description(s.ctx.get(), all.get());
         if (d.accuracy < 0)
             s.unknownAccuracy = std::move(d);
     }
+    s.PrepareAreaTests();
 }
 
 DatumTransformation DatumTransformation::Through(std::string_view operation) {
@@ -681,9 +1011,11 @@ DatumTransformation DatumTransformation::Through(std::string_view operation) {
     s.from = classify(s.source);
     s.to = classify(s.target);
     s.given = true;
+    s.single = true;
     s.operation.reset(Proj().proj_normalize_for_visualization(ctx, op.get()));
     if (!s.operation)
         throw CommandError(NotAKnownOperation(text));
+    s.PrepareAreaTests();
     return DatumTransformation(std::move(state));
 }
 
@@ -703,10 +1035,13 @@ DatumTransformation DatumTransformation::Clone() const {
     if (!copy->source || !copy->target || !copy->operation)
         throw CommandError(NoTransformation(s.from.info, s.to.info));
     copy->given = s.given;
+    copy->single = s.single;
     copy->from = s.from;
     copy->to = s.to;
     copy->areas = s.areas;
     copy->unknownAccuracy = s.unknownAccuracy;
+    copy->described = s.described;
+    copy->PrepareAreaTests();
     return DatumTransformation(std::move(copy));
 }
 
@@ -718,10 +1053,14 @@ const SystemInfo& DatumTransformation::Target() const {
     return state_->to.info;
 }
 
-DatumPoint DatumTransformation::Transform(double a, double b, double h) {
-    const PJ_COORD c = state_->Input(a, b, h);
+DatumResult DatumTransformation::Transform(double a, double b, double h) {
+    State& s = *state_;
+    const PJ_COORD c = s.Input(a, b, h);
     const QuietFlags quiet;
-    return state_->Apply(c);
+    PJ_COORD r;
+    DatumResult p = s.Apply(c, r);
+    s.NoteAreas(c, r, p);
+    return p;
 }
 
 std::optional<DatumOperation> DatumTransformation::UnknownAccuracyOfLast() const {
@@ -735,25 +1074,12 @@ std::optional<DatumOperation> DatumTransformation::UnknownAccuracyOfLast() const
     return s.unknownAccuracy;
 }
 
-DatumOperation DatumTransformation::LastOperation() {
-    State& s = *state_;
-    const QuietFlags quiet;
-    const Pj used(Proj().proj_trans_get_last_used_operation(s.operation.get()));
-    if (!used)
-        throw CommandError(CannotTransform(s.from.info, s.to.info, ProjReason(s.ctx.get())));
-    std::string name = OrEmpty(Proj().proj_get_name(used.get()));
-    if (!s.last || name != s.lastName) {
-        s.last = Description(s.ctx.get(), used.get());
-        s.lastName = std::move(name);
-    }
-    return *s.last;
-}
-
 DatumOperation DatumTransformation::OperationAt(double a, double b, double h) {
     State& s = *state_;
     const PJ_COORD c = s.Input(a, b, h);
     const QuietFlags quiet;
-    s.Apply(c);
+    PJ_COORD r;
+    s.Apply(c, r);
     PJ_CONTEXT* ctx = s.ctx.get();
     const Pj used(Proj().proj_trans_get_last_used_operation(s.operation.get()));
     if (!used)
@@ -761,31 +1087,11 @@ DatumOperation DatumTransformation::OperationAt(double a, double b, double h) {
     if (s.given)
         return Description(ctx, used.get());
 
-    // The operations at this point, grids installed or not, in PROJ's order of preference. The
-    // one used is found among them by its steps (its own name and code are lost to the change of
-    // axis order around it).
-    const std::optional<std::pair<double, double>> place = s.LongitudeLatitude(c);
-    PjList candidates;
-    if (place) {
-        constexpr double kAround = 1e-7; // degrees, about a centimetre
-        const double lon = std::remainder(place->first, 360.0), lat = place->second;
-        const double area[4] = {std::max(lon - kAround, -180.0), std::max(lat - kAround, -90.0),
-                                std::min(lon + kAround, 180.0), std::min(lat + kAround, 90.0)};
-        candidates =
-            Operations(ctx, s.source.get(), s.target.get(), PROJ_GRID_AVAILABILITY_IGNORED, area);
-    }
-    const int count = candidates ? Proj().proj_list_get_count(candidates.get()) : 0;
-    const std::vector<std::string> usedSteps = StepNames(ctx, used.get());
-    DatumOperation d = Description(ctx, used.get());
-    for (int i = 0; i < count; ++i) {
-        const Pj candidate(Proj().proj_list_get(ctx, candidates.get(), i));
-        if (candidate && StepNames(ctx, candidate.get()) == usedSteps) {
-            d = Description(ctx, candidate.get());
-            break;
-        }
-    }
+    const PjList candidates = s.CandidatesAt(c);
+    DatumOperation d = s.DescribeUsed(used.get(), candidates);
 
     // A more accurate operation whose grid is missing: the most accurate of them.
+    const int count = candidates ? Proj().proj_list_get_count(candidates.get()) : 0;
     double best = d.accuracy;
     for (int i = 0; i < count; ++i) {
         const Pj candidate(Proj().proj_list_get(ctx, candidates.get(), i));
@@ -800,6 +1106,99 @@ DatumOperation DatumTransformation::OperationAt(double a, double b, double h) {
         }
     }
     return d;
+}
+
+DatumOperation DatumTransformation::LastOperation() {
+    State& s = *state_;
+    const QuietFlags quiet;
+    PJ_CONTEXT* ctx = s.ctx.get();
+    if (s.single) {
+        if (s.described.empty()) {
+            Pj used(Proj().proj_trans_get_last_used_operation(s.operation.get()));
+            if (!used)
+                used.reset(Proj().proj_clone(ctx, s.operation.get()));
+            if (!used)
+                throw CommandError(CannotTransform(s.from.info, s.to.info, ProjReason(ctx)));
+            s.described.emplace_back(
+                "", s.DescribeUsed(used.get(), s.given ? nullptr : s.CandidatesAt(s.last)));
+        }
+        return s.described.front().second;
+    }
+
+    // An operation learnt at a point held by the same areas, if it gives the same result here.
+    const std::vector<bool> inside = s.Inside(s.last);
+    for (const State::Learnt& l : s.learnt)
+        if (l.inside == inside) {
+            const PJ_COORD r = Proj().proj_trans(l.operation.get(), PJ_FWD, s.last);
+            if (r.xyz.x == s.lastResult.xyz.x && r.xyz.y == s.lastResult.xyz.y &&
+                r.xyz.z == s.lastResult.xyz.z)
+                return l.description;
+        }
+
+    // The one PROJ applied, described once by its name.
+    Pj used(Proj().proj_trans_get_last_used_operation(s.operation.get()));
+    if (!used)
+        throw CommandError(CannotTransform(s.from.info, s.to.info, ProjReason(ctx)));
+    const std::string name = OrEmpty(Proj().proj_get_name(used.get()));
+    const auto known = std::find_if(s.described.begin(), s.described.end(),
+                                    [&](const auto& d) { return d.first == name; });
+    DatumOperation d = known != s.described.end()
+                           ? known->second
+                           : s.DescribeUsed(used.get(), s.CandidatesAt(s.last));
+    if (known == s.described.end())
+        s.described.emplace_back(name, d);
+    constexpr std::size_t kLearnt = 64;
+    if (s.learnt.size() < kLearnt)
+        s.learnt.push_back({inside, std::move(used), d});
+    return d;
+}
+
+SharedTransformation::SharedTransformation(const std::string& source, const std::string& target)
+    : source_(source), target_(target), original_(source, target) {
+    static std::atomic<std::uint64_t> next{0};
+    id_ = next++;
+}
+
+std::shared_ptr<const SharedTransformation> SharedTransformation::Of(const std::string& source,
+                                                                     const std::string& target) {
+    constexpr std::size_t kKept = 4;
+    static std::mutex mutex;
+    static std::deque<std::shared_ptr<const SharedTransformation>> kept;
+    const std::lock_guard lock(mutex);
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if ((*it)->Is(source, target)) {
+            auto found = *it;
+            kept.erase(it);
+            kept.push_back(found);
+            return found;
+        }
+    auto made = std::make_shared<const SharedTransformation>(source, target);
+    if (kept.size() >= kKept)
+        kept.pop_front();
+    kept.push_back(made);
+    return made;
+}
+
+DatumTransformation& SharedTransformation::Here() const {
+    // Each thread keeps the copies of the last few transformations it used, told apart by a
+    // number no other transformation has.
+    constexpr std::size_t kKept = 4;
+    struct Copy {
+        std::uint64_t id;
+        DatumTransformation transformation;
+    };
+    thread_local std::deque<Copy> copies;
+    for (Copy& c : copies)
+        if (c.id == id_)
+            return c.transformation;
+    DatumTransformation copy = [&] {
+        const std::lock_guard lock(copying_);
+        return original_.Clone();
+    }();
+    if (copies.size() >= kKept)
+        copies.pop_front();
+    copies.push_back({id_, std::move(copy)});
+    return copies.back().transformation;
 }
 
 } // namespace geodesy

@@ -29,9 +29,16 @@
 //   the longitude from the system's own prime meridian, Paris for "NTF (Paris)"), height;
 // - a projected system: easting, northing (in the system's unit, SystemInfo::unit), height;
 // - a geocentric system: X, Y, Z (metres).
-// The height is ellipsoidal in a geographic 3D system, gravity-related in a compound one
-// ("EPSG:4326+5773"), metres either way. Where a system has no height (a geographic or projected
-// 2D system), the height given passes through unchanged.
+// The height is ellipsoidal in a geographic or projected 3D system, gravity-related in a compound
+// one ("EPSG:4326+5773", "EPSG:27700+5701"), in the unit of the system's vertical axis
+// (SystemInfo::heightUnit). A 2D system given by name or definition takes an ellipsoidal height
+// when the other side has one (see DatumTransformation). Where the target has no height, the
+// result has none: the height is not transformed (DatumResult::hasHeight). The height given is
+// still handed to PROJ, as cs2cs hands it: an operation through geocentric coordinates between
+// two 2D systems depends on it a little.
+//
+// Areas of use. A point outside the area of use of the source or the target system (EPSG:27700's
+// is Great Britain) is transformed all the same, and the result says so (DatumResult::outside).
 //
 // Failures throw CommandError with a plain message (no final full stop):
 // - no text (kNoSystem), a text naming nothing PROJ knows (NotAKnownSystem), or something other
@@ -43,6 +50,8 @@
 // - a latitude beyond the poles (NotALatitude, geodesic.h) or a coordinate that is not a
 //   finite number (kInvalidOperation);
 // - a point outside the area of use of every operation (OutsideEveryArea);
+// - a grid that is not installed, which a definition names ("+nadgrids=conus") or a single
+//   operation needs (GridNotInstalled, naming the folder to put it in);
 // - a point PROJ cannot transform (CannotTransform, with PROJ's reason: outside a projection's
 //   domain or a grid, for instance), or whose result would not be a finite number.
 // No NaN or infinity is ever returned. The fault flags PROJ raises (invalid operation, division
@@ -55,11 +64,16 @@
 // functions make a context of their own for each call.
 #pragma once
 
+#include "geodesy/fpfault.h"
+
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace geodesy {
 
@@ -69,7 +83,7 @@ struct GeographicSystem {
     int epsg;              // its EPSG code
 };
 
-// The common geographic systems, in the window's order.
+// The common geographic systems, in the window's order; first in a search (FindSystems).
 inline constexpr std::array<GeographicSystem, 25> kCommonGeographicSystems{{
     {"WGS 84", 4326},
     {"ETRS89", 4258},
@@ -103,6 +117,29 @@ std::string DisplayText(const GeographicSystem& system);
 
 enum class SystemKind { Geographic, Projected, Geocentric };
 
+// The height a system carries: none (a 2D system; a geocentric system's Z is no height), a
+// height above its ellipsoid (a geographic or projected 3D system), or a height above a geoid or
+// another vertical datum (the vertical part of a compound system).
+enum class HeightKind { None, Ellipsoidal, GravityRelated };
+
+// An axis of a system, as PROJ's database names it.
+struct Axis {
+    std::string name;         // "Easting", "Geodetic latitude", "Gravity-related height"
+    std::string abbreviation; // "E", "Lat", "H"
+    std::string direction;    // "east", "north", "up", "geocentricX"
+    std::string unit;         // "metre", "degree", "US survey foot"
+};
+
+// Where a system (or an operation) may be used: its description and its bounding box in
+// degrees of longitude and latitude (west greater than east across the antimeridian).
+struct AreaOfUse {
+    std::string name; // as PROJ gives it: "United Kingdom (UK) - offshore to boundary of UKCS ..."
+    double west = -180, south = -90, east = 180, north = 90;
+    bool Whole() const { return west == -180 && south == -90 && east == 180 && north == 90; }
+    // Whether it holds a longitude and latitude (degrees from Greenwich), edges included.
+    bool Holds(double lon, double lat) const;
+};
+
 struct SystemInfo {
     std::string name; // PROJ's name for it: "WGS 84", "RGF93 v1", "WGS 84 + EGM96 height"
     std::string code; // "EPSG:4326"; empty for a definition without an identifier
@@ -110,6 +147,21 @@ struct SystemInfo {
     bool hasHeight = false; // a third coordinate: a 3D or compound system, or a geocentric one
     std::string unit;       // of the first two coordinates as given here: "degree" for a geographic
                             // system, the system's own for the others ("metre", "US survey foot")
+    bool compound = false;  // a horizontal system and a vertical one ("EPSG:27700+5701")
+    HeightKind height = HeightKind::None;
+    std::string heightUnit;    // of the height, "metre" most often; empty without one
+    std::string verticalName;  // a gravity-related height's system and datum: "EGM96 height",
+    std::string verticalDatum; // "EGM96 geoid"; both empty for other heights
+    // The axes in the system's own order (a compound system's horizontal ones, then its
+    // vertical one), and whether that order puts the first two the other way round from this
+    // interface's (longitude before latitude, northing before easting: EPSG:4326 does not,
+    // EPSG:31467 does).
+    std::vector<Axis> axes;
+    bool swappedAxes = false;
+    std::optional<AreaOfUse> area; // none where PROJ gives none
+    // Made 3D with an ellipsoidal height (PROJ's proj_crs_promote_to_3D) because the other side
+    // of a transformation has a height (DatumTransformation).
+    bool promoted = false;
 };
 
 // The messages of the failures above.
@@ -122,6 +174,31 @@ std::string NoTransformation(const SystemInfo& source, const SystemInfo& target)
 std::string OutsideEveryArea(const SystemInfo& source, const SystemInfo& target);
 std::string CannotTransform(const SystemInfo& source, const SystemInfo& target,
                             std::string_view reason);
+// A grid an operation needs that is not installed, and the folder PROJ looks in first for the
+// grids a user adds (GridFolder): "The grid conus is not installed: put it in
+// /home/ann/.local/share/proj".
+std::string GridNotInstalled(std::string_view grid);
+// "Outside the area of use of OSGB36 / British National Grid: United Kingdom (UK) - offshore
+// ... Isle of Man onshore." (a sentence: with its full stop).
+std::string OutsideAreaOfUse(const SystemInfo& system);
+// The note on a height that no system of a transformation carries, when one was given.
+std::string HeightNotTransformed(const SystemInfo& source, const SystemInfo& target);
+
+// The folder where a user puts the grids PROJ should find (PROJ's user data folder,
+// ~/.local/share/proj on Linux), and every folder PROJ looks in, in order.
+std::string GridFolder();
+std::vector<std::string> GridSearchPath();
+
+// A failure about one of the two systems of a transformation: its text (the source's or the
+// target's), or no transformation known between them (the target's).
+class SystemFault : public CommandError {
+public:
+    SystemFault(const CommandError& error, bool source) : CommandError(error), source_(source) {}
+    bool source() const { return source_; }
+
+private:
+    bool source_;
+};
 
 // The system a user's text names, described. The text may be a code ("EPSG:4326", or "4326" for
 // an EPSG code), a display text of the list ("WGS 84 (EPSG:4326)": the code in its final
@@ -141,6 +218,15 @@ struct DatumPoint {
     double h;
 };
 
+// A point transformed. hasHeight is false, and h is 0, where the target system has no height
+// (the height is not transformed). `outside` holds OutsideAreaOfUse of the source system, the
+// target system or both (one sentence each, the source's first) where the point lies outside
+// their areas of use; it is empty within them.
+struct DatumResult : DatumPoint {
+    bool hasHeight = true;
+    std::string outside;
+};
+
 // The operation applied to a point.
 struct DatumOperation {
     std::string name;         // "NZGD49 to NZGD2000 (3)"; steps PROJ chains itself are joined
@@ -156,10 +242,24 @@ struct DatumOperation {
     std::optional<std::string> missingGrid;
 };
 
+// The whole text of an operation: "ED50 to WGS 84 (18) (EPSG:1311), accuracy 1 m", and where
+// a more accurate one lacks its grid, "; more accurate with the grid us_noaa_conus.tif, not
+// installed (put it in /home/ann/.local/share/proj)".
+std::string OperationText(const DatumOperation& operation);
+
+// How a system is promoted to 3D (SystemInfo::promoted) when the other side of a transformation
+// has a height and it has none. cs2cs promotes a system given by its name, and only to a 3D
+// system of the database ("WGS 84" to EPSG:4979). Here a system given by a name (a display text
+// "WGS 84 (EPSG:4326)" included) or by a definition is promoted whether the database has its 3D
+// system or not ("OSGB36" becomes OSGB36 with heights above the Airy ellipsoid): its height is
+// then one above its own ellipsoid, where leaving it 2D would pass the height given through as
+// if it were the other system's. A system given by its code alone ("EPSG:4326") is taken as
+// the code says, as cs2cs takes it: its height passes through as PROJ passes it.
+
 class DatumTransformation {
 public:
-    // From one system to another, each as DescribeSystem reads it. Throws for either text, or
-    // NoTransformation.
+    // From one system to another, each as DescribeSystem reads it, either promoted to 3D as
+    // above. Throws a SystemFault for either text, or NoTransformation (about the target).
     DatumTransformation(std::string_view source, std::string_view target);
 
     // Through one given operation rather than the ones PROJ would pick: a code ("EPSG:1238") or
@@ -181,14 +281,11 @@ public:
     const SystemInfo& Target() const;
 
     // The point (a, b, h) of the source system in the target system.
-    DatumPoint Transform(double a, double b, double h);
+    DatumResult Transform(double a, double b, double h);
 
     // The operation Transform applies to that point, and any better one that lacks its grid.
     // Heavier than Transform (it consults the database): for a single point, not for a list.
     DatumOperation OperationAt(double a, double b, double h);
-    // The operation the last Transform applied: its name, code and accuracy, without looking for
-    // a better one (missingGrid is none). Costly: PROJ builds the operation anew for each call.
-    DatumOperation LastOperation();
     // For a list's every row: the operation of unknown accuracy (PROJ's ballpark offsets, no
     // shift at all between two datums) that the point last given to Transform was transformed
     // by, where no operation of known accuracy covers it; none where one does. From the areas
@@ -196,10 +293,72 @@ public:
     // operation at the edge of a grid may be missed.
     std::optional<DatumOperation> UnknownAccuracyOfLast() const;
 
+    // The operation the last Transform applied, without the better one that lacks its grid: for
+    // every row of a list. Each operation is described once (as OperationAt describes it, at
+    // the first point it is applied to) and kept. Where PROJ chooses among several, learning
+    // which one it applied costs it half a millisecond; the operation learnt at a point held by
+    // the same operations' areas is tried first, and kept when it gives the same result, which
+    // costs one more transformation (bench/systemsearch.cpp).
+    DatumOperation LastOperation();
+
 private:
     struct State;
     explicit DatumTransformation(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };
+
+// A transformation between two systems' texts, made once and kept (the last few pairs, so that
+// a window transforms point after point, and a list starts again, without searching PROJ's
+// database again). Each thread transforms with a copy of its own, with its own PROJ context,
+// made the first time it needs one and kept for the next points.
+class SharedTransformation {
+public:
+    // The transformation of a pair of texts, kept from before or made now. Throws what
+    // DatumTransformation's constructor throws.
+    static std::shared_ptr<const SharedTransformation> Of(const std::string& source,
+                                                          const std::string& target);
+
+    SharedTransformation(const std::string& source, const std::string& target);
+    const SystemInfo& Source() const { return original_.Source(); }
+    const SystemInfo& Target() const { return original_.Target(); }
+
+    // The calling thread's copy.
+    DatumTransformation& Here() const;
+
+private:
+    bool Is(const std::string& source, const std::string& target) const {
+        return source == source_ && target == target_;
+    }
+
+    std::string source_, target_;
+    DatumTransformation original_; // never transforms: only copied
+    mutable std::mutex copying_;
+    std::uint64_t id_;
+};
+
+// A system of PROJ's database, as a search finds it.
+struct SystemEntry {
+    std::string name; // "OSGB36 / British National Grid"; a common system's listed name
+    std::string code; // "EPSG:27700"
+    SystemKind kind = SystemKind::Geographic;
+    bool compound = false;
+    bool hasHeight = false; // a 3D geographic, compound or geocentric system
+    std::string area;       // the area of use's name, as PROJ gives it
+    bool common = false;    // one of kCommonGeographicSystems
+};
+
+// "OSGB36 / British National Grid (EPSG:27700)": the text a list of systems shows, which
+// DescribeSystem reads back.
+std::string DisplayText(const SystemEntry& entry);
+
+// The geographic, projected, compound and geocentric systems of PROJ's database (deprecated ones
+// left out) whose display text holds every word of `query`, in any case ("british national",
+// "27700", "utm 31n wgs"): the common systems first, then EPSG's, then other authorities'; within
+// each, a code equal to the query first, then names beginning with it, then the rest, shorter
+// names first (a system before the compound systems built on it), then by code. An empty query
+// gives the common systems. At most `limit` entries. The database is read once, the
+// first time (about a second: LoadSystems does it ahead), then each search is done in memory.
+std::vector<SystemEntry> FindSystems(std::string_view query, std::size_t limit = 200);
+void LoadSystems();
 
 } // namespace geodesy

@@ -21,6 +21,7 @@ namespace geodesy {
     X(proj_context_destroy)                                                                        \
     X(proj_context_errno)                                                                          \
     X(proj_context_errno_string)                                                                   \
+    X(proj_context_get_user_writable_directory)                                                    \
     X(proj_context_set_enable_network)                                                             \
     X(proj_coordoperation_get_accuracy)                                                            \
     X(proj_coordoperation_get_grid_used)                                                           \
@@ -36,9 +37,12 @@ namespace geodesy {
     X(proj_create_operations)                                                                      \
     X(proj_crs_demote_to_2D)                                                                       \
     X(proj_crs_get_coordinate_system)                                                              \
+    X(proj_crs_get_coordoperation)                                                                 \
     X(proj_crs_get_datum_forced)                                                                   \
     X(proj_crs_get_geodetic_crs)                                                                   \
     X(proj_crs_get_sub_crs)                                                                        \
+    X(proj_crs_info_list_destroy)                                                                  \
+    X(proj_crs_promote_to_3D)                                                                      \
     X(proj_cs_get_axis_count)                                                                      \
     X(proj_cs_get_axis_info)                                                                       \
     X(proj_cs_get_type)                                                                            \
@@ -46,6 +50,9 @@ namespace geodesy {
     X(proj_ellipsoid_get_parameters)                                                               \
     X(proj_errno_reset)                                                                            \
     X(proj_get_area_of_use)                                                                        \
+    X(proj_get_crs_info_list_from_database)                                                        \
+    X(proj_get_crs_list_parameters_create)                                                         \
+    X(proj_get_crs_list_parameters_destroy)                                                        \
     X(proj_get_ellipsoid)                                                                          \
     X(proj_get_id_auth_name)                                                                       \
     X(proj_get_id_code)                                                                            \
@@ -53,6 +60,7 @@ namespace geodesy {
     X(proj_get_source_crs)                                                                         \
     X(proj_get_target_crs)                                                                         \
     X(proj_get_type)                                                                               \
+    X(proj_info)                                                                                   \
     X(proj_is_crs)                                                                                 \
     X(proj_list_destroy)                                                                           \
     X(proj_list_get)                                                                               \

@@ -237,6 +237,10 @@ public:
                 *field = AngleText(value, degrees, dms_, rounding_);
         }
     }
+    void missing(const Value& value, std::string_view) override {
+        if (std::string* field = at(value))
+            field->clear();
+    }
     void text(const Value& value, std::string_view text) override {
         if (&value == &commands::kNote)
             AddNote(note_, text);
@@ -342,6 +346,10 @@ RowConverter::RowConverter(const Parameters& p) : command_(*p.command), paramete
         required_ = columns.required;
         inputCount_ = columns_.size();
         results_ = std::move(columns.results);
+        for (const Value* optional : command_.optionalResults)
+            if (std::find(p.optionalResults.begin(), p.optionalResults.end(), optional) !=
+                p.optionalResults.end())
+                results_.push_back(optional);
         columns_.insert(columns_.end(), fromColumns.begin(), fromColumns.end());
         geodesy::fp::Check();
     } catch (const commands::Failure& e) {

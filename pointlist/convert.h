@@ -27,6 +27,9 @@ struct Parameters {
     const commands::Command* command = &commands::kUtm;
     geodesy::Ellipsoid ellipsoid = *geodesy::FindEllipsoid("WGS 84");
     bool dms = false; // angles out as degrees, minutes and seconds in one text
+    // Optional results of the command asked for (Command::optionalResults), written after its
+    // own in the command's order.
+    std::vector<const commands::Value*> optionalResults;
 
     void set(const commands::Value& value, long double v);
     std::optional<long double> get(const commands::Value& value) const;
@@ -93,7 +96,7 @@ public:
     // Whether a list may leave out column k: an optional input (Command::Columns::required), or
     // a parameter a row gives where the list has a column for it (WhenOmitted::ColumnIfAny).
     bool optionalColumn(std::size_t k) const;
-    // The results a row gets, in order (Command::columns).
+    // The results a row gets, in order (Command::columns, then the optional results asked for).
     const std::vector<const commands::Value*>& results() const { return results_; }
 
     // Converts one row given its inputs in the order of columns(). Clears the floating-point

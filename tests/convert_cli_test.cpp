@@ -1,6 +1,7 @@
 // terravue-convert run as a program: files in, files out, exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -183,8 +184,9 @@ TEST_F(ConvertProgram, DatumTransformations) {
     const std::string out = read("out.txt");
     const std::regex wellington("Wellington,-41\\.25,174\\.75,"
                                 "-41\u00b014\u203253\\.7852(1[5-9]|2[0-4])\\d*\u2033,"
-                                "174\u00b045\u20320\\.6892(5[5-9]|6[0-4])\\d*\u2033,0,,\n");
-    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "name,lat,lon,lat,lon,h,error,note\n");
+                                "174\u00b045\u20320\\.6892(5[5-9]|6[0-4])\\d*\u2033,,,\n");
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1),
+              "name,lat,lon,target_lat,target_lon,target_h,error,note\n");
     EXPECT_TRUE(std::regex_search(out, wellington)) << out;
     EXPECT_NE(out.find("Paris,48.85,2.35,,,,The point lies outside the area of use of every "
                        "transformation from NZGD49 to NZGD2000.,\n"),
@@ -194,7 +196,8 @@ TEST_F(ConvertProgram, DatumTransformations) {
     // A projected target writes x, y and h.
     write("osgb.csv", "lat,lon,h\n52.6575703,1.7179215,5\n");
     EXPECT_EQ(run("datum --from=4277 --to 'EPSG:27700' osgb.csv"), 0);
-    EXPECT_EQ(read("out.txt").substr(0, 30), "lat,lon,h,x,y,h,error,note\n52.");
+    EXPECT_EQ(read("out.txt").substr(0, 51),
+              "lat,lon,h,target_x,target_y,target_h,error,note\n52.");
 
     const struct {
         const char* arguments;
@@ -212,9 +215,139 @@ TEST_F(ConvertProgram, DatumTransformations) {
         EXPECT_EQ(read("err.txt"), c.message);
     }
     EXPECT_EQ(run("--help"), 0);
-    EXPECT_NE(read("out.txt").find("datum            lat, lon [, h]    -> lat, lon, h       "
-                                   "--from CRS --to CRS"),
-              std::string::npos);
+    EXPECT_NE(
+        read("out.txt").find("datum            lat, lon [, h]    -> target_lat, target_lon, "
+                             "target_h\n                   --from CRS --to CRS [--operation]"),
+        std::string::npos);
+}
+
+// The pairs a surveyor asks for, through terravue-convert, against cs2cs 9.1.1 on this machine
+// (cs2cs -f %.12f SOURCE TARGET, the same grids; figures as in datum_test.cpp): a file each with
+// a header, the results in the target's columns, the operation column asked for. Numbers are
+// written to 15 significant digits, which hold the micrometre and 1e-6" here.
+TEST_F(ConvertProgram, DatumPairsAgreeWithCs2cs) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* input;  // header and row
+        double expected[3]; // target_lat/target_x, target_lon/target_y, target_h/target_z
+        bool hasHeight;
+        const char* operation; // the start of the operation column
+    } cases[] = {
+        {"EPSG:4326",
+         "EPSG:27700",
+         "lat,lon\n51.5074,-0.1278\n",
+         {530028.746949174674, 180380.094251255679, 0},
+         false,
+         "Inverse of OSGB36 to WGS 84 (6)"},
+        {"EPSG:27700",
+         "EPSG:4326",
+         "easting,northing\n530028.746949,180380.094251\n",
+         {51.507399995393, -0.127799987498, 0},
+         false,
+         "Inverse of British National Grid"},
+        {"EPSG:4326",
+         "EPSG:2154",
+         "lat,lon\n48.8566,2.3522\n",
+         {652469.022709135897, 6862035.259420079179, 0},
+         false,
+         "Inverse of RGF93 v1 to WGS 84"},
+        {"EPSG:31983",
+         "EPSG:4674",
+         "x,y\n687406.933,7465617.977\n",
+         {-22.906944441065, -43.172777780227, 0},
+         false,
+         "Inverse of UTM zone 23S"},
+        {"EPSG:4979",
+         "EPSG:4326+5773",
+         "lat,lon,h\n49,2,50\n",
+         {49, 2, 5.356506347656},
+         true,
+         "WGS 84 to EGM96 height (1)"},
+        {"EPSG:4326+5773",
+         "EPSG:4979",
+         "lat,lon,h\n49,2,5.356506\n",
+         {49, 2, 49.999999652344},
+         true,
+         "Inverse of WGS 84 to EGM96 height (1)"},
+        {"'WGS 84'",
+         "'WGS 84 + EGM96 height'",
+         "lat,lon,h\n49,2,50\n",
+         {49, 2, 5.356506347656},
+         true,
+         "WGS 84 to EGM96 height (1)"},
+        {"EPSG:4979",
+         "EPSG:4978",
+         "lat,lon,h\n49,2,50\n",
+         {4189913.803349102847, 146315.014117046027, 4790596.482951078564},
+         true,
+         ""},
+        {"EPSG:4978",
+         "EPSG:4979",
+         "x,y,z\n4189913.803349,146315.014117,4790596.482951\n",
+         {49, 1.999999999999, 49.999999872409},
+         true,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        write("in.csv", c.input);
+        ASSERT_EQ(
+            run(std::string("datum --operation --from ") + c.from + " --to " + c.to + " in.csv"), 0)
+            << read("err.txt");
+        std::stringstream out(read("out.txt"));
+        std::string header, row;
+        std::getline(out, header);
+        std::getline(out, row);
+        EXPECT_TRUE(header.ends_with(",target_h,operation,error,note") ||
+                    header.ends_with(",target_z,operation,error,note"))
+            << header;
+        // The fields of the row; the operation's text holds a comma, so it is quoted.
+        std::vector<std::string> fields(1);
+        bool quoted = false;
+        for (const char ch : row) {
+            if (ch == '"')
+                quoted = !quoted;
+            else if (ch == ',' && !quoted)
+                fields.emplace_back();
+            else
+                fields.back() += ch;
+        }
+        ASSERT_EQ(fields.size(),
+                  static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1)
+            << row;
+        const std::size_t first = fields.size() - 6;
+        const bool geographic = c.expected[0] < 90 && c.expected[0] > -90;
+        const double tolerance = geographic ? 1e-6 / 3600 : 1e-6;
+        EXPECT_NEAR(std::stod(fields[first]), c.expected[0], tolerance);
+        EXPECT_NEAR(std::stod(fields[first + 1]), c.expected[1], tolerance);
+        if (c.hasHeight)
+            EXPECT_NEAR(std::stod(fields[first + 2]), c.expected[2], 1e-6);
+        else
+            EXPECT_EQ(fields[first + 2], "");
+        EXPECT_TRUE(fields[first + 3].starts_with(c.operation)) << fields[first + 3];
+        EXPECT_NE(fields[first + 3].find(", accuracy "), std::string::npos) << fields[first + 3];
+        EXPECT_EQ(fields[first + 4], "");
+        EXPECT_EQ(fields[first + 5], "");
+    }
+
+    // Outside the target's area of use: transformed, and noted.
+    write("paris.csv", "name,lat,lon\nParis,48.8566,2.3522\n");
+    EXPECT_EQ(run("datum --from EPSG:4326 --to EPSG:27700 paris.csv"), 0);
+    EXPECT_NE(read("out.txt").find(",,\"Outside the area of use of OSGB36 / British National Grid: "
+                                   "United Kingdom (UK) - offshore"),
+              std::string::npos)
+        << read("out.txt");
+
+    // --operation is the datum's; a grid a definition names must be installed.
+    EXPECT_EQ(run("utm --operation paris.csv"), 2);
+    EXPECT_EQ(read("err.txt"), "terravue-convert: --operation is for datum only\n");
+    EXPECT_EQ(run("datum --from '+proj=longlat +ellps=clrk66 +nadgrids=conus' --to 4326 "
+                  "paris.csv"),
+              2);
+    EXPECT_TRUE(read("err.txt").starts_with(
+        "terravue-convert: --from: The grid conus is not installed: put it in /"))
+        << read("err.txt");
 }
 
 // The grid commands as files go through them: a list of points to its grid and MGRS references
@@ -664,7 +797,11 @@ TEST_F(ConvertProgram, NotesAndBandsSayWhatTheWindowsShow) {
     write("london.csv", "lat,lon\n51.5,-0.12\n");
     EXPECT_EQ(run("datum --from EPSG:4267 --to EPSG:4326 london.csv"), 0) << read("err.txt");
     out = read("out.txt");
-    EXPECT_NE(out.find(",\"Transformed by Ballpark geographic offset from NAD27 to WGS 84, "
+    // London lies outside NAD27's area too: both are said.
+    EXPECT_NE(out.find(",\"Outside the area of use of NAD27: North and central America"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(" Transformed by Ballpark geographic offset from NAD27 to WGS 84, "
                        "accuracy unknown.\"\n"),
               std::string::npos)
         << out;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -88,14 +89,22 @@ TEST(DatumTest, GeocentricTranslationsOfGuidanceNote7_2) {
     EXPECT_NEAR(p.h, 28.02, 0.005);
 
     // The same shift between the two-dimensional systems, from a PROJ string: the position is
-    // the same, the height passes through.
+    // the same, the height is not transformed.
     DatumTransformation flat("EPSG:4326",
                              "+proj=longlat +ellps=intl +towgs84=-84.87,-96.49,-116.95");
     EXPECT_FALSE(flat.Target().hasHeight);
-    const DatumPoint q = flat.Transform(lat, lon, 73.00);
+    const geodesy::DatumResult q = flat.Transform(lat, lon, 73.00);
     EXPECT_NEAR(ArcSeconds(q.a, Dms(53, 48, 36.565)), 0, 0.0005);
     EXPECT_NEAR(ArcSeconds(q.b, Dms(2, 7, 51.477)), 0, 0.0005);
-    EXPECT_EQ(q.h, 73.00);
+    EXPECT_FALSE(q.hasHeight);
+    EXPECT_EQ(q.h, 0);
+
+    // The same definition against the 3D WGS 84 is promoted to 3D (it names its system by
+    // definition), and its height changes as the note's does.
+    DatumTransformation promoted("EPSG:4979",
+                                 "+proj=longlat +ellps=intl +towgs84=-84.87,-96.49,-116.95");
+    EXPECT_TRUE(promoted.Target().promoted);
+    EXPECT_NEAR(promoted.Transform(lat, lon, 73.00).h, 28.02, 0.005);
 }
 
 // EPSG Guidance Note 7-2, the worked example of the position vector transformation (EPSG methods
@@ -208,6 +217,7 @@ TEST(DatumTest, CommonSystemsResolveToTheirCodes) {
 }
 
 TEST(DatumTest, SystemsByNameCodeAndDefinition) {
+    using geodesy::HeightKind;
     const struct {
         const char* text;
         const char* name;
@@ -215,19 +225,37 @@ TEST(DatumTest, SystemsByNameCodeAndDefinition) {
         SystemKind kind;
         bool hasHeight;
         const char* unit;
+        bool compound;
+        HeightKind height;
+        const char* vertical; // the vertical datum's name
+        const char* axes;     // abbreviations in the system's order
+        bool swapped;
     } cases[] = {
-        {"ED50", "ED50", "EPSG:4230", SystemKind::Geographic, false, "degree"},
-        {"OSGB 1936", "OSGB36", "EPSG:4277", SystemKind::Geographic, false, "degree"},
-        {"rgf93", "RGF93 v1", "EPSG:4171", SystemKind::Geographic, false, "degree"}, // an alias
-        {"  EPSG:4979 ", "WGS 84", "EPSG:4979", SystemKind::Geographic, true, "degree"},
-        {"NTF (Paris)", "NTF (Paris)", "EPSG:4807", SystemKind::Geographic, false, "degree"},
-        {"EPSG:32631", "WGS 84 / UTM zone 31N", "EPSG:32631", SystemKind::Projected, false,
-         "metre"},
+        {"ED50", "ED50", "EPSG:4230", SystemKind::Geographic, false, "degree", false,
+         HeightKind::None, "", "Lat Lon", false},
+        {"OSGB 1936", "OSGB36", "EPSG:4277", SystemKind::Geographic, false, "degree", false,
+         HeightKind::None, "", "Lat Lon", false},
+        {"rgf93", "RGF93 v1", "EPSG:4171", SystemKind::Geographic, false, "degree", false,
+         HeightKind::None, "", "Lat Lon", false}, // an alias
+        {"  EPSG:4979 ", "WGS 84", "EPSG:4979", SystemKind::Geographic, true, "degree", false,
+         HeightKind::Ellipsoidal, "", "Lat Lon h", false},
+        {"NTF (Paris)", "NTF (Paris)", "EPSG:4807", SystemKind::Geographic, false, "degree", false,
+         HeightKind::None, "", "Lat Lon", false},
+        {"EPSG:32631", "WGS 84 / UTM zone 31N", "EPSG:32631", SystemKind::Projected, false, "metre",
+         false, HeightKind::None, "", "E N", false},
+        {"EPSG:31467", "DHDN / 3-degree Gauss-Kruger zone 3", "EPSG:31467", SystemKind::Projected,
+         false, "metre", false, HeightKind::None, "", "X Y", true},
         {"EPSG:2227", "NAD83 / California zone 3 (ftUS)", "EPSG:2227", SystemKind::Projected, false,
-         "US survey foot"},
-        {"EPSG:4978", "WGS 84", "EPSG:4978", SystemKind::Geocentric, true, "metre"},
-        {"EPSG:4326+5773", "WGS 84 + EGM96 height", "", SystemKind::Geographic, true, "degree"},
-        {"+proj=utm +zone=32 +ellps=GRS80", "unknown", "", SystemKind::Projected, false, "metre"},
+         "US survey foot", false, HeightKind::None, "", "X Y", false},
+        {"EPSG:4978", "WGS 84", "EPSG:4978", SystemKind::Geocentric, true, "metre", false,
+         HeightKind::None, "", "X Y Z", false},
+        {"EPSG:4326+5773", "WGS 84 + EGM96 height", "", SystemKind::Geographic, true, "degree",
+         true, HeightKind::GravityRelated, "EGM96 geoid", "Lat Lon H", false},
+        {"EPSG:27700+5701", "OSGB36 / British National Grid + ODN height", "",
+         SystemKind::Projected, true, "metre", true, HeightKind::GravityRelated,
+         "Ordnance Datum Newlyn", "E N H", false},
+        {"+proj=utm +zone=32 +ellps=GRS80", "unknown", "", SystemKind::Projected, false, "metre",
+         false, HeightKind::None, "", "E N", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -237,7 +265,28 @@ TEST(DatumTest, SystemsByNameCodeAndDefinition) {
         EXPECT_EQ(info.kind, c.kind);
         EXPECT_EQ(info.hasHeight, c.hasHeight);
         EXPECT_EQ(info.unit, c.unit);
+        EXPECT_EQ(info.compound, c.compound);
+        EXPECT_EQ(info.height, c.height);
+        EXPECT_EQ(info.verticalDatum, c.vertical);
+        EXPECT_EQ(info.heightUnit, c.height == HeightKind::None ? "" : "metre");
+        std::string axes;
+        for (const geodesy::Axis& axis : info.axes)
+            axes += (axes.empty() ? "" : " ") + axis.abbreviation;
+        EXPECT_EQ(axes, c.axes);
+        EXPECT_EQ(info.swappedAxes, c.swapped);
+        EXPECT_FALSE(info.promoted);
     }
+
+    // The area of use, as the database gives it.
+    const SystemInfo grid = geodesy::DescribeSystem("EPSG:27700");
+    ASSERT_TRUE(grid.area.has_value());
+    EXPECT_EQ(grid.area->name.substr(0, 29), "United Kingdom (UK) - offshor");
+    EXPECT_EQ(grid.area->west, -9);
+    EXPECT_EQ(grid.area->south, 49.75);
+    EXPECT_EQ(grid.area->east, 2.01);
+    EXPECT_EQ(grid.area->north, 61.01);
+    EXPECT_TRUE(geodesy::DescribeSystem("EPSG:4326").area->Whole());
+    EXPECT_EQ(geodesy::DescribeSystem("EPSG:4326+5773").verticalName, "EGM96 height");
 }
 
 TEST(DatumTest, SystemsThatCannotBeUsed) {
@@ -333,6 +382,147 @@ TEST(DatumTest, BetterOperationWithoutItsGrid) {
     EXPECT_EQ(*used.missingGrid, "us_noaa_conus.tif");
 }
 
+// A grid that is not installed is named with the folder to put it in: the grid of a better
+// operation, in the operation's text; the grid a definition's +nadgrids names (an optional one,
+// "@conus", is no fault: PROJ goes on without it); the grid of an operation given.
+TEST(DatumTest, MissingGridsAndWhereToPutThem) {
+    const std::string folder = geodesy::GridFolder();
+    EXPECT_TRUE(folder.ends_with("proj")) << folder;
+    const std::vector<std::string> path = geodesy::GridSearchPath();
+    EXPECT_NE(std::find(path.begin(), path.end(), folder), path.end());
+    EXPECT_NE(std::find(path.begin(), path.end(), "/usr/share/proj"), path.end());
+
+    DatumOperation better;
+    better.name = "NAD27 to WGS 84 (6) + Inverse of NAD83 to WGS 84 (1)";
+    better.code = "EPSG:1175 + EPSG:1188";
+    better.accuracyText = "11 m";
+    better.missingGrid = "us_noaa_conus.tif";
+    EXPECT_EQ(geodesy::OperationText(better),
+              "NAD27 to WGS 84 (6) + Inverse of NAD83 to WGS 84 (1) (EPSG:1175 + EPSG:1188), "
+              "accuracy 11 m; more accurate with the grid us_noaa_conus.tif, not installed (put "
+              "it in " +
+                  folder + ")");
+
+    const std::string nadgrids = "+proj=longlat +ellps=clrk66 +nadgrids=conus";
+    try {
+        DatumTransformation(nadgrids, "EPSG:4326");
+        ADD_FAILURE() << "no error";
+    } catch (const geodesy::SystemFault& fault) {
+        EXPECT_TRUE(fault.source());
+        EXPECT_EQ(std::string(fault.what()),
+                  "The grid conus is not installed: put it in " + folder);
+    }
+    try {
+        DatumTransformation("EPSG:4326", nadgrids);
+        ADD_FAILURE() << "no error";
+    } catch (const geodesy::SystemFault& fault) {
+        EXPECT_FALSE(fault.source());
+    }
+    EXPECT_EQ(MessageOf([] {
+                  DatumTransformation("+proj=longlat +ellps=clrk66 +nadgrids=@conus", "EPSG:4326")
+                      .Transform(40, -100, 0);
+              }),
+              "");
+    DatumTransformation nadcon = DatumTransformation::Through("EPSG:1241");
+    const std::string message = MessageOf([&] { nadcon.Transform(40, -100, 0); });
+    if (message.empty())
+        GTEST_SKIP() << "us_noaa_conus.tif is installed here";
+    // The grid by the name the operation gives it (NADCON's conus).
+    EXPECT_TRUE(message.starts_with("The grid conus")) << message;
+    EXPECT_TRUE(message.ends_with(" is not installed: put it in " + folder)) << message;
+}
+
+// The operation of each point of a list, described once for each operation PROJ applies: the
+// same as OperationAt gives there, without the better operation that lacks its grid.
+TEST(DatumTest, LastOperationOfAList) {
+    const struct {
+        const char* source;
+        const char* target;
+        double a, b;
+    } points[] = {
+        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},  // ED50 to WGS 84: North Sea
+        {"EPSG:4230", "EPSG:4326", 40.4, -3.7}, // Spain
+        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},  // the North Sea again
+        {"EPSG:4272", "EPSG:4167", -41.25, 174.75},
+        {"EPSG:4326", "EPSG:27700", 51.5, -0.12}, // a single operation
+        {"NAD27", "NAD83", 40, -100},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(std::string(p.source) + " to " + p.target + " at " + std::to_string(p.a));
+        DatumTransformation t(p.source, p.target);
+        DatumOperation expected = t.OperationAt(p.a, p.b, 0);
+        expected.missingGrid.reset();
+        t.Transform(p.a, p.b, 0);
+        const DatumOperation last = t.LastOperation();
+        EXPECT_EQ(geodesy::OperationText(last), geodesy::OperationText(expected));
+    }
+    // One transformation through a list: the operation changes with the place, and comes back.
+    DatumTransformation ed50("EPSG:4230", "EPSG:4326");
+    std::vector<std::string> codes;
+    for (const auto& [lat, lon] : {std::pair{53.8, 2.1}, {40.4, -3.7}, {53.8, 2.1}}) {
+        ed50.Transform(lat, lon, 0);
+        codes.push_back(ed50.LastOperation().code);
+    }
+    EXPECT_NE(codes[0], codes[1]);
+    EXPECT_EQ(codes[0], codes[2]);
+    EXPECT_EQ(codes[0], ed50.OperationAt(53.8, 2.1, 0).code);
+}
+
+// PROJ's database searched by part of a name or a code: the common systems first, then EPSG's,
+// then other authorities'; each with its area of use.
+TEST(DatumTest, FindSystems) {
+    const auto texts = [](const std::vector<geodesy::SystemEntry>& entries) {
+        std::vector<std::string> t;
+        for (const geodesy::SystemEntry& e : entries)
+            t.push_back(geodesy::DisplayText(e));
+        return t;
+    };
+    const std::vector<geodesy::SystemEntry> british = geodesy::FindSystems("British National");
+    ASSERT_GE(british.size(), 2u);
+    EXPECT_EQ(geodesy::DisplayText(british[0]), "OSGB36 / British National Grid (EPSG:27700)");
+    EXPECT_EQ(british[0].kind, SystemKind::Projected);
+    EXPECT_EQ(british[0].area.substr(0, 19), "United Kingdom (UK)");
+    const auto compound = std::find_if(british.begin(), british.end(),
+                                       [](const auto& e) { return e.code == "EPSG:7405"; });
+    ASSERT_NE(compound, british.end());
+    EXPECT_EQ(compound->name, "OSGB36 / British National Grid + ODN height");
+    EXPECT_TRUE(compound->compound && compound->hasHeight);
+    // Each text found names its system.
+    EXPECT_EQ(geodesy::DescribeSystem(geodesy::DisplayText(*compound)).name, compound->name);
+
+    // A code: its own system first; the common systems keep their listed names.
+    EXPECT_EQ(texts(geodesy::FindSystems("27700", 1)),
+              std::vector<std::string>{"OSGB36 / British National Grid (EPSG:27700)"});
+    EXPECT_EQ(texts(geodesy::FindSystems("epsg:4978", 1)),
+              std::vector<std::string>{"WGS 84 (EPSG:4978)"});
+    EXPECT_EQ(geodesy::FindSystems("4978", 1)[0].kind, SystemKind::Geocentric);
+    const std::vector<geodesy::SystemEntry> osgb = geodesy::FindSystems("osgb 1936");
+    ASSERT_FALSE(osgb.empty());
+    EXPECT_EQ(geodesy::DisplayText(osgb[0]), "OSGB 1936 (EPSG:4277)");
+    EXPECT_TRUE(osgb[0].common);
+    EXPECT_EQ(osgb[0].area.substr(0, 19), "United Kingdom (UK)");
+
+    // Every word, in any case, anywhere; the common systems, then EPSG, then the others.
+    const std::vector<geodesy::SystemEntry> wgs = geodesy::FindSystems("wgs 84 UTM 31N", 1000);
+    ASSERT_FALSE(wgs.empty());
+    EXPECT_EQ(geodesy::DisplayText(wgs[0]), "WGS 84 / UTM zone 31N (EPSG:32631)");
+    const std::vector<geodesy::SystemEntry> all = geodesy::FindSystems("WGS 84", 100000);
+    ASSERT_TRUE(all.front().common);
+    std::size_t order = 0;
+    bool others = false;
+    for (const geodesy::SystemEntry& e : all) {
+        const std::size_t rank = e.common ? 0 : e.code.starts_with("EPSG:") ? 1 : 2;
+        EXPECT_GE(rank, order) << e.code;
+        order = rank;
+        others = others || rank == 2;
+    }
+    EXPECT_TRUE(others); // OGC:CRS84, ESRI's and others
+
+    EXPECT_EQ(geodesy::FindSystems("").size(), geodesy::kCommonGeographicSystems.size());
+    EXPECT_TRUE(geodesy::FindSystems("Atlantis 1900").empty());
+    EXPECT_EQ(geodesy::FindSystems("WGS", 5).size(), 5u);
+}
+
 TEST(DatumTest, PointsThatCannotBeTransformed) {
     // Outside the area of use of every operation between two datums with no ballpark operation
     // between them: Paris in DHDN, Germany's old datum, and Germany in NZGD49.
@@ -389,19 +579,24 @@ TEST(DatumTest, RoundTrips) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " to " + c.target);
         DatumTransformation there(c.source, c.target), back(c.target, c.source);
-        const DatumPoint p = there.Transform(c.a, c.b, c.h);
-        const DatumPoint q = back.Transform(p.a, p.b, p.h);
+        const geodesy::DatumResult p = there.Transform(c.a, c.b, c.h);
+        const geodesy::DatumResult q = back.Transform(p.a, p.b, p.h);
         const double scale = there.Source().kind == SystemKind::Geographic ? 1e-5 : 1;
         EXPECT_NEAR(q.a, c.a, c.tolerance * scale);
         EXPECT_NEAR(q.b, c.b, c.tolerance * scale);
-        EXPECT_NEAR(q.h, c.h, c.tolerance);
+        EXPECT_EQ(q.hasHeight, there.Source().hasHeight);
+        if (q.hasHeight) {
+            EXPECT_NEAR(q.h, c.h, c.tolerance);
+        }
         EXPECT_GT(std::fabs(p.a - c.a) + std::fabs(p.b - c.b), 0); // something did change
     }
 }
 
-// Between systems without a height the height given comes back unchanged, whatever the
-// operation: a 3-parameter shift, a grid, a projection, a chain through WGS 84.
-TEST(DatumTest, HeightPassesThroughTwoDimensionalSystems) {
+// Where the target has no height the height is not transformed (the result has none), whatever
+// the operation: a 3-parameter shift, a grid, a projection, a chain through WGS 84, a 3D source
+// given by its code. (The height given still goes to PROJ, as cs2cs gives it: a shift through
+// geocentric coordinates moves the position by a few micrometres with it.)
+TEST(DatumTest, HeightNotTransformedWithoutATargetHeight) {
     const struct {
         const char* source;
         const char* target;
@@ -409,14 +604,193 @@ TEST(DatumTest, HeightPassesThroughTwoDimensionalSystems) {
     } cases[] = {
         {"EPSG:4230", "EPSG:4326", 53.8, 2.1}, {"EPSG:4272", "EPSG:4167", -41.25, 174.75},
         {"EPSG:4314", "EPSG:4258", 50.5, 9.5}, {"EPSG:4326", "EPSG:32631", 45, 3},
-        {"EPSG:4277", "EPSG:4258", 52, -1},
+        {"EPSG:4277", "EPSG:4258", 52, -1},    {"EPSG:4979", "EPSG:4326", 45, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " to " + c.target);
         DatumTransformation t(c.source, c.target);
-        for (const double h : {0.0, 123.456, -4321.5})
-            EXPECT_EQ(t.Transform(c.a, c.b, h).h, h);
+        for (const double h : {0.0, 123.456, -4321.5}) {
+            const geodesy::DatumResult p = t.Transform(c.a, c.b, h);
+            EXPECT_FALSE(p.hasHeight);
+            EXPECT_EQ(p.h, 0);
+        }
     }
+    EXPECT_EQ(geodesy::HeightNotTransformed(geodesy::DescribeSystem("ED50"),
+                                            geodesy::DescribeSystem("WGS 84")),
+              "The height is not transformed: neither ED50 nor WGS 84 has heights.");
+    EXPECT_EQ(geodesy::HeightNotTransformed(geodesy::DescribeSystem("EPSG:4979"),
+                                            geodesy::DescribeSystem("EPSG:4326")),
+              "The height is not transformed: WGS 84 has no heights.");
+}
+
+// The pairs surveyors ask for, against PROJ's cs2cs 9.1.1 on this machine with Debian's
+// proj-data (the same grids), each printed with -f %.12f: the figures below are its output for
+// the input beside them (cs2cs -f %.12f SOURCE TARGET). Geographic results agree to 1e-6", metres
+// to the micrometre, heights above the geoid (EGM96, egm96_15.gtx) included.
+//   51.5074 -0.1278 0                  EPSG:4326 EPSG:27700
+//   530028.746949 180380.094251 0      EPSG:27700 EPSG:4326
+//   48.8566 2.3522 0                   EPSG:4326 EPSG:2154
+//   652469.022709 6862035.259420 0     EPSG:2154 EPSG:4326
+//   687406.933 7465617.977 0           EPSG:31983 EPSG:4674
+//   -22.9069444 -43.1727778 0          EPSG:4674 EPSG:31983
+//   49 2 50                            EPSG:4979 EPSG:4326+5773
+//   49 2 5.356506                      EPSG:4326+5773 EPSG:4979
+//   49 2 50                            "WGS 84" "WGS 84 + EGM96 height"
+//   49 2 5.356506                      "WGS 84 + EGM96 height" "WGS 84"
+//   49 2 50                            EPSG:4979 EPSG:4978
+//   4189913.803349 146315.014117 4790596.482951   EPSG:4978 EPSG:4979
+//   52 -1 50                           --3d OSGB36 EPSG:4979 (cs2cs promotes both only when told)
+//   52 -1 50                           EPSG:4277 EPSG:4979 (a code is taken as it is)
+struct Cs2csCase {
+    const char* source;
+    const char* target;
+    double in[3];
+    double out[3];
+    bool hasHeight; // whether the result has one
+};
+
+class AgreesWithCs2cs : public testing::TestWithParam<Cs2csCase> {};
+
+TEST_P(AgreesWithCs2cs, ToTheMicrometre) {
+    const Cs2csCase& c = GetParam();
+    DatumTransformation t(c.source, c.target);
+    const geodesy::DatumResult p = t.Transform(c.in[0], c.in[1], c.in[2]);
+    if (t.Target().kind == SystemKind::Geographic) {
+        EXPECT_NEAR(ArcSeconds(p.a, c.out[0]), 0, 1e-6);
+        EXPECT_NEAR(ArcSeconds(p.b, c.out[1]), 0, 1e-6);
+    } else {
+        EXPECT_NEAR(p.a, c.out[0], 1e-6);
+        EXPECT_NEAR(p.b, c.out[1], 1e-6);
+    }
+    EXPECT_EQ(p.hasHeight, c.hasHeight);
+    if (c.hasHeight) {
+        EXPECT_NEAR(p.h, c.out[2], 1e-6);
+    }
+    EXPECT_EQ(p.outside, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DatumTest, AgreesWithCs2cs,
+    testing::Values(
+        Cs2csCase{"EPSG:4326",
+                  "EPSG:27700",
+                  {51.5074, -0.1278, 0},
+                  {530028.746949174674, 180380.094251255679, 0},
+                  false},
+        Cs2csCase{"EPSG:27700",
+                  "EPSG:4326",
+                  {530028.746949, 180380.094251, 0},
+                  {51.507399995393, -0.127799987498, 0},
+                  false},
+        Cs2csCase{"EPSG:4326",
+                  "EPSG:2154",
+                  {48.8566, 2.3522, 0},
+                  {652469.022709135897, 6862035.259420079179, 0},
+                  false},
+        Cs2csCase{"EPSG:2154",
+                  "EPSG:4326",
+                  {652469.022709, 6862035.259420, 0},
+                  {48.856599999999, 2.352199999998, 0},
+                  false},
+        Cs2csCase{"EPSG:31983",
+                  "EPSG:4674",
+                  {687406.933, 7465617.977, 0},
+                  {-22.906944441065, -43.172777780227, 0},
+                  false},
+        Cs2csCase{"EPSG:4674",
+                  "EPSG:31983",
+                  {-22.9069444, -43.1727778, 0},
+                  {687406.931027967832, 7465617.981572655961, 0},
+                  false},
+        Cs2csCase{"EPSG:4979", "EPSG:4326+5773", {49, 2, 50}, {49, 2, 5.356506347656}, true},
+        Cs2csCase{"EPSG:4326+5773", "EPSG:4979", {49, 2, 5.356506}, {49, 2, 49.999999652344}, true},
+        Cs2csCase{"WGS 84", "WGS 84 + EGM96 height", {49, 2, 50}, {49, 2, 5.356506347656}, true},
+        Cs2csCase{
+            "WGS 84 + EGM96 height", "WGS 84", {49, 2, 5.356506}, {49, 2, 49.999999652344}, true},
+        Cs2csCase{"EPSG:4979",
+                  "EPSG:4978",
+                  {49, 2, 50},
+                  {4189913.803349102847, 146315.014117046027, 4790596.482951078564},
+                  true},
+        Cs2csCase{"EPSG:4978",
+                  "EPSG:4979",
+                  {4189913.803349, 146315.014117, 4790596.482951},
+                  {49, 1.999999999999, 49.999999872409},
+                  true},
+        Cs2csCase{"OSGB36",
+                  "EPSG:4979",
+                  {52, -1, 50},
+                  {52.000439570460, -1.001526212419, 97.782360490412},
+                  true},
+        Cs2csCase{
+            "EPSG:4277", "EPSG:4979", {52, -1, 50}, {52.000439570460, -1.001526212419, 50}, true}));
+
+// A system without a height is promoted to 3D when the other side has one and it was given by
+// a name or a definition; given by its code it stays as it is.
+TEST(DatumTest, PromotedWhenTheOtherSideHasAHeight) {
+    const struct {
+        const char* source;
+        const char* target;
+        bool sourcePromoted, targetPromoted;
+        const char* promotedCode; // of the side promoted
+    } cases[] = {
+        {"WGS 84", "WGS 84 + EGM96 height", true, false, "EPSG:4979"},
+        {"WGS 84 (EPSG:4326)", "EPSG:4326+5773", true, false, "EPSG:4979"},
+        {"EPSG:4326+5773", "ETRS89", false, true, "EPSG:4937"},
+        {"OSGB36", "EPSG:4979", true, false, ""},
+        {"+proj=utm +zone=31 +datum=WGS84", "EPSG:4978", true, false, ""},
+        {"EPSG:4326", "EPSG:4326+5773", false, false, nullptr},
+        {"4326", "EPSG:4979", false, false, nullptr},
+        {"WGS 84", "ED50", false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " to " + c.target);
+        DatumTransformation t(c.source, c.target);
+        EXPECT_EQ(t.Source().promoted, c.sourcePromoted);
+        EXPECT_EQ(t.Target().promoted, c.targetPromoted);
+        if (c.promotedCode != nullptr) {
+            const SystemInfo& promoted = c.sourcePromoted ? t.Source() : t.Target();
+            EXPECT_EQ(promoted.code, c.promotedCode);
+            EXPECT_TRUE(promoted.hasHeight);
+            EXPECT_EQ(promoted.height, geodesy::HeightKind::Ellipsoidal);
+        }
+    }
+    // Given by its code, a 2D source's height passes to the target as PROJ passes it (cs2cs
+    // EPSG:4326 EPSG:4326+5773 gives 50 for 50), where by its name it is an ellipsoidal height.
+    EXPECT_EQ(DatumTransformation("EPSG:4326", "EPSG:4326+5773").Transform(49, 2, 50).h, 50);
+    EXPECT_NEAR(DatumTransformation("WGS 84", "EPSG:4326+5773").Transform(49, 2, 50).h,
+                5.356506347656, 1e-6);
+}
+
+// A point outside a system's area of use is transformed and said to be outside, with the area
+// as PROJ's database describes it; inside, nothing is said.
+TEST(DatumTest, OutsideTheAreaOfUse) {
+    const std::string britishGrid =
+        "Outside the area of use of OSGB36 / British National Grid: United Kingdom (UK) - "
+        "offshore to boundary of UKCS within 49\u00b045'N to 61\u00b0N and 9\u00b0W to "
+        "2\u00b0E; onshore Great Britain (England, Wales and Scotland). Isle of Man onshore.";
+    DatumTransformation toGrid("EPSG:4326", "EPSG:27700");
+    EXPECT_EQ(toGrid.Transform(51.5074, -0.1278, 0).outside, "");
+    const geodesy::DatumResult paris = toGrid.Transform(48.8566, 2.3522, 0);
+    EXPECT_EQ(paris.outside, britishGrid);
+    EXPECT_GT(paris.a, 700000); // transformed all the same
+    // The target's area (Edinburgh lies beyond France's bounding box, London within it); the
+    // source's, then the target's (a point in Scandinavia).
+    const std::string france =
+        "Outside the area of use of RGF93 v1 / Lambert-93: France - onshore and offshore, "
+        "mainland and Corsica (France m\u00e9tropolitaine including Corsica).";
+    DatumTransformation fromGrid("EPSG:27700", "EPSG:2154");
+    EXPECT_EQ(fromGrid.Transform(530028.75, 180380.09, 0).outside, "");
+    EXPECT_EQ(fromGrid.Transform(325000, 673000, 0).outside, france);
+    EXPECT_EQ(fromGrid.Transform(2500000, 1500000, 0).outside, britishGrid + " " + france);
+    // A system of the whole world has nothing to say; nor has one across the antimeridian
+    // within it (NZGD2000: 160 E to 170 W).
+    DatumTransformation nz("EPSG:4326", "EPSG:4167");
+    EXPECT_EQ(nz.Transform(-41.25, 174.75, 0).outside, "");
+    EXPECT_EQ(nz.Transform(-45, -175, 0).outside, "");
+    EXPECT_NE(nz.Transform(-45, -150, 0).outside, "");
+    ASSERT_TRUE(nz.Target().area.has_value());
+    EXPECT_GT(nz.Target().area->west, nz.Target().area->east);
 }
 
 // Units and axis orders are this interface's, not the system's.

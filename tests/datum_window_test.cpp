@@ -2,6 +2,7 @@
 // worked examples typed in, the operation it reports, the failures that write nothing, Swap,
 // and the systems remembered between runs.
 #include "app/application.h"
+#include "geodesy/datum.h"
 #include "widgettest.h"
 #include "windows/datumwindow.h"
 #include "windows/dmstriple.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace terravue;
 using terravue::test::boxesDuring;
@@ -159,7 +161,8 @@ void DatumWindowTest::openedFromTheMenu() {
              QStringList());
     QCOMPARE(texts(form, {"ResultLatDeg", "ResultLatMin", "ResultLonDeg", "ResultLonMin"}),
              (QStringList{"53", "48", "2", "7"}));
-    QCOMPARE(child(form, "ResultHeight")->text(), QStringLiteral("0"));
+    // Neither system has heights: the height is not carried over as if it were one.
+    QCOMPARE(child(form, "ResultHeight")->text(), QStringLiteral("not transformed"));
     QCOMPARE(child(form, "Operation")->text(),
              QStringLiteral("Inverse of ED50 to WGS 84 (2) (EPSG:1134), accuracy 6 m"));
     QCOMPARE(child(form, "Operation")->toolTip(), child(form, "Operation")->text());
@@ -181,6 +184,8 @@ void DatumWindowTest::openedFromTheMenu() {
 // - Land Information New Zealand's NZGD1949 to NZGD2000 check points (linz.govt.nz, geodetic
 //   datum conversions) by the national distortion grid nzgd2kgrid0005 (EPSG:1568, in Debian's
 //   proj-data), printed to 0.00001".
+constexpr double kNoHeight = std::numeric_limits<double>::quiet_NaN();
+
 void DatumWindowTest::publishedExamples_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
@@ -189,7 +194,7 @@ void DatumWindowTest::publishedExamples_data() {
     QTest::addColumn<QString>("height");
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("lon");
-    QTest::addColumn<double>("h");
+    QTest::addColumn<double>("h");       // kNoHeight: not transformed (NZGD2000 has none)
     QTest::addColumn<double>("seconds"); // tolerance of the angles
     QTest::addColumn<QString>("operation");
 
@@ -201,15 +206,15 @@ void DatumWindowTest::publishedExamples_data() {
     QTest::newRow("LINZ, 36 30 S")
         << "NZGD49"
         << "NZGD2000 (EPSG:4167)" << QStringList{"-36", "-30", "0"} << QStringList{"175", "0", "0"}
-        << "0" << -Dms(36, 29, 53.48482) << Dms(175, 0, 0.69469) << 0.0 << 0.5e-5 << nz;
+        << "0" << -Dms(36, 29, 53.48482) << Dms(175, 0, 0.69469) << kNoHeight << 0.5e-5 << nz;
     QTest::newRow("LINZ, 41 15 S")
         << "EPSG:4272"
         << "EPSG:4167" << QStringList{"-41", "-15", "0"} << QStringList{"174", "45", "0"} << "0"
-        << -Dms(41, 14, 53.78522) << Dms(174, 45, 0.68926) << 0.0 << 0.5e-5 << nz;
+        << -Dms(41, 14, 53.78522) << Dms(174, 45, 0.68926) << kNoHeight << 0.5e-5 << nz;
     QTest::newRow("LINZ, 45 S") << "4272"
                                 << "4167" << QStringList{"-45", "0", "0"}
                                 << QStringList{"170", "30", "0"} << "0" << -Dms(44, 59, 54.10356)
-                                << Dms(170, 30, 0.32652) << 0.0 << 0.5e-5 << nz;
+                                << Dms(170, 30, 0.32652) << kNoHeight << 0.5e-5 << nz;
 }
 
 void DatumWindowTest::publishedExamples() {
@@ -230,7 +235,10 @@ void DatumWindowTest::publishedExamples() {
     QCOMPARE(press(form, "TransformButton"), QStringList());
     QVERIFY(std::fabs(degrees(form, "ResultLat") - lat) * 3600 <= seconds);
     QVERIFY(std::fabs(degrees(form, "ResultLon") - lon) * 3600 <= seconds);
-    QVERIFY(std::fabs(readNumber(child(&form, "ResultHeight")) - h) <= 0.005);
+    if (std::isnan(h))
+        QCOMPARE(child(&form, "ResultHeight")->text(), QStringLiteral("not transformed"));
+    else
+        QVERIFY(std::fabs(readNumber(child(&form, "ResultHeight")) - h) <= 0.005);
     QCOMPARE(child(&form, "Operation")->text(), operation);
 }
 
@@ -251,9 +259,11 @@ void DatumWindowTest::operationShown() {
     const QString text = child(&form, "Operation")->text();
     if (text.contains(QLatin1String("EPSG:1241")))
         QSKIP("NADCON's grid is installed here");
+    // The missing grid named with the folder where PROJ would find it.
     QCOMPARE(text, QStringLiteral("NAD27 to WGS 84 (6) + Inverse of NAD83 to WGS 84 (1) "
                                   "(EPSG:1175 + EPSG:1188), accuracy 11 m; more accurate with "
-                                  "the grid us_noaa_conus.tif (not installed)"));
+                                  "the grid us_noaa_conus.tif, not installed (put it in ") +
+                       QString::fromStdString(geodesy::GridFolder()) + QLatin1Char(')'));
 }
 
 // Each failure: one box with its message, the focus on the field at fault, nothing written
@@ -348,7 +358,7 @@ void DatumWindowTest::swapTransformsTheResultBack() {
     // as the EPSG dataset reverses it): the same point to a few millimetres (1e-4").
     QVERIFY(std::fabs(degrees(form, "ResultLat") - Dms(52, 39, 27.2531)) * 3600 < 1e-4);
     QVERIFY(std::fabs(degrees(form, "ResultLon") - Dms(1, 43, 4.5177)) * 3600 < 1e-4);
-    QCOMPARE(child(&form, "ResultHeight")->text(), QStringLiteral("25"));
+    QCOMPARE(child(&form, "ResultHeight")->text(), QStringLiteral("not transformed"));
 
     const QString position = DmsTriple::of(child(&form, "ResultLatDeg"))->copyPosition();
     QVERIFY2(position.startsWith(QStringLiteral("52\u00b039'27.253")), qPrintable(position));

@@ -543,7 +543,10 @@ TEST(DatumList, PublishedExamples) {
         ASSERT_EQ(r.error, "");
         ASSERT_EQ(r.fields.size(), 3u);
         for (std::size_t k = 0; k < 3; ++k)
-            EXPECT_NEAR(NumberOf(r.fields[k]), c.out[k], c.tolerance[k]) << k;
+            if (k < 2 || c.tolerance[k] > 0)
+                EXPECT_NEAR(NumberOf(r.fields[k]), c.out[k], c.tolerance[k]) << k;
+            else
+                EXPECT_EQ(r.fields[k], "") << "no height in NZGD2000";
     }
 }
 
@@ -560,11 +563,12 @@ TEST(DatumList, ColumnsFollowTheSystems) {
         std::vector<std::string_view> columns, results;
         std::size_t optional; // the first optional column, or the count
     } cases[] = {
-        {"WGS 84", "ED50", {"lat", "lon", "h"}, {"lat", "lon", "h"}, 2},
-        {"EPSG:4277", "EPSG:27700", {"lat", "lon", "h"}, {"x", "y", "h"}, 2},
-        {"EPSG:27700", "EPSG:4277", {"x", "y", "h"}, {"lat", "lon", "h"}, 2},
-        {"EPSG:4978", "EPSG:4326", {"x", "y", "z"}, {"lat", "lon", "h"}, 3},
-        {"EPSG:4326", "EPSG:4978", {"lat", "lon", "h"}, {"x", "y", "z"}, 2},
+        {"WGS 84", "ED50", {"lat", "lon", "h"}, {"target_lat", "target_lon", "target_h"}, 2},
+        {"EPSG:4277", "EPSG:27700", {"lat", "lon", "h"}, {"target_x", "target_y", "target_h"}, 2},
+        {"EPSG:27700", "EPSG:4277", {"x", "y", "h"}, {"target_lat", "target_lon", "target_h"}, 2},
+        {"EPSG:4978", "EPSG:4326", {"x", "y", "z"}, {"target_lat", "target_lon", "target_h"}, 3},
+        {"EPSG:4326", "EPSG:4978", {"lat", "lon", "h"}, {"target_x", "target_y", "target_z"}, 2},
+        {"EPSG:27700+5701", "EPSG:4978", {"x", "y", "h"}, {"target_x", "target_y", "target_z"}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
@@ -582,7 +586,7 @@ TEST(DatumList, ColumnsFollowTheSystems) {
     ASSERT_EQ(grid.error, "");
     EXPECT_NEAR(NumberOf(grid.fields[0]), 651409.903, 0.01);
     EXPECT_NEAR(NumberOf(grid.fields[1]), 313177.270, 0.01);
-    EXPECT_EQ(grid.fields[2], "0");
+    EXPECT_EQ(grid.fields[2], ""); // neither system has heights
     const RowResult back =
         convertRow(datum("EPSG:27700", "EPSG:4277"), {"651409.903", "313177.270"});
     ASSERT_EQ(back.error, "");
@@ -613,13 +617,25 @@ TEST(DatumList, ColumnsFollowTheSystems) {
     const RowConverter geocentric(datum("EPSG:4978", "EPSG:4326"));
     EXPECT_THROW(findColumns(geocentric, &without, {}), ColumnError);
 
-    // A height given travels with the point; an absent one is 0.
+    // Where neither system has heights the result has none: a height given is noted as not
+    // transformed, an absent one goes unsaid. Where both have, a height given travels with the
+    // point and an absent one is 0 (EPSG:4979 to EPSG:4978: cs2cs gives Z 4790596.482951 at
+    // 49 N 2 E h 50, and 4790558.747472 at h 0).
     const std::vector<std::string> row = {"p1", "53.8", "2.1", "73"};
     const RowConverter toEd50(datum("WGS 84", "ED50"));
     const RowResult given = convertFields(toEd50, findColumns(toEd50, &withHeight, {}), row);
     const RowResult absent = convertFields(toEd50, findColumns(toEd50, &without, {}), row);
-    EXPECT_EQ(given.fields[2], "73");
-    EXPECT_EQ(absent.fields[2], "0");
+    EXPECT_EQ(given.fields[2], "");
+    EXPECT_EQ(given.note, "The height is not transformed: neither WGS 84 nor ED50 has heights.");
+    EXPECT_EQ(absent.fields[2], "");
+    EXPECT_EQ(absent.note, "");
+    const RowConverter toXyz(datum("EPSG:4979", "EPSG:4978"));
+    const std::vector<std::string> point = {"p1", "49", "2", "50"};
+    EXPECT_NEAR(
+        NumberOf(convertFields(toXyz, findColumns(toXyz, &withHeight, {}), point).fields[2]),
+        4790596.482951, 1e-6);
+    EXPECT_NEAR(NumberOf(convertFields(toXyz, findColumns(toXyz, &without, {}), point).fields[2]),
+                4790558.747472, 1e-6);
 }
 
 // A list refuses systems it cannot use, naming the parameter, and fails the rows that cannot be

@@ -273,8 +273,9 @@ void PointListWindowTest::badRowsStandOut() {
 }
 
 // The datum transformation's systems: shown for it alone, its columns following the source
-// system (an h column may be left out), its result columns named for the target system, and a
-// system it cannot use refused with the focus on its box.
+// system (an h column may be left out), its result columns named for the target system, apart
+// from the input's, the operation column on request, and a system it cannot use refused with the
+// focus on its box.
 void PointListWindowTest::datumSystemsAndColumns() {
     PointListWindow form;
     showActive(&form);
@@ -285,6 +286,8 @@ void PointListWindowTest::datumSystemsAndColumns() {
     chooseCommand(form, "datum");
     QVERIFY(!source->isHidden() && !target->isHidden());
     QVERIFY(child(&form, "Zone")->isHidden());
+    auto* operation = child<QCheckBox>(&form, "OperationBox");
+    QVERIFY(!operation->isHidden() && !operation->isChecked());
 
     // lat and lon found by name, h left out.
     auto* h = child<QComboBox>(&form, "ColumnH");
@@ -299,9 +302,19 @@ void PointListWindowTest::datumSystemsAndColumns() {
     QStringList names;
     for (int c = model->inputColumns(); c < model->columnCount(); ++c)
         names << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    QCOMPARE(names, (QStringList{"x", "y", "h", "error", "note"}));
+    QCOMPARE(names, (QStringList{"target_x", "target_y", "target_h", "error", "note"}));
     QCOMPARE(model->rowTexts(0).last(), QString());
     QVERIFY(model->rowTexts(0)[3].startsWith(QStringLiteral("651409.8")));
+    QCOMPARE(model->rowTexts(0)[5], QString()); // neither system has heights
+
+    // The operation used for each row, after the results.
+    operation->setChecked(true);
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(model->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("operation"));
+    QCOMPARE(model->rowTexts(0)[6], QStringLiteral("British National Grid (EPSG:19916), "
+                                                   "accuracy 0 m"));
+    operation->setChecked(false);
 
     // A projected source: its columns are x, y and h.
     source->setEditText(QStringLiteral("EPSG:27700"));

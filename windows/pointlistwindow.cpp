@@ -706,6 +706,8 @@ pointlist::Parameters PointListWindow::readParameters() const {
     pointlist::Parameters p;
     p.command = &c;
     p.dms = dms_->isEnabled() && dms_->isChecked();
+    if (c.parameter(commands::kSourceSystem) != nullptr && operationColumn_->isChecked())
+        p.optionalResults.push_back(&commands::kOperationUsed);
     // The ellipsoid first, as every window reads it first, then the parameters in the command's
     // order.
     p.ellipsoid = selector_->resolve(EllipsoidSelector::Mode::Command);
@@ -1051,12 +1053,18 @@ void PointListWindow::addSystemRows(QFormLayout* form) {
     targetSystem_ = systemBox("TargetCrs", commands::kTargetSystem, tr("To system"));
     form->addRow(tr("From :"), sourceSystem_);
     form->addRow(tr("To :"), targetSystem_);
+    operationColumn_ = new QCheckBox(tr("Operation column"), this);
+    operationColumn_->setObjectName(QStringLiteral("OperationBox"));
+    operationColumn_->setToolTip(tr("An operation column after the results: the operation used "
+                                    "for each row, with its EPSG code and accuracy"));
+    form->addRow(operationColumn_);
 }
 
 void PointListWindow::showSystemRows(bool shown) {
     auto* form = static_cast<QFormLayout*>(sourceSystem_->parentWidget()->layout());
     form->setRowVisible(sourceSystem_, shown);
     form->setRowVisible(targetSystem_, shown);
+    form->setRowVisible(operationColumn_, shown);
 }
 
 bool PointListWindow::systemColumns(std::vector<const commands::Value*>& roles,

@@ -159,6 +159,7 @@ private:
     QComboBox* mgrsPrecision_;
     DmsTriple *lat0_, *lon0_, *lat1_, *lat2_;
     QComboBox *sourceSystem_ = nullptr, *targetSystem_ = nullptr;
+    QCheckBox* operationColumn_ = nullptr; // the datum's operation column
     QGroupBox* columnsBox_;
     QHBoxLayout* columnsLayout_;
     std::vector<QComboBox*> columnChoosers_;
