@@ -1,5 +1,6 @@
 #include "windows/calculatorwindow.h"
 
+#include "windows/enterkey.h"
 #include "windows/picture.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,7 @@ CalculatorWindow::CalculatorWindow(const char* objectName, const QString& captio
     setWindowTitle(caption);
     setWindowIcon(picture(icon));
     setModal(false);
+    passEnterToWindows();
 }
 
 void CalculatorWindow::keyPressEvent(QKeyEvent* event) {
