@@ -152,19 +152,25 @@ AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"),
           << selector_->inverseFlatteningField() << secondAzimuth_->fields()[0]
           << secondAzimuth_->fields()[1] << secondAzimuth_->fields()[2];
     tabOrder(order);
+    // The initial azimuths are the command's on WGS 84.
+    recordResults(binding(), QStringLiteral("WGS 84"));
     (*latitudeI_)[0]->setFocus(); // typing starts in point i
 }
 
-void AzimuthWindow::computeAzimuths() {
+FieldBinding AzimuthWindow::binding() const {
     using namespace commands;
     FieldBinding binding(selector_);
-    binding
+    binding.recomputedBy(computeButton_)
         .reads({{&kLat1, latitudeI_},
                 {&kLon1, longitudeI_},
                 {&kLat2, latitudeJ_},
                 {&kLon2, longitudeJ_}})
         .writes({{&kAzimuth1, firstAzimuth_}, {&kAzimuth2, secondAzimuth_}});
-    runCommand(this, kAzimuth, binding);
+    return binding;
+}
+
+void AzimuthWindow::computeAzimuths() {
+    runCommand(this, commands::kAzimuth, binding());
 }
 
 } // namespace terravue

@@ -10,6 +10,7 @@ class QPushButton;
 namespace terravue {
 
 class DmsTriple;
+class FieldBinding;
 
 class AzimuthWindow : public FixedWindow {
     Q_OBJECT
@@ -21,6 +22,9 @@ public:
     void computeAzimuths();
 
 private:
+    // The fields the command reads and writes.
+    FieldBinding binding() const;
+
     EllipsoidSelector* selector_;
     DmsTriple* latitudeI_;
     DmsTriple* longitudeI_;

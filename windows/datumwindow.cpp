@@ -227,7 +227,7 @@ DatumWindow::DatumWindow()
 FieldBinding DatumWindow::binding() const {
     using namespace commands;
     FieldBinding binding;
-    binding
+    binding.recomputedBy(transformButton_)
         .reads({{&kSourceSystem, source_->lineEdit()},
                 {&kTargetSystem, target_->lineEdit()},
                 {&kLat, latitude_},

@@ -18,12 +18,14 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace terravue {
 
 class DmsTriple;
 class EllipsoidSelector;
+class Freshness;
 
 class FieldBinding {
 public:
@@ -65,6 +67,15 @@ public:
         return *this;
     }
     bool focusesFailures() const { return focusFailures_; }
+    // The button that runs the command. Its results are then watched: when a field, list or
+    // ellipsoid it read changes, the fields it wrote are drawn out of date (warning.h) and say
+    // which button recomputes them, until a command writes them again. A command without a
+    // button (the UTM window's zone tracking) is not watched.
+    FieldBinding& recomputedBy(QPushButton* button) {
+        button_ = button;
+        return *this;
+    }
+    QPushButton* button() const { return button_; }
 
     EllipsoidSelector* selector() const { return selector_; }
     const DmsTriple* tripleRead(const commands::Value& value) const;
@@ -72,9 +83,12 @@ public:
     QComboBox* listRead(const commands::Value& value) const;
     // The field a value of that name is read from (a triple's degrees field); null when none is.
     QLineEdit* fieldReadNamed(std::string_view name) const;
+    // The window of the fields bound; null for a binding of none.
+    QWidget* window() const;
 
 private:
     friend class FieldWriter;
+    friend class Freshness;
     struct Entry {
         const commands::Value* value;
         const DmsTriple* triple = nullptr;
@@ -91,6 +105,7 @@ private:
     std::vector<Entry> reads_, writes_;
     std::vector<std::pair<std::string, QLineEdit*>> blamed_;
     bool focusFailures_ = false;
+    QPushButton* button_ = nullptr;
 };
 
 // The command's reads from a window's fields. A text that is not a number, or a number beyond a
@@ -119,5 +134,11 @@ bool runCommand(QWidget* window, const commands::Command& command, const FieldBi
 // The same without the box, for a window that does more in one command: throws what the
 // command throws, a Failure about what the binding blames as a FieldFailure of that field.
 void runOnFields(const commands::Command& command, const FieldBinding& binding);
+
+// Takes the texts the binding's results show as what its command gives for the inputs on
+// display, computed on the ellipsoid named (a window's designed start results, or the other
+// direction's results after a command that is its inverse), and watches them as a command's
+// results are watched: marked out of date at once when the window shows another ellipsoid now.
+void recordResults(const FieldBinding& binding, const QString& ellipsoid);
 
 } // namespace terravue

@@ -173,6 +173,7 @@ void GeodesicWindow::computeInverse() {
     using namespace commands;
     runCommand(this, kGeodesic,
                lineBinding()
+                   .recomputedBy(inverseButton_)
                    .reads({{&kLat2, latitude2_}, {&kLon2, longitude2_}})
                    .writes({{&kDistance, distance_}, {&kAzimuth1, azimuth1_}}));
 }
@@ -181,6 +182,7 @@ void GeodesicWindow::computeDirect() {
     using namespace commands;
     runCommand(this, kGeodesicDirect,
                lineBinding()
+                   .recomputedBy(directButton_)
                    .reads({{&kAzimuth1, azimuth1_}, {&kDistance, distance_}})
                    .writes({{&kLat2, latitude2_}, {&kLon2, longitude2_}}));
 }

@@ -271,6 +271,7 @@ GridReferenceWindow::GridReferenceWindow()
 void GridReferenceWindow::toGrid() {
     runCommand(this, kUtmUps,
                FieldBinding(selector_)
+                   .recomputedBy(toGridButton_)
                    .focusingFailures()
                    .reads({{&kLat, latitude_},
                            {&kLon, longitude_},
@@ -289,6 +290,7 @@ void GridReferenceWindow::toGrid() {
 void GridReferenceWindow::toGeographic() {
     runCommand(this, kUtmUpsInverse,
                FieldBinding(selector_)
+                   .recomputedBy(toGeographicButton_)
                    .focusingFailures()
                    .reads({{&kGridZone, zone_},
                            {&kHemisphere, hemisphere_},
@@ -308,6 +310,7 @@ void GridReferenceWindow::toGeographic() {
 void GridReferenceWindow::fromMgrs() {
     runCommand(this, kMgrsInverse,
                FieldBinding(selector_)
+                   .recomputedBy(fromMgrsButton_)
                    .focusingFailures()
                    .reads({{&kMgrs, mgrs_}})
                    .writes({{&kLat, latitude_},
