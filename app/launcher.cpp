@@ -170,9 +170,16 @@ void Launcher::placeBeside(QWidget* window) {
         window->adjustSize();
     const QRect launcher = frameGeometry();
     const QSize frameExtra(launcher.width() - width(), launcher.height() - height());
+    const QScreen* screen = this->screen();
+    // Wholly on the screen: a window larger than the room there (the Point List at a scale
+    // factor of 2) opens only as large as fits, down to its minimum size.
+    if (screen != nullptr) {
+        const QSize room = screen->availableGeometry().size() - frameExtra;
+        if (window->width() > room.width() || window->height() > room.height())
+            window->resize(window->size().boundedTo(room));
+    }
     QRect frame(QPoint(launcher.right() + 1, launcher.top() + cascade * titleBar),
                 window->size() + frameExtra);
-    const QScreen* screen = this->screen();
     if (screen != nullptr) {
         const QRect available = screen->availableGeometry();
         // No room to the right: to the left of the launcher, then anywhere on the screen.

@@ -18,4 +18,11 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 [ -e /tmp/.X11-unix/X$display ] || { echo "Xvfb :$display did not start" >&2; exit 1; }
+# A window manager when asked for (TERRAVUE_WINDOW_MANAGER=openbox): frames around the windows.
+if [ -n "${TERRAVUE_WINDOW_MANAGER:-}" ]; then
+    DISPLAY=:$display "$TERRAVUE_WINDOW_MANAGER" >/dev/null 2>&1 &
+    manager=$!
+    trap 'kill $manager 2>/dev/null; wait $manager 2>/dev/null; kill $server 2>/dev/null; wait $server 2>/dev/null' EXIT
+    sleep 1
+fi
 DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_CURRENT_DESKTOP=GNOME "$@"

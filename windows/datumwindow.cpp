@@ -228,6 +228,7 @@ FieldBinding DatumWindow::binding() const {
     using namespace commands;
     FieldBinding binding;
     binding.recomputedBy(transformButton_)
+        .writingPlainSeconds()
         .reads({{&kSourceSystem, source_->lineEdit()},
                 {&kTargetSystem, target_->lineEdit()},
                 {&kLat, latitude_},

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace terravue {
@@ -205,13 +207,16 @@ public:
 
     void angle(const commands::Value& value, double degrees) override {
         const FieldBinding::Entry* e = FieldBinding::find(binding_.writes_, value);
-        if (e == nullptr || e->triple == nullptr)
+        if (e == nullptr)
             return;
-        const auto texts = value.style == commands::AngleStyle::WholeSeconds
-                               ? geodesy::WriteDmsWholeSeconds(degrees)
-                               : geodesy::WriteDms(degrees, decimalSeparatorUtf8());
-        const DmsTriple* triple = e->triple;
-        pending_.push_back([triple, texts] { triple->write(texts); });
+        if (const DmsTriple* triple = e->triple) {
+            auto texts = value.style == commands::AngleStyle::WholeSeconds
+                             ? geodesy::WriteDmsWholeSeconds(degrees)
+                             : geodesy::WriteDms(degrees, decimalSeparatorUtf8());
+            if (binding_.plainSeconds_)
+                texts[2] = geodesy::WithoutExponent(texts[2], decimalSeparatorUtf8());
+            pending_.push_back([triple, texts] { triple->write(texts); });
+        }
         if (e->shown)
             pending_.push_back([shown = e->shown, degrees] { shown(degrees); });
     }
@@ -283,13 +288,18 @@ public:
     // shown.
     void record(const FieldBinding& binding, bool ran, const QString& ellipsoid = {}) {
         QList<QLineEdit*> written;
+        QList<QComboBox*> writtenLists;
         for (const FieldBinding::Entry& e : binding.writes_) {
             if (e.triple != nullptr)
                 for (QLineEdit* field : e.triple->fields())
                     written << field;
             for (QLineEdit* field : e.fields)
                 written << field;
+            if (e.list != nullptr)
+                writtenLists << e.list;
         }
+        for (QComboBox* list : writtenLists)
+            forget(list);
         if (binding.button() == nullptr) {
             for (QLineEdit* field : written)
                 forget(field);
@@ -343,6 +353,8 @@ public:
                 for (const QPointer<QWidget>& w : input.widgets)
                     if (auto* field = qobject_cast<QLineEdit*>(w.data()))
                         forget(field);
+                    else if (auto* list = qobject_cast<QComboBox*>(w.data()))
+                        forget(list);
             record->inputs.push_back(std::move(input));
         }
         for (const Input& input : record->inputs)
@@ -350,10 +362,69 @@ public:
                 watch(w);
         for (QLineEdit* field : written) {
             forget(field);
-            results_.push_back({field, record, field->text()});
+            results_.push_back({field, nullptr, record, field->text()});
             watch(field);
         }
+        for (QComboBox* list : writtenLists) {
+            results_.push_back({nullptr, list, record, list->currentText()});
+            watch(list);
+        }
         refresh();
+    }
+
+    QString lines() const {
+        // In reading order: by rows from the top, then from the left.
+        QList<const Result*> shown;
+        for (const Result& result : results_)
+            if (result.widget() != nullptr)
+                shown << &result;
+        std::stable_sort(shown.begin(), shown.end(), [](const Result* a, const Result* b) {
+            const QPoint p = a->widget()->mapTo(a->widget()->window(), QPoint(0, 0));
+            const QPoint q = b->widget()->mapTo(b->widget()->window(), QPoint(0, 0));
+            const int rowHeight = a->widget()->height() / 2;
+            if (std::abs(p.y() - q.y()) > rowHeight)
+                return p.y() < q.y();
+            return p.x() < q.x();
+        });
+        QStringList lines;
+        QList<const DmsTriple*> done;
+        for (const Result* result : shown) {
+            QLineEdit* field = result->field;
+            if (field == nullptr) {
+                lines << nameOf(result->list, false) + QStringLiteral(": ") +
+                             result->list->currentText();
+                continue;
+            }
+            QString name, text;
+            if (DmsTriple* triple = DmsTriple::of(field)) {
+                if (done.contains(triple))
+                    continue;
+                done << triple;
+                name = nameOf((*triple)[0], true);
+                try {
+                    text = triple->angleForCopy();
+                } catch (const geodesy::CommandError&) {
+                    text = triple->textForMessage();
+                }
+            } else {
+                name = nameOf(field, false);
+                try {
+                    text = numberForCopy(field);
+                } catch (const geodesy::CommandError&) {
+                    text = field->text();
+                }
+            }
+            QString line = name + QStringLiteral(": ") + text;
+            if (!outOfDateNote(field).isEmpty())
+                line += QStringLiteral("  (out of date)");
+            lines << line;
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    static const Freshness* find(const QWidget* window) {
+        return window->findChild<Freshness*>(QStringLiteral("terravueFreshness"),
+                                             Qt::FindDirectChildrenOnly);
     }
 
     void refresh() {
@@ -361,18 +432,20 @@ public:
             return;
         for (qsizetype i = 0; i < results_.size();) {
             Result& result = results_[i];
-            if (result.field == nullptr) {
+            if (result.widget() == nullptr) {
                 results_.removeAt(i);
                 continue;
             }
             // Changed by other means than a command: the user's own text from now on.
-            if (result.field->text() != result.written) {
+            if (result.text() != result.written) {
                 QLineEdit* field = result.field;
                 results_.removeAt(i);
-                markOutOfDate({field}, QString());
+                if (field != nullptr)
+                    markOutOfDate({field}, QString());
                 continue;
             }
-            markOutOfDate({result.field}, note(*result.record));
+            if (result.field != nullptr)
+                markOutOfDate({result.field}, note(*result.record));
             ++i;
         }
     }
@@ -389,15 +462,25 @@ private:
         QString ellipsoid; // empty for a command without one
         std::vector<Input> inputs;
     };
+    // A field, or a drop-down list (a hemisphere: copied, not marked), that a command wrote.
     struct Result {
         QPointer<QLineEdit> field;
+        QPointer<QComboBox> list;
         std::shared_ptr<const Record> record;
         QString written;
+        QWidget* widget() const {
+            return field != nullptr ? static_cast<QWidget*>(field) : list.data();
+        }
+        QString text() const { return field != nullptr ? field->text() : list->currentText(); }
     };
 
     // How a field is named in a note: for screen readers' name ("Lan 0"; of a triple's degrees
     // field, "Phi" without " degrees"), else its object name.
     static QString nameOf(const QWidget* widget, bool triple) {
+        // The field of an editable drop-down list goes by the list's name.
+        if (widget->accessibleName().isEmpty())
+            if (const auto* list = qobject_cast<const QComboBox*>(widget->parentWidget()))
+                widget = list;
         QString name = widget->accessibleName();
         if (triple && name.endsWith(QLatin1String(" degrees")))
             name.chop(8);
@@ -425,6 +508,13 @@ private:
             if (results_[i].field == field) {
                 results_.removeAt(i);
                 markOutOfDate({field}, QString());
+                return;
+            }
+    }
+    void forget(QComboBox* list) {
+        for (qsizetype i = 0; i < results_.size(); ++i)
+            if (results_[i].list == list) {
+                results_.removeAt(i);
                 return;
             }
     }
@@ -477,6 +567,11 @@ void runOnFields(const commands::Command& command, const FieldBinding& binding) 
 
 bool runCommand(QWidget* window, const commands::Command& command, const FieldBinding& binding) {
     return runCommand(window, [&] { runOnFields(command, binding); });
+}
+
+QString resultLines(QWidget* window) {
+    const Freshness* freshness = Freshness::find(window);
+    return freshness != nullptr ? freshness->lines() : QString();
 }
 
 void recordResults(const FieldBinding& binding, const QString& ellipsoid) {

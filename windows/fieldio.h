@@ -51,7 +51,9 @@ public:
     FieldBinding& read(const commands::Value& value, QLineEdit* field);
     FieldBinding& write(const commands::Value& value, const DmsTriple* triple);
     FieldBinding& write(const commands::Value& value, const QList<QLineEdit*>& fields);
-    // Called with an angle's degrees once it is shown (the Lambert window's unrounded seconds).
+    // Called with an angle's degrees once it is shown (the Lambert window's unrounded seconds),
+    // or, for an angle the window has no field for, once the command's results are shown (how
+    // far the Azimuth window's azimuths depart from the exact ones).
     FieldBinding& onShown(const commands::Value& value, std::function<void(double)> shown);
     // Called with a text value when it is shown (a note the window marks its results with).
     FieldBinding& onText(const commands::Value& value, std::function<void(const QString&)> shown);
@@ -76,6 +78,13 @@ public:
         return *this;
     }
     QPushButton* button() const { return button_; }
+    // Seconds are written as plain decimals ("0.0000486154425516361"), never in exponent
+    // notation, which a narrow field would cut to what reads as another number. The windows
+    // added to the calculator ask for it; the designed ones keep the general format.
+    FieldBinding& writingPlainSeconds() {
+        plainSeconds_ = true;
+        return *this;
+    }
 
     EllipsoidSelector* selector() const { return selector_; }
     const DmsTriple* tripleRead(const commands::Value& value) const;
@@ -106,6 +115,7 @@ private:
     std::vector<std::pair<std::string, QLineEdit*>> blamed_;
     bool focusFailures_ = false;
     QPushButton* button_ = nullptr;
+    bool plainSeconds_ = false;
 };
 
 // The command's reads from a window's fields. A text that is not a number, or a number beyond a
@@ -134,6 +144,13 @@ bool runCommand(QWidget* window, const commands::Command& command, const FieldBi
 // The same without the box, for a window that does more in one command: throws what the
 // command throws, a Failure about what the binding blames as a FieldFailure of that field.
 void runOnFields(const commands::Command& command, const FieldBinding& binding);
+
+// The results on display of the window's commands (those whose command still wrote them last),
+// one line each, in the order they were written, named as screen readers name them: "X:
+// 534412.851982185", "first azimuth Aij: 222°52'49.2432290736178\"" (an angle as "Copy angle"
+// writes it, a number with the point as decimal separator, any other text as shown); an
+// out-of-date result says so after it. Empty when the window shows no result.
+QString resultLines(QWidget* window);
 
 // Takes the texts the binding's results show as what its command gives for the inputs on
 // display, computed on the ellipsoid named (a window's designed start results, or the other

@@ -165,6 +165,7 @@ FieldBinding GeodesicWindow::lineBinding() const {
     // Both problems start from point 1 and end with the azimuths at point 2.
     using namespace commands;
     return std::move(FieldBinding(selector_)
+                         .writingPlainSeconds()
                          .reads({{&kLat1, latitude1_}, {&kLon1, longitude1_}})
                          .writes({{&kAzimuth2, azimuth2_}, {&kBackAzimuth, backAzimuth_}}));
 }

@@ -272,6 +272,7 @@ void GridReferenceWindow::toGrid() {
     runCommand(this, kUtmUps,
                FieldBinding(selector_)
                    .recomputedBy(toGridButton_)
+                   .writingPlainSeconds()
                    .focusingFailures()
                    .reads({{&kLat, latitude_},
                            {&kLon, longitude_},
@@ -291,6 +292,7 @@ void GridReferenceWindow::toGeographic() {
     runCommand(this, kUtmUpsInverse,
                FieldBinding(selector_)
                    .recomputedBy(toGeographicButton_)
+                   .writingPlainSeconds()
                    .focusingFailures()
                    .reads({{&kGridZone, zone_},
                            {&kHemisphere, hemisphere_},
@@ -311,6 +313,7 @@ void GridReferenceWindow::fromMgrs() {
     runCommand(this, kMgrsInverse,
                FieldBinding(selector_)
                    .recomputedBy(fromMgrsButton_)
+                   .writingPlainSeconds()
                    .focusingFailures()
                    .reads({{&kMgrs, mgrs_}})
                    .writes({{&kLat, latitude_},
@@ -385,6 +388,7 @@ void GridReferenceWindow::showMenu(QLineEdit* field, const QPoint& at) {
     QAction* copy =
         menu->addAction(QStringLiteral("Copy grid position"), this, [this] { copyGridPosition(); });
     copy->setObjectName(QStringLiteral("CopyGridPosition"));
+    addCopyResults(menu, field);
     menu->popup(field->mapToGlobal(at));
 }
 

@@ -38,10 +38,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -176,10 +178,11 @@ PointListWindow::PointListWindow() {
     settings->addWidget(columnsBox_, 1, 0, 1, 2);
     settings->setColumnStretch(1, 1);
 
-    convert_ = button("ConvertButton", tr("Convert"));
+    // Reached from the keyboard: Alt+C and Alt+S, and Tab, which leaves the table.
+    convert_ = button("ConvertButton", tr("&Convert"));
     convert_->setDefault(true);
     cancel_ = button("CancelButton", tr("Cancel"));
-    save_ = button("SaveButton", tr("Save…"));
+    save_ = button("SaveButton", tr("&Save…"));
     progressTimer_ = new QTimer(this);
     progressTimer_->setSingleShot(true);
     progressTimer_->setInterval(100);
@@ -211,6 +214,7 @@ PointListWindow::PointListWindow() {
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->horizontalHeader()->setResizeContentsPrecision(200);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    table_->setTabKeyNavigation(false);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusLine"));
@@ -266,7 +270,12 @@ PointListWindow::PointListWindow() {
 
     restoreChoices();
     commandChanged();
-    resize(760, 460);
+    // At first at least fifteen rows of the table in view (the launcher fits the window to its
+    // screen).
+    const int rows = 15 * table_->verticalHeader()->defaultSectionSize() +
+                     table_->horizontalHeader()->sizeHint().height() +
+                     table_->horizontalScrollBar()->sizeHint().height() + 2 * table_->frameWidth();
+    resize(760, std::max(460, layout->sizeHint().height() - table_->sizeHint().height() + rows));
     open_->setFocus();
 }
 
@@ -824,7 +833,10 @@ void PointListWindow::goToFailedRow(bool forward) {
     const int row = model_->rowOfLine(line);
     if (row < 0)
         return;
-    table_->selectRow(row);
+    // That row alone, whatever modifier is held (selectRow would extend the selection with
+    // Shift+F8's Shift).
+    table_->selectionModel()->setCurrentIndex(
+        model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
 }
 

@@ -83,6 +83,11 @@ UtmWindow::UtmWindow()
     for (const DmsTriple* angle : {latitude_, longitude_})
         for (QLineEdit* field : angle->fields())
             field->installEventFilter(this);
+    // Which of the longitude and Lan 0 was edited last.
+    for (QLineEdit* field : longitude_->fields())
+        connect(field, &QLineEdit::textChanged, this, [this] { longitudeEdit_ = ++edits_; });
+    connect(centralMeridian_, &QLineEdit::textEdited, this,
+            [this] { centralMeridianEdit_ = ++edits_; });
     // The initial texts are a consistent result: Lan 0 is the tracked meridian of Lan, and X, Y,
     // K and the zones the forward command's on WGS 84.
     trackedLongitude_ = longitudeTexts();
@@ -112,8 +117,10 @@ bool UtmWindow::eventFilter(QObject* watched, QEvent* event) {
 void UtmWindow::toGrid() {
     using namespace commands;
     // A longitude typed since the zone was last tracked (Enter, or a click, without leaving its
-    // field) is converted in its own zone; a Lan 0 typed after the tracking holds.
-    if (longitudeTexts() != trackedLongitude_ && !trackZone())
+    // field) is converted in its own zone; a Lan 0 typed after the tracking, or after the
+    // longitude, holds: the most recent edit wins.
+    if (longitudeTexts() != trackedLongitude_ && longitudeEdit_ > centralMeridianEdit_ &&
+        !trackZone())
         return;
     runCommand(this, kUtm, toGridBinding());
 }

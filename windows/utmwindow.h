@@ -43,6 +43,8 @@ private:
     QLineEdit* centralMeridianZone_; // the zone of Lan 0: a result
     QPushButton* resetButton_;
     QStringList trackedLongitude_;
+    // When the longitude last changed and Lan 0 was last typed, in the order of edits.
+    unsigned long edits_ = 0, longitudeEdit_ = 0, centralMeridianEdit_ = 0;
 };
 
 } // namespace terravue

@@ -78,6 +78,15 @@ void markOutOfDate(const QList<QLineEdit*>& fields, const QString& note) {
     setNote(fields, kOutOfDate, note);
 }
 
+void setOwnToolTip(QLineEdit* field, const QString& toolTip) {
+    if (!field->property(kKept).toBool()) {
+        field->setToolTip(toolTip);
+        return;
+    }
+    field->setProperty(kOwnTip, toolTip);
+    restyle(field);
+}
+
 QString outOfDateNote(const QLineEdit* field) {
     return field->property(kOutOfDate).toString();
 }
