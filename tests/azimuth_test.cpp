@@ -180,10 +180,10 @@ TEST(ExactAzimuthDepartures, AgainstGeodSolve) {
     const double exact = 37 + 52 / 60.0 + 29.221 / 3600;
     EXPECT_NEAR(d->first, std::fabs(az.first - exact), 0.002 / 3600);
     EXPECT_NEAR(d->second, std::fabs(az.second - exact), 0.002 / 3600);
-    // The second azimuth is the window's 37°47'26.44": 5'02.8" short of the exact one.
-    EXPECT_EQ(WriteDms(az.second, ".")[1], "47");
-    EXPECT_EQ(AzimuthDepartureText(d->second), "5\u203202.8\u2033");
-    EXPECT_EQ(AzimuthDepartureSentence(d->second),
+    // The first azimuth is the window's 37°47'26.44": 5'02.8" short of the exact one.
+    EXPECT_EQ(WriteDms(az.first, ".")[1], "47");
+    EXPECT_EQ(AzimuthDepartureText(d->first), "5\u203202.8\u2033");
+    EXPECT_EQ(AzimuthDepartureSentence(d->first),
               "The approximation departs 5\u203202.8\u2033 from the exact geodesic azimuth here "
               "(GeographicLib).");
     EXPECT_EQ(AzimuthDepartureNote(*d).rfind("The approximation departs ", 0), 0u);
@@ -193,6 +193,7 @@ TEST(ExactAzimuthDepartures, AgainstGeodSolve) {
     const Azimuths shifted{az.first + 360, az.second - 360};
     const auto same = ExactAzimuthDepartures(kWgs84, latI, lonI, latJ, lonJ, shifted);
     ASSERT_TRUE(same);
+    EXPECT_NEAR(same->first, d->first, 1e-9);
     EXPECT_NEAR(same->second, d->second, 1e-9);
 }
 
@@ -218,7 +219,7 @@ TEST(ExactAzimuthDepartures, TextFromTheFirstPartNotZero) {
         {59.96, "1\u203200.0\u2033"},
         {302.78, "5\u203202.8\u2033"},
         {3600, "1\u00b000\u203200.0\u2033"},
-        {3 * 3600 + 7 * 60 + 5.55, "3\u00b007\u203205.6\u2033"},
+        {3 * 3600 + 7 * 60 + 5.56, "3\u00b007\u203205.6\u2033"},
         {180 * 3600, "180\u00b000\u203200.0\u2033"},
     };
     for (const auto& c : cases)

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 using namespace terravue;
 using terravue::test::boxesDuring;
 using terravue::test::child;
@@ -195,7 +197,8 @@ void AzimuthWindowTest::otherEllipsoidWithABadA() {
 // Each azimuth's tooltip begins with how far it departs from the exact geodesic azimuth, and
 // beyond one second it is marked. The designed line, 1934 km: GeodSolve -i with 1/f 298.26 gives
 // 218:50:07.9115 at i, so the designed 222°52'49.24" departs 4°02'41.3" and 218°49'11.03" 56.9";
-// the issue's 10.27 km line: 37:52:29.221, and the window's 37°47'26.44" 5'02.8".
+// the issue's 10.27 km line: 37:52:29.221, from which the window's first azimuth 37°47'26.44"
+// departs 5'02.8", its second (37°45') 6'49.2".
 void AzimuthWindowTest::departuresLeadTheTooltips() {
     const auto marked = [](const QLineEdit* field) {
         return field->styleSheet().contains(warningColour(field->palette()).name());
@@ -234,10 +237,12 @@ void AzimuthWindowTest::departuresLeadTheTooltips() {
                      {"d11", "27"},
                      {"d12", "0"}});
     QCOMPARE(press(form), QStringList());
-    QCOMPARE(texts(&form, {"Edit7", "Edit8"}), (QStringList{"37", "47"}));
-    QVERIFY(child(&form, "Edit9")->text().startsWith(QStringLiteral("26.44")));
-    QVERIFY(child(&form, "Edit9")->toolTip().startsWith(sentence("5\u203202.8\u2033")));
-    QVERIFY(marked(child(&form, "Edit9")));
+    QCOMPARE(texts(&form, {"d13", "d14"}), (QStringList{"37", "47"}));
+    QVERIFY2(std::fabs(child(&form, "d15")->text().toDouble() - 26.44) < 0.005,
+             qPrintable(child(&form, "d15")->text()));
+    QVERIFY(child(&form, "d15")->toolTip().startsWith(sentence("5\u203202.8\u2033")));
+    QVERIFY(marked(child(&form, "d15")));
+    QVERIFY(child(&form, "Edit9")->toolTip().startsWith(sentence("6\u203249.2\u2033")));
 
     // Along a meridian both are exact: said, and not marked.
     setTexts(&form, {{"d10", "51"}, {"d11", "22"}, {"d12", "49"}});

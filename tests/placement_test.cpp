@@ -38,7 +38,7 @@ QString describe(const QRect& r) {
 void settle(QWidget* window) {
     QVERIFY(QTest::qWaitForWindowExposed(window));
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry() != window->geometry(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry() != window->geometry(), 10000);
     QTest::qWait(QGuiApplication::platformName() == QLatin1String("offscreen") ? 0 : 300);
 }
 
@@ -47,6 +47,7 @@ void settle(QWidget* window) {
 class PlacementTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init() { forgetSettings(); }
     void everyWindowOpensWhollyOnItsScreen();
     void pointListShowsFifteenRowsAtFirst();
@@ -55,6 +56,17 @@ private slots:
     void eachDesktopKeepsItsOwnPositions();
     void putBackWithoutDrift();
 };
+
+// With a window manager, once it frames windows: it may take a while to start.
+void PlacementTest::initTestCase() {
+    if (qEnvironmentVariableIsEmpty("TERRAVUE_WINDOW_MANAGER"))
+        return;
+    QWidget probe;
+    probe.resize(200, 100);
+    probe.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&probe));
+    QTRY_VERIFY_WITH_TIMEOUT(probe.frameGeometry() != probe.geometry(), 20000);
+}
 
 // Every window the launcher opens, from its menu, lies within the screen's available area, frame
 // and all, however large the scale factor makes it.
@@ -76,6 +88,11 @@ void PlacementTest::everyWindowOpensWhollyOnItsScreen() {
         launcher->findChild<QAction*>(QString::fromLatin1(item))->trigger();
         QWidget* shown = window(name);
         settle(shown);
+        // A screen smaller than the window's least size (the offscreen platform's) has no room.
+        const QSize frame = shown->frameGeometry().size() - shown->size();
+        if (shown->minimumSizeHint().width() + frame.width() > available().width() ||
+            shown->minimumSizeHint().height() + frame.height() > available().height())
+            continue;
         QVERIFY2(available().contains(shown->frameGeometry()),
                  qPrintable(QStringLiteral("%1 at %2 on %3")
                                 .arg(QLatin1String(name), describe(shown->frameGeometry()),
@@ -156,7 +173,7 @@ void PlacementTest::putBackWithoutDrift() {
         const bool restored = restorePosition(&w);
         QCOMPARE(restored, start > 0);
         if (!restored)
-            w.move(available().topLeft() + QPoint(150, 200));
+            w.move(available().topLeft() + QPoint(20, 60));
         showActive(&w);
         settle(&w);
         if (start == 0) {

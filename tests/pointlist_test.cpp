@@ -251,8 +251,8 @@ TEST(RowConverter, NotesWhatTheWindowsMark) {
          withCommand(commands::kAzimuth),
          {"35 40 37", "51 22 49", "35 45", "51 27"},
          "",
-         "^The approximation departs 5\u2032[0-9]{2}\\.[0-9]\u2033 \\(first azimuth\\) and "
-         "5\u203202\\.8\u2033 \\(second\\) from the exact geodesic azimuth here "
+         "^The approximation departs 5\u203202\\.8\u2033 \\(first azimuth\\) and "
+         "6\u2032[0-9]{2}\\.[0-9]\u2033 \\(second\\) from the exact geodesic azimuth here "
          "\\(GeographicLib\\)\\.$"},
         {"azimuths of a long line",
          withCommand(commands::kAzimuth),

@@ -2,6 +2,7 @@
 
 #include "windows/enterkey.h"
 #include "windows/fieldio.h"
+#include "windows/fieldmenu.h"
 #include "windows/picture.h"
 
 #include <QAction>
@@ -56,9 +57,8 @@ void CalculatorWindow::showEvent(QShowEvent* event) {
                 continue;
             field->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(field, &QWidget::customContextMenuRequested, field, [field](const QPoint& at) {
-                QMenu* menu = field->createStandardContextMenu();
+                QMenu* menu = fieldMenu(field);
                 menu->setAttribute(Qt::WA_DeleteOnClose);
-                addCopyResults(menu, field);
                 menu->popup(field->mapToGlobal(at));
             });
         }

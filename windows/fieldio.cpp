@@ -298,13 +298,13 @@ public:
             if (e.list != nullptr)
                 writtenLists << e.list;
         }
+        // A command without a button (the zone tracking) leaves no record: what it changed is
+        // no longer the result of the command that wrote it (refresh() saw that), what it wrote
+        // unchanged still is.
+        if (binding.button() == nullptr)
+            return;
         for (QComboBox* list : writtenLists)
             forget(list);
-        if (binding.button() == nullptr) {
-            for (QLineEdit* field : written)
-                forget(field);
-            return;
-        }
         auto record = std::make_shared<Record>();
         QString button = binding.button()->text();
         button.remove(QLatin1Char('&'));
@@ -349,12 +349,14 @@ public:
             }
             input.read = input.text();
             // Read by a command, a result belongs with what the command wrote from it.
-            if (ran)
-                for (const QPointer<QWidget>& w : input.widgets)
+            if (ran) {
+                for (const QPointer<QWidget>& w : input.widgets) {
                     if (auto* field = qobject_cast<QLineEdit*>(w.data()))
                         forget(field);
                     else if (auto* list = qobject_cast<QComboBox*>(w.data()))
                         forget(list);
+                }
+            }
             record->inputs.push_back(std::move(input));
         }
         for (const Input& input : record->inputs)

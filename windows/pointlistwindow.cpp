@@ -270,9 +270,9 @@ PointListWindow::PointListWindow() {
 
     restoreChoices();
     commandChanged();
-    // At first at least fifteen rows of the table in view (the launcher fits the window to its
-    // screen).
-    const int rows = 15 * table_->verticalHeader()->defaultSectionSize() +
+    // At first at least fifteen rows of the table in view, and part of a sixteenth (the launcher
+    // fits the window to its screen).
+    const int rows = 31 * table_->verticalHeader()->defaultSectionSize() / 2 +
                      table_->horizontalHeader()->sizeHint().height() +
                      table_->horizontalScrollBar()->sizeHint().height() + 2 * table_->frameWidth();
     resize(760, std::max(460, layout->sizeHint().height() - table_->sizeHint().height() + rows));
