@@ -225,6 +225,7 @@ void OutOfDateTest::resultsGoOutOfDateWhenAnInputChanges() {
 // until the button is pressed.
 void OutOfDateTest::ellipsoidChangeMarksWhatItComputed() {
     UtmWindow w;
+    showActive(&w);
     setTexts(&w, {{"Ed1", "-21"}, {"Ed2", "-5"}, {"Ed3", "-35"}, {"Ed4", "50"}});
     QCOMPARE(press(&w, "BitBtn4"), QStringList());
     const QStringList grid{"Ed7", "Ed8", "Edit1"};
@@ -237,9 +238,18 @@ void OutOfDateTest::ellipsoidChangeMarksWhatItComputed() {
                             "UTM : ( Phi , Lan ) TO ( X , Y ) to recompute."));
     // The position was typed, not computed: it is not marked.
     QCOMPARE(outOfDate(&w, {"Ed1", "Ed2", "Ed3", "Ed4", "Ed5", "Ed6"}), QStringList());
+    // K keeps the window's colour of a result, dimmed and after, as drawn: below its text.
+    QLineEdit* k = child(&w, "Edit1");
+    const auto background = [k] {
+        const QImage image = k->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() - 4).rgb();
+    };
+    const QRgb window = w.palette().color(QPalette::Window).rgb();
+    QCOMPARE(background(), window);
     QCOMPARE(press(&w, "BitBtn4"), QStringList());
     QCOMPARE(outOfDate(&w, grid), QStringList());
     QVERIFY(textsOf(&w, grid) != computed);
+    QCOMPARE(background(), window);
 }
 
 // With "Other Ellipsoid", its a and 1/f are what the results were computed on; with a fixed

@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kOwnTip = "terravueOwnToolTip";
 constexpr const char* kOwnStyle = "terravueOwnStyle";
 constexpr const char* kKept = "terravueOwnKept";
+constexpr const char* kOwnPalette = "terravueOwnPalette";
 constexpr const char* kWarning = "terravueWarningNote";
 constexpr const char* kOutOfDate = "terravueOutOfDateNote";
 
@@ -25,6 +26,9 @@ void restyle(QLineEdit* field) {
         field->setProperty(kKept, false);
         field->setAutoFillBackground(false);
         field->setStyleSheet(field->property(kOwnStyle).toString());
+        // A style sheet taken away leaves the toolkit's palette: the field's own comes back
+        // (a result's window colour).
+        field->setPalette(field->property(kOwnPalette).value<QPalette>());
         field->setToolTip(field->property(kOwnTip).toString());
         return;
     }
@@ -32,15 +36,17 @@ void restyle(QLineEdit* field) {
         field->setProperty(kKept, true);
         field->setProperty(kOwnTip, field->toolTip());
         field->setProperty(kOwnStyle, field->styleSheet());
+        field->setProperty(kOwnPalette, field->palette());
     }
     // From the field's palette, whatever a style sheet of its own says; the rules come after the
     // field's own, so they win where both set a colour.
-    QString rules;
-    if (!warning.isEmpty())
-        rules += QStringLiteral("background: %1; ").arg(warningColour(field->palette()).name());
+    // The background stays the field's own (a result's window colour) unless it is warned of.
+    const QPalette own = field->property(kOwnPalette).value<QPalette>();
+    QString rules =
+        QStringLiteral("background: %1; ")
+            .arg(warning.isEmpty() ? own.color(QPalette::Base).name() : warningColour(own).name());
     if (!outOfDate.isEmpty())
-        rules += QStringLiteral("color: %1; ")
-                     .arg(outOfDateColour(field->palette()).name(QColor::HexArgb));
+        rules += QStringLiteral("color: %1; ").arg(outOfDateColour(own).name(QColor::HexArgb));
     field->setStyleSheet(field->property(kOwnStyle).toString() + QStringLiteral(" QLineEdit { ") +
                          rules + QStringLiteral("}"));
     QStringList tip;
