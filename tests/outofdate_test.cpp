@@ -120,11 +120,12 @@ void OutOfDateTest::resultsGoOutOfDateWhenAnInputChanges_data() {
                                << "Edit2"
                                << "Lan 0" << QStringList{"Ed7", "Ed8", "Edit1", "Edit3", "Edit4"}
                                << utmForward;
-    QTest::newRow("UTM inverse, X") << "UTM"
-                                    << "BitBtn5"
-                                    << "Ed7"
-                                    << "X" << QStringList{"Ed1", "Ed2", "Ed3", "Ed4", "Ed5", "Ed6"}
-                                    << "( X , Y ) TO ( Phi, Lan )";
+    QTest::newRow("UTM inverse, X")
+        << "UTM"
+        << "BitBtn5"
+        << "Ed7"
+        << "X" << QStringList{"Ed1", "Ed2", "Ed3", "Ed4", "Ed5", "Ed6", "Edit1"}
+        << "( X , Y ) TO ( Phi, Lan )";
     QTest::newRow("TM K.0") << "TM"
                             << "BitBtn4"
                             << "Edit13"

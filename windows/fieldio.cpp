@@ -363,6 +363,10 @@ public:
             for (const QPointer<QWidget>& w : input.widgets)
                 watch(w);
         for (QLineEdit* field : written) {
+            // Taken as its without running, a field stays the result of the command that wrote it
+            // (after a UTM inverse, K stays the inverse's: X changing dims it).
+            if (!ran && owns(field))
+                continue;
             forget(field);
             results_.push_back({field, nullptr, record, field->text()});
             watch(field);
@@ -503,6 +507,13 @@ private:
             record.ellipsoid.isEmpty() ? QString() : QStringLiteral(" on %1").arg(record.ellipsoid);
         return QStringLiteral("Out of date: computed%1 before %2 changed; press %3 to recompute.")
             .arg(on, names, record.button);
+    }
+
+    bool owns(const QLineEdit* field) const {
+        for (const Result& result : results_)
+            if (result.field == field)
+                return true;
+        return false;
     }
 
     void forget(QLineEdit* field) {
