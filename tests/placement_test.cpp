@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMargins>
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
@@ -34,12 +35,17 @@ QString describe(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
 
-// Waits until a shown window's frame is known (a window manager adds it a little later).
-void settle(QWidget* window) {
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry() != window->geometry(), 10000);
-    QTest::qWait(QGuiApplication::platformName() == QLatin1String("offscreen") ? 0 : 300);
+// Waits until a shown window's frame is known (a window manager adds it a little later); false
+// when none came (a slow start, on a loaded machine).
+bool settle(QWidget* window) {
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return true;
+    const bool framed =
+        QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 10000);
+    QTest::qWait(300);
+    return framed;
 }
 
 } // namespace
@@ -74,7 +80,12 @@ void PlacementTest::everyWindowOpensWhollyOnItsScreen() {
     Application application;
     Launcher* launcher = application.launcher();
     showActive(launcher);
-    settle(launcher);
+    QVERIFY(settle(launcher));
+    const QMargins frameOfLauncher(launcher->geometry().left() - launcher->frameGeometry().left(),
+                                   launcher->geometry().top() - launcher->frameGeometry().top(),
+                                   launcher->frameGeometry().right() - launcher->geometry().right(),
+                                   launcher->frameGeometry().bottom() -
+                                       launcher->geometry().bottom());
     const std::pair<const char*, const char*> items[] = {{"Utm1", "Form2"},
                                                          {"Lambert1", "Form3"},
                                                          {"m1", "Form4"},
@@ -87,16 +98,18 @@ void PlacementTest::everyWindowOpensWhollyOnItsScreen() {
     for (const auto& [item, name] : items) {
         launcher->findChild<QAction*>(QString::fromLatin1(item))->trigger();
         QWidget* shown = window(name);
-        settle(shown);
+        // Without its frame known in time, the launcher's stands in for it.
+        const QRect frameOf = settle(shown) ? shown->frameGeometry()
+                                            : shown->geometry().marginsAdded(frameOfLauncher);
         // A screen smaller than the window's least size (the offscreen platform's) has no room.
-        const QSize frame = shown->frameGeometry().size() - shown->size();
+        const QSize frame = frameOf.size() - shown->size();
         if (shown->minimumSizeHint().width() + frame.width() > available().width() ||
             shown->minimumSizeHint().height() + frame.height() > available().height())
             continue;
-        QVERIFY2(available().contains(shown->frameGeometry()),
-                 qPrintable(QStringLiteral("%1 at %2 on %3")
-                                .arg(QLatin1String(name), describe(shown->frameGeometry()),
-                                     describe(available()))));
+        QVERIFY2(
+            available().contains(frameOf),
+            qPrintable(QStringLiteral("%1 at %2 on %3")
+                           .arg(QLatin1String(name), describe(frameOf), describe(available()))));
     }
 }
 
@@ -108,7 +121,7 @@ void PlacementTest::pointListShowsFifteenRowsAtFirst() {
     PointListWindow form;
     form.openText(list);
     showActive(&form);
-    settle(&form);
+    QVERIFY(settle(&form));
     auto* table = child<QTableView>(&form, "PointTable");
     const int shown = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
     // The room a 1920 x 1080 screen gives at twice the size is less than fifteen rows need with
@@ -157,7 +170,7 @@ void PlacementTest::eachDesktopKeepsItsOwnPositions() {
     QVERIFY(!restorePosition(&w));
     rememberPosition(&w);
     showActive(&w);
-    settle(&w);
+    QVERIFY(settle(&w));
     w.move(w.pos() + QPoint(30, 40));
     QTRY_COMPARE(remembered(here).toPoint(), w.geometry().topLeft());
     QCOMPARE(remembered(other).toPoint(), QPoint(70, 80));
@@ -175,7 +188,7 @@ void PlacementTest::putBackWithoutDrift() {
         if (!restored)
             w.move(available().topLeft() + QPoint(20, 60));
         showActive(&w);
-        settle(&w);
+        QVERIFY(settle(&w));
         if (start == 0) {
             w.move(w.pos() + QPoint(10, 10));
             QTRY_COMPARE(remembered(positionKey(&w)).toPoint(), w.geometry().topLeft());

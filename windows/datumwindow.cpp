@@ -225,6 +225,13 @@ DatumWindow::DatumWindow()
     board::tabOrder(order);
 }
 
+DatumWindow::~DatumWindow() {
+    // Taken down with the focus in a system's box, the box loses it when this window is no
+    // longer one: nothing is to be remembered then.
+    for (QComboBox* box : {source_, target_})
+        disconnect(box->lineEdit(), nullptr, this, nullptr);
+}
+
 FieldBinding DatumWindow::binding() const {
     using namespace commands;
     FieldBinding binding;
