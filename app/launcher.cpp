@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -22,6 +23,43 @@ namespace terravue {
 namespace {
 constexpr int kClientWidth = 213;
 constexpr int kClientHeight = 315;
+
+// Once the window manager has put its frame around a window placed for the first time (the frame
+// of a resizable window may be larger than the launcher's, by a handle at its foot), brings
+// what the frame made stick out of the screen back onto it: up, and if need be less tall.
+class KeepOnScreen : public QObject {
+public:
+    explicit KeepOnScreen(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_ ||
+            (event->type() != QEvent::Move && event->type() != QEvent::Resize))
+            return false;
+        const QRect frame = window_->frameGeometry();
+        const QScreen* screen = window_->screen();
+        if (frame == window_->geometry() || screen == nullptr)
+            return false; // no frame yet
+        const QRect available = screen->availableGeometry();
+        const int over = frame.bottom() - available.bottom();
+        if (over > 0) {
+            const int up = std::min(over, frame.top() - available.top());
+            if (over > up)
+                window_->resize(window_->width(), window_->height() - (over - up));
+            if (up > 0)
+                window_->move(window_->pos() - QPoint(0, up));
+        }
+        deleteLater();
+        window_->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
 } // namespace
 
 Launcher::Launcher()
@@ -144,10 +182,12 @@ void Launcher::bringToFront(QWidget* window) {
     // right.
     if (window != windows_.about && !placed_.contains(window)) {
         rememberPosition(window);
-        if (restorePosition(window))
+        if (restorePosition(window)) {
             placed_ << window;
-        else
+        } else {
             placeBeside(window);
+            new KeepOnScreen(window);
+        }
     }
     window->show();
     window->raise();
@@ -170,9 +210,16 @@ void Launcher::placeBeside(QWidget* window) {
         window->adjustSize();
     const QRect launcher = frameGeometry();
     const QSize frameExtra(launcher.width() - width(), launcher.height() - height());
+    const QScreen* screen = this->screen();
+    // Wholly on the screen: a window larger than the room there (the Point List at a scale
+    // factor of 2) opens only as large as fits, down to its minimum size.
+    if (screen != nullptr) {
+        const QSize room = screen->availableGeometry().size() - frameExtra;
+        if (window->width() > room.width() || window->height() > room.height())
+            window->resize(window->size().boundedTo(room));
+    }
     QRect frame(QPoint(launcher.right() + 1, launcher.top() + cascade * titleBar),
                 window->size() + frameExtra);
-    const QScreen* screen = this->screen();
     if (screen != nullptr) {
         const QRect available = screen->availableGeometry();
         // No room to the right: to the left of the launcher, then anywhere on the screen.

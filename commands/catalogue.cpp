@@ -332,6 +332,16 @@ public:
         const geodesy::Azimuths az = geodesy::GeodeticAzimuths(s.ellipsoid, latI, lonI, latJ, lonJ);
         out.angle(kAzimuth1, az.first);
         out.angle(kAzimuth2, az.second);
+        // How far they depart from the exact geodesic azimuth, for whoever shows it.
+        if (!out.wants(kNote) && !out.wants(kAzimuth1Departure) && !out.wants(kAzimuth2Departure))
+            return;
+        const auto departures =
+            geodesy::ExactAzimuthDepartures(s.ellipsoid, latI, lonI, latJ, lonJ, az);
+        if (!departures)
+            return;
+        out.angle(kAzimuth1Departure, departures->first);
+        out.angle(kAzimuth2Departure, departures->second);
+        out.text(kNote, geodesy::AzimuthDepartureNote(*departures, out.separator()));
     }
 };
 

@@ -48,6 +48,11 @@ inline constexpr Value kDistance{"distance", Kind::Number};
 // result column: a list writes notes in a column of their own after the error, a window marks
 // the results a note concerns.
 inline constexpr Value kNote{"note", Kind::Text};
+// How far each of the Azimuth window's azimuths departs from the exact geodesic azimuth, in
+// degrees (geodesy/azimuth.h); written only for a writer that wants them (the window). A list
+// notes them in kNote.
+inline constexpr Value kAzimuth1Departure{"azimuth1_departure", Kind::Angle};
+inline constexpr Value kAzimuth2Departure{"azimuth2_departure", Kind::Angle};
 // A datum transformation: the two coordinate systems (a code, a name or a definition PROJ
 // reads), the point's height (ellipsoidal in a geographic 3D system, gravity-related in a
 // compound one) and a geocentric Z, and the transformed point, whose columns are named apart

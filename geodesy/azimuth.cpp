@@ -3,8 +3,10 @@
 #include "geodesy/angles.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
+#include "geodesy/geodesic.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace geodesy {
 namespace {
@@ -78,6 +80,62 @@ Azimuths GeodeticAzimuths(const Ellipsoid& ellipsoid, double latI, double lonI, 
     return fp::Evaluate([&](auto p) {
         return Evaluate<decltype(p)>(ellipsoid.a, ellipsoid.f, latI, lonI, latJ, lonJ);
     });
+}
+
+std::optional<Azimuths> ExactAzimuthDepartures(const Ellipsoid& ellipsoid, double latI, double lonI,
+                                               double latJ, double lonJ,
+                                               const Azimuths& approximation) {
+    if (!(std::isfinite(approximation.first) && std::isfinite(approximation.second)) ||
+        (latI == latJ && lonI == lonJ))
+        return std::nullopt;
+    double exact = 0;
+    try {
+        exact = GeodesicInverse(ellipsoid, latI, lonI, latJ, lonJ).azimuth1;
+    } catch (const CommandError&) {
+        return std::nullopt;
+    }
+    // The difference reduced into 0..180: the approximation is not reduced into 0..360.
+    const auto departure = [exact](double azimuth) {
+        return std::fabs(std::remainder(azimuth - exact, 360.0));
+    };
+    return Azimuths{departure(approximation.first), departure(approximation.second)};
+}
+
+std::string AzimuthDepartureText(double degrees, std::string_view separator) {
+    const long long tenths = std::llround(degrees * 36000);
+    const long long whole = tenths / 36000;
+    const long long minutes = tenths / 600 % 60;
+    const long long secondTenths = tenths % 600;
+    char seconds[16];
+    std::snprintf(seconds, sizeof seconds, whole > 0 || minutes > 0 ? "%02lld" : "%lld",
+                  secondTenths / 10);
+    std::string text;
+    if (whole > 0)
+        text += std::to_string(whole) + "\u00B0";
+    if (whole > 0 || minutes > 0) {
+        char m[8];
+        std::snprintf(m, sizeof m, whole > 0 ? "%02lld" : "%lld", minutes);
+        text += std::string(m) + "\u2032";
+    }
+    text += seconds;
+    text += separator;
+    text += std::to_string(secondTenths % 10);
+    text += "\u2033";
+    return text;
+}
+
+std::string AzimuthDepartureSentence(double degrees, std::string_view separator) {
+    return "The approximation departs " + AzimuthDepartureText(degrees, separator) +
+           " from the exact geodesic azimuth here (GeographicLib).";
+}
+
+std::string AzimuthDepartureNote(const Azimuths& departures, std::string_view separator) {
+    if (!(departures.first > kAzimuthDepartureThreshold ||
+          departures.second > kAzimuthDepartureThreshold))
+        return {};
+    return "The approximation departs " + AzimuthDepartureText(departures.first, separator) +
+           " (first azimuth) and " + AzimuthDepartureText(departures.second, separator) +
+           " (second) from the exact geodesic azimuth here (GeographicLib).";
 }
 
 } // namespace geodesy

@@ -31,6 +31,10 @@
 
 #include "geodesy/ellipsoid.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace geodesy {
 
 struct Azimuths {
@@ -49,5 +53,32 @@ inline constexpr long double kConvergenceShare = 0.27386005751061207722L;
 // a = 0 (0 / 0, an invalid operation), and any other floating-point fault of a step.
 Azimuths GeodeticAzimuths(const Ellipsoid& ellipsoid, double latI, double lonI, double latJ,
                           double lonJ);
+
+// How far each azimuth of the approximation departs from the exact one: the azimuth at i of the
+// geodesic from i to j (GeographicLib's Geodesic on the same ellipsoid, geodesic.h), as an angle
+// in degrees, the difference reduced into 0..180. None where that azimuth is not defined: a
+// latitude beyond the poles, an ellipsoid the geodesic cannot run on, i and j the same point. The
+// floating-point flags are as they were before the call.
+std::optional<Azimuths> ExactAzimuthDepartures(const Ellipsoid& ellipsoid, double latI, double lonI,
+                                               double latJ, double lonJ,
+                                               const Azimuths& approximation);
+
+// A departure beyond this (degrees: one second of arc) is marked in the window and noted in
+// lists.
+inline constexpr double kAzimuthDepartureThreshold = 1.0 / 3600;
+
+// A departure as the notes write it: degrees, minutes and seconds to a tenth, from the first
+// part that is not zero ("5′02.8″", "0.3″", "1°00′00.0″"), the seconds with the decimal
+// separator given (UTF-8 marks).
+std::string AzimuthDepartureText(double degrees, std::string_view separator = ".");
+
+// The sentence that begins an azimuth's tooltip in the window: "The approximation departs
+// 5′02.8″ from the exact geodesic azimuth here (GeographicLib)."
+std::string AzimuthDepartureSentence(double degrees, std::string_view separator = ".");
+
+// A list's note when either azimuth departs beyond kAzimuthDepartureThreshold: "The
+// approximation departs 5′07.5″ (first azimuth) and 5′02.8″ (second) from the exact geodesic
+// azimuth here (GeographicLib)."; empty otherwise.
+std::string AzimuthDepartureNote(const Azimuths& departures, std::string_view separator = ".");
 
 } // namespace geodesy

@@ -446,4 +446,38 @@ std::array<std::string, 3> WriteDmsWholeSeconds(double v) {
     return {text(degrees), text(minutes), text(seconds)};
 }
 
+std::string WithoutExponent(std::string_view text, std::string_view separator) {
+    const std::size_t e = text.find_first_of("Ee");
+    if (e == std::string_view::npos)
+        return std::string(text);
+    std::string_view mantissa = text.substr(0, e);
+    const int exponent = std::stoi(std::string(text.substr(e + 1)));
+    std::string sign;
+    if (!mantissa.empty() && (mantissa.front() == '-' || mantissa.front() == '+')) {
+        if (mantissa.front() == '-')
+            sign = "-";
+        mantissa.remove_prefix(1);
+    }
+    // The digits, and where the separator stands among them.
+    std::string digits;
+    int point = static_cast<int>(mantissa.size());
+    const std::size_t at = mantissa.find(separator);
+    if (at != std::string_view::npos) {
+        digits = std::string(mantissa.substr(0, at)) +
+                 std::string(mantissa.substr(at + separator.size()));
+        point = static_cast<int>(at);
+    } else {
+        digits = std::string(mantissa);
+    }
+    point += exponent;
+    const int count = static_cast<int>(digits.size());
+    if (point <= 0)
+        return sign + "0" + std::string(separator) +
+               std::string(static_cast<std::size_t>(-point), '0') + digits;
+    if (point >= count)
+        return sign + digits + std::string(static_cast<std::size_t>(point - count), '0');
+    return sign + digits.substr(0, static_cast<std::size_t>(point)) + std::string(separator) +
+           digits.substr(static_cast<std::size_t>(point));
+}
+
 } // namespace geodesy

@@ -45,6 +45,11 @@ std::string FormatDouble(double v, std::string_view separator);
 // The same into a text, whose room is reused.
 void FormatDouble(double v, std::string_view separator, std::string& text);
 
+// A number text of the general format written out as a plain decimal, with the same digits and
+// separator: "4.86154425516361E-5" gives "0.0000486154425516361", "-1.5E17" gives
+// "-150000000000000000". A text without an exponent comes back unchanged.
+std::string WithoutExponent(std::string_view text, std::string_view separator);
+
 // Degrees from the texts of a degrees, minutes and seconds field, read in that order:
 // (deg + min/60) + sec/3600 in 80 bits. Each field keeps its own sign.
 long double ReadDms(std::string_view deg, std::string_view min, std::string_view sec,

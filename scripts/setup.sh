@@ -3,8 +3,12 @@
 # (package.sh and check-package.sh name the packaging and validation tools). Run by every script.
 set -euo pipefail
 
+# xvfb, openbox and qt6-gtk-platformtheme: the Enter and placement tests run again on a real X
+# server, under GNOME's platform theme as many desktops have it, and with a window manager's
+# frames.
 terravue_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev googletest libgtest-dev
-                   fonts-dejavu-core libgeographiclib-dev libproj-dev proj-data "$@")
+                   fonts-dejavu-core libgeographiclib-dev libproj-dev proj-data
+                   xvfb openbox qt6-gtk-platformtheme "$@")
 
 missing=()
 for package in "${terravue_packages[@]}"; do

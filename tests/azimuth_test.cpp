@@ -167,3 +167,62 @@ TEST(GeodeticAzimuths, Failures) {
     // f = 1: a meridian radius of 0 is still a division by zero off the parallel.
     EXPECT_EQ(Failure(kI, kJ, {kWgs84.a, 1}), kDivisionByZero);
 }
+
+// The 10.27 km line on WGS 84: GeodSolve -i gives the exact azimuth at i as
+// 37:52:29.221 with 1/f = 298.26 (37:52:29.226 with the defining 298.257223563); the window's
+// approximation departs about 5 minutes from it.
+TEST(ExactAzimuthDepartures, AgainstGeodSolve) {
+    const double latI = Degrees({"35", "40", "37"}), lonI = Degrees({"51", "22", "49"});
+    const double latJ = 35.75, lonJ = 51.45;
+    const Azimuths az = GeodeticAzimuths(kWgs84, latI, lonI, latJ, lonJ);
+    const auto d = ExactAzimuthDepartures(kWgs84, latI, lonI, latJ, lonJ, az);
+    ASSERT_TRUE(d);
+    const double exact = 37 + 52 / 60.0 + 29.221 / 3600;
+    EXPECT_NEAR(d->first, std::fabs(az.first - exact), 0.002 / 3600);
+    EXPECT_NEAR(d->second, std::fabs(az.second - exact), 0.002 / 3600);
+    // The first azimuth is the window's 37°47'26.44": 5'02.8" short of the exact one.
+    EXPECT_EQ(WriteDms(az.first, ".")[1], "47");
+    EXPECT_EQ(AzimuthDepartureText(d->first), "5\u203202.8\u2033");
+    EXPECT_EQ(AzimuthDepartureSentence(d->first),
+              "The approximation departs 5\u203202.8\u2033 from the exact geodesic azimuth here "
+              "(GeographicLib).");
+    EXPECT_EQ(AzimuthDepartureNote(*d).rfind("The approximation departs ", 0), 0u);
+
+    // Taken the other way round (j to i) the exact azimuth is GeodSolve's back azimuth's
+    // opposite; an azimuth above 360 is compared as the direction it is.
+    const Azimuths shifted{az.first + 360, az.second - 360};
+    const auto same = ExactAzimuthDepartures(kWgs84, latI, lonI, latJ, lonJ, shifted);
+    ASSERT_TRUE(same);
+    EXPECT_NEAR(same->first, d->first, 1e-9);
+    EXPECT_NEAR(same->second, d->second, 1e-9);
+}
+
+TEST(ExactAzimuthDepartures, NoneWhereTheGeodesicIsNotDefined) {
+    const Azimuths az{10, 10};
+    EXPECT_FALSE(ExactAzimuthDepartures(kWgs84, 95, 0, 10, 10, az));  // beyond the pole
+    EXPECT_FALSE(ExactAzimuthDepartures(kWgs84, 10, 20, 10, 20, az)); // one point
+    EXPECT_FALSE(ExactAzimuthDepartures({6378137, 1.5}, 10, 20, 11, 21, az));
+    EXPECT_FALSE(ExactAzimuthDepartures(kWgs84, 10, 20, 11, 21, {NAN, 10}));
+    // None below the threshold gives no note.
+    EXPECT_EQ(AzimuthDepartureNote({0.9 / 3600, 0.2 / 3600}), "");
+    EXPECT_NE(AzimuthDepartureNote({0.9 / 3600, 1.1 / 3600}), "");
+}
+
+TEST(ExactAzimuthDepartures, TextFromTheFirstPartNotZero) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0, "0.0\u2033"},
+        {0.34, "0.3\u2033"},
+        {59.94, "59.9\u2033"},
+        {59.96, "1\u203200.0\u2033"},
+        {302.78, "5\u203202.8\u2033"},
+        {3600, "1\u00b000\u203200.0\u2033"},
+        {3 * 3600 + 7 * 60 + 5.56, "3\u00b007\u203205.6\u2033"},
+        {180 * 3600, "180\u00b000\u203200.0\u2033"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AzimuthDepartureText(c.seconds / 3600), c.text) << c.seconds;
+    EXPECT_EQ(AzimuthDepartureText(302.78 / 3600, ","), "5\u203202,8\u2033");
+}

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "widgettest.h"
 #include "windows/azimuthwindow.h"
+#include "windows/warning.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,9 +9,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 using namespace terravue;
 using terravue::test::boxesDuring;
 using terravue::test::child;
+using terravue::test::setTexts;
 using terravue::test::texts;
 
 namespace {
@@ -44,6 +48,7 @@ private slots:
     void failingCommandLeavesTheResults();
     void oneParallelIsAnOrdinaryLine();
     void otherEllipsoidWithABadA();
+    void departuresLeadTheTooltips();
 };
 
 void AzimuthWindowTest::controlsAndDefaults() {
@@ -187,6 +192,65 @@ void AzimuthWindowTest::otherEllipsoidWithABadA() {
     child(&form, "Edit6")->setText("298.3");
     QCOMPARE(press(form), QStringList());
     QCOMPARE(results(form), expected);
+}
+
+// Each azimuth's tooltip begins with how far it departs from the exact geodesic azimuth, and
+// beyond one second it is marked. The designed line, 1934 km: GeodSolve -i with 1/f 298.26 gives
+// 218:50:07.9115 at i, so the designed 222°52'49.24" departs 4°02'41.3" and 218°49'11.03" 56.9";
+// the issue's 10.27 km line: 37:52:29.221, from which the window's first azimuth 37°47'26.44"
+// departs 5'02.8", its second (37°45') 6'49.2".
+void AzimuthWindowTest::departuresLeadTheTooltips() {
+    const auto marked = [](const QLineEdit* field) {
+        return field->styleSheet().contains(warningColour(field->palette()).name());
+    };
+    const auto sentence = [](const char* departure) {
+        return QStringLiteral("The approximation departs %1 from the exact geodesic azimuth here "
+                              "(GeographicLib).\n\n")
+            .arg(QString::fromUtf8(departure));
+    };
+    AzimuthWindow form;
+    QCOMPARE(results(form), kDefaultResults);
+    for (const char* name : {"d13", "d14", "d15"}) {
+        QVERIFY2(child(&form, name)
+                     ->toolTip()
+                     .startsWith(sentence("4\u00b002\u203241.3\u2033") + "The first azimuth"),
+                 qPrintable(child(&form, name)->toolTip()));
+        QVERIFY(marked(child(&form, name)));
+    }
+    for (const char* name : {"Edit7", "Edit8", "Edit9"}) {
+        QVERIFY2(
+            child(&form, name)->toolTip().startsWith(sentence("56.9\u2033") + "The second azimuth"),
+            qPrintable(child(&form, name)->toolTip()));
+        QVERIFY(marked(child(&form, name)));
+    }
+
+    setTexts(&form, {{"d1", "35"},
+                     {"d2", "40"},
+                     {"d3", "37"},
+                     {"d4", "51"},
+                     {"d5", "22"},
+                     {"d6", "49"},
+                     {"d7", "35"},
+                     {"d8", "45"},
+                     {"d9", "0"},
+                     {"d10", "51"},
+                     {"d11", "27"},
+                     {"d12", "0"}});
+    QCOMPARE(press(form), QStringList());
+    QCOMPARE(texts(&form, {"d13", "d14"}), (QStringList{"37", "47"}));
+    QVERIFY2(std::fabs(child(&form, "d15")->text().toDouble() - 26.44) < 0.005,
+             qPrintable(child(&form, "d15")->text()));
+    QVERIFY(child(&form, "d15")->toolTip().startsWith(sentence("5\u203202.8\u2033")));
+    QVERIFY(marked(child(&form, "d15")));
+    QVERIFY(child(&form, "Edit9")->toolTip().startsWith(sentence("6\u203249.2\u2033")));
+
+    // Along a meridian both are exact: said, and not marked.
+    setTexts(&form, {{"d10", "51"}, {"d11", "22"}, {"d12", "49"}});
+    QCOMPARE(press(form), QStringList());
+    for (const char* name : kResults) {
+        QVERIFY2(child(&form, name)->toolTip().startsWith(sentence("0.0\u2033")), name);
+        QVERIFY2(!marked(child(&form, name)), name);
+    }
 }
 
 QTEST_MAIN(AzimuthWindowTest)

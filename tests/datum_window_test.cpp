@@ -103,6 +103,7 @@ private slots:
     void failuresWriteNothing_data();
     void failuresWriteNothing();
     void swapTransformsTheResultBack();
+    void secondsWithoutExponent();
     void systemsAreRemembered();
 };
 
@@ -363,6 +364,30 @@ void DatumWindowTest::swapTransformsTheResultBack() {
     const QString position = DmsTriple::of(child(&form, "ResultLatDeg"))->copyPosition();
     QVERIFY2(position.startsWith(QStringLiteral("52\u00b039'27.253")), qPrintable(position));
     QVERIFY2(position.contains(QStringLiteral("1\u00b043'4.517")), qPrintable(position));
+}
+
+// The case: ED50 to WGS 84 at 40°24' -3°41' h 650, then Swap: the seconds of the point
+// back in ED50 come within a millisecond of 0 (the height is not carried back: neither
+// system has one), and are written out as a plain decimal
+// that reads as the number it is, not "4.86...E-5" cut to "4.86".
+void DatumWindowTest::secondsWithoutExponent() {
+    DatumWindow form;
+    setSystems(form, "ED50 (EPSG:4230)", "WGS 84 (EPSG:4326)");
+    setPoint(form, {"40", "24", "0"}, {"-3", "-41", "0"}, "650");
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QCOMPARE(press(form, "SwapButton"), QStringList());
+    for (const char* name : {"ResultLatSec", "ResultLonSec"}) {
+        const QString seconds = child(&form, name)->text();
+        QVERIFY2(!seconds.contains(QLatin1Char('E')), qPrintable(seconds));
+        QVERIFY2(std::fabs(seconds.toDouble()) < 1e-3 ||
+                     std::fabs(std::fabs(seconds.toDouble()) - 60) < 1e-3,
+                 qPrintable(seconds));
+    }
+    // The minutes are whole there, so the seconds are what is left of them.
+    const QString latitude = child(&form, "ResultLatSec")->text();
+    QVERIFY2(latitude.startsWith(QStringLiteral("0.000")) ||
+                 latitude.startsWith(QStringLiteral("59.999")),
+             qPrintable(latitude));
 }
 
 // The two systems are remembered as they are chosen, typed or picked from the list, and the

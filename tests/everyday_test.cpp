@@ -160,6 +160,10 @@ void EverydayTest::enterConvertsTheSideBeingEdited() {
 void EverydayTest::resultFieldsAreReadOnlyAndStandApart() {
     UtmWindow utm;
     AzimuthWindow azimuth;
+    // A line along a meridian, whose azimuths are exact: no warning mark on them.
+    for (const auto& [to, from] : {std::pair{"d10", "d4"}, {"d11", "d5"}, {"d12", "d6"}})
+        child(&azimuth, to)->setText(child(&azimuth, from)->text());
+    child<QPushButton>(&azimuth, "BitBtn1")->click();
     const QPalette light = QApplication::palette();
     QPalette dark = light;
     dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
@@ -392,9 +396,9 @@ void EverydayTest::contextMenusOfferTheCopies() {
                 names << a->objectName();
         return names;
     };
-    QCOMPARE(actions("Ed2"), (QStringList{"CopyAngle", "CopyPosition"}));
-    QCOMPARE(actions("Ed8"), QStringList{"CopyGridCoordinates"});
-    QCOMPARE(actions("Edit1"), QStringList());
+    QCOMPARE(actions("Ed2"), (QStringList{"CopyAngle", "CopyPosition", "CopyResults"}));
+    QCOMPARE(actions("Ed8"), (QStringList{"CopyGridCoordinates", "CopyResults"}));
+    QCOMPARE(actions("Edit1"), QStringList{"CopyResults"});
 
     QCOMPARE(copyPosition(child(&utm, "Ed5")), QStringLiteral("35°40'37\"N 51°22'49\"E"));
     QCOMPARE(copyGridCoordinates(&utm), QStringLiteral("534412.851982185 3948184.64318727"));

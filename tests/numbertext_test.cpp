@@ -426,3 +426,38 @@ TEST(Faults, TheFirstFaultOfAStepNamesTheFailure) {
               }),
               "");
 }
+
+// Plain decimals read back as the very number the general format wrote, with the C library as
+// the reference reader; every layout of the digits around the separator.
+TEST(WithoutExponent, SameNumberWithoutTheExponent) {
+    const struct {
+        const char* text;
+        const char* separator;
+        const char* plain;
+    } cases[] = {
+        {"4.86154425516361E-5", ".", "0.0000486154425516361"},
+        {"4,86154425516361E-5", ",", "0,0000486154425516361"},
+        {"-1E-5", ".", "-0.00001"},
+        {"1.5E17", ".", "150000000000000000"},
+        {"-1.23456789012346E15", ".", "-1234567890123460"},
+        {"1.23456789012346E2", ".", "123.456789012346"},
+        {"59.9999", ".", "59.9999"},
+        {"0", ".", "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithoutExponent(c.text, c.separator), c.plain) << c.text;
+        if (std::string(c.separator) == ".") {
+            EXPECT_EQ(std::strtod(c.plain, nullptr), std::strtod(c.text, nullptr)) << c.text;
+        }
+    }
+    std::mt19937_64 random(26);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 2000; ++i) {
+        const double v = mantissa(random) * std::pow(10.0, exponent(random));
+        const std::string text = FormatDouble(v, ".");
+        const std::string plain = WithoutExponent(text, ".");
+        EXPECT_EQ(plain.find_first_of("Ee"), std::string::npos) << text;
+        EXPECT_EQ(std::strtod(plain.c_str(), nullptr), std::strtod(text.c_str(), nullptr)) << text;
+    }
+}

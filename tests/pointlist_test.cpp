@@ -250,6 +250,26 @@ TEST(RowConverter, NotesWhatTheWindowsMark) {
         {"far from the central meridian", tm, {"45", "71"}, "", seriesNote},
         {"near it", tm, {"45", "52"}, "", ""},
         {"the inverse too", tmInverse, {"1575750.53344564", "5181479.68856766"}, "", seriesNote},
+        // GeodSolve -i: 37:52:29.221 at i on the 10.27 km line, 218:50:07.9115 on the 1934 km
+        // one; along a meridian the approximation is exact.
+        {"azimuths of a short line",
+         withCommand(commands::kAzimuth),
+         {"35 40 37", "51 22 49", "35 45", "51 27"},
+         "",
+         "^The approximation departs 5\u203202\\.8\u2033 \\(first azimuth\\) and "
+         "6\u2032[0-9]{2}\\.[0-9]\u2033 \\(second\\) from the exact geodesic azimuth here "
+         "\\(GeographicLib\\)\\.$"},
+        {"azimuths of a long line",
+         withCommand(commands::kAzimuth),
+         {"35 35", "51 26", "21 24 59.042525", "39 50 01.347236"},
+         "",
+         "^The approximation departs 4\u00b002\u203241\\.3\u2033 \\(first azimuth\\) "
+         "and 56\\.9\u2033 \\(second\\).*"},
+        {"azimuths along a meridian",
+         withCommand(commands::kAzimuth),
+         {"35", "51", "36", "51"},
+         "",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

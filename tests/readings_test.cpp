@@ -64,7 +64,7 @@ private slots:
 
 // The example of the issue: -43 typed into Lan's degrees and Enter pressed without leaving the
 // field converts in zone 23 about -45, not about the Lan 0 of 51 tracked when the focus came in;
-// a Lan 0 typed by hand after the tracking holds.
+// a Lan 0 typed by hand after the tracking, or after the longitude, holds.
 void ReadingsTest::zoneFollowsTheLongitudeAtTheCommand() {
     UtmWindow w;
     showActive(&w);
@@ -81,6 +81,18 @@ void ReadingsTest::zoneFollowsTheLongitudeAtTheCommand() {
     // Focus into a position field, Lan 0 typed by hand, the button clicked: Lan 0 holds.
     QTest::mouseClick(child(&w, "Ed1"), Qt::LeftButton);
     typeInto(child(&w, "Edit2"), "45");
+    QCOMPARE(boxesDuring([&] { click(&w, "BitBtn4"); }), QStringList());
+    QCOMPARE(texts(&w, {"Edit2", "Edit3", "Edit4"}), (QStringList{"45", "38", "38"}));
+
+    // The most recent edit wins: a longitude typed, then Lan 0, without the focus entering a
+    // position field in between: Lan 0 holds. A longitude typed after Lan 0 is tracked again.
+    typeInto(child(&w, "Ed4"), "45");
+    typeInto(child(&w, "Ed5"), "30");
+    typeInto(child(&w, "Ed6"), "10");
+    typeInto(child(&w, "Edit2"), "39");
+    QCOMPARE(boxesDuring([&] { click(&w, "BitBtn4"); }), QStringList());
+    QCOMPARE(texts(&w, {"Edit2", "Edit3", "Edit4"}), (QStringList{"39", "37", "37"}));
+    typeInto(child(&w, "Ed6"), "20");
     QCOMPARE(boxesDuring([&] { click(&w, "BitBtn4"); }), QStringList());
     QCOMPARE(texts(&w, {"Edit2", "Edit3", "Edit4"}), (QStringList{"45", "38", "38"}));
 }
@@ -277,12 +289,12 @@ void ReadingsTest::choicesAreRemembered() {
         rememberPosition(&w);
         showActive(&w);
         w.move(w.pos() + QPoint(37, 23));
-        QTRY_COMPARE(remembered(windowKey(&w, "position")).toPoint(), w.pos());
-        moved = w.pos();
+        QTRY_COMPARE(remembered(positionKey(&w)).toPoint(), w.geometry().topLeft());
+        moved = w.geometry().topLeft();
     }
     UtmWindow again;
     QVERIFY(restorePosition(&again));
-    QCOMPARE(again.pos(), moved);
+    QCOMPARE(again.geometry().topLeft(), moved);
 }
 
 // The drop-down is wide enough for every name, and the closed box shows a name from its start.

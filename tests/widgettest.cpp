@@ -107,6 +107,12 @@ void click(const QWidget* window, const char* button) {
 
 void showActive(QWidget* window) {
     window->show();
+    // On a real X server, the focus once the window is mapped (no window manager gives it).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        if (!QTest::qWaitForWindowExposed(window))
+            qFatal("%s was not shown", qPrintable(window->objectName()));
+        window->activateWindow();
+    }
     QApplication::setActiveWindow(window);
     if (!QTest::qWaitForWindowActive(window))
         qFatal("%s did not become active", qPrintable(window->objectName()));

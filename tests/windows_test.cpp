@@ -2,6 +2,7 @@
 // can tell apart.
 #include "app/application.h"
 #include "widgettest.h"
+#include "windows/warning.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,13 +68,19 @@ void WindowsTest::showsItsInitialLayout() {
                               qobject_cast<QComboBox*>(field->parentWidget()) == nullptr);
         if (!isField)
             continue;
-        // Result fields are read-only: as readable as the others, on the window's colour.
+        // Result fields are read-only: as readable as the others, on the window's colour, or
+        // the warning colour where a result is marked (the designed azimuths depart from the
+        // exact ones by more than a second).
         if (auto* edit = qobject_cast<QLineEdit*>(field); edit != nullptr && edit->isReadOnly()) {
             QVERIFY(edit->isEnabled());
             QCOMPARE(edit->palette().color(QPalette::Text),
                      window->palette().color(QPalette::Text));
-            QCOMPARE(edit->palette().color(QPalette::Base),
-                     window->palette().color(QPalette::Window));
+            const QColor warning = warningColour(window->palette());
+            if (edit->styleSheet().contains(warning.name()))
+                QCOMPARE(edit->palette().color(QPalette::Base).rgb(), warning.rgb());
+            else
+                QCOMPARE(edit->palette().color(QPalette::Base),
+                         window->palette().color(QPalette::Window));
         }
         const QString accessible = field->accessibleName();
         QVERIFY2(!accessible.isEmpty(), qPrintable(field->objectName()));

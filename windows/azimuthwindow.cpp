@@ -1,11 +1,14 @@
 #include "windows/azimuthwindow.h"
 
 #include "commands/catalogue.h"
+#include "geodesy/azimuth.h"
 #include "windows/board.h"
 #include "windows/dmstriple.h"
 #include "windows/enterkey.h"
 #include "windows/fieldio.h"
 #include "windows/resultfield.h"
+#include "windows/separator.h"
+#include "windows/warning.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -133,16 +136,17 @@ AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"),
                                     "north: the base angle plus a share (0.274) of the "
                                     "convergence; the nearer of the two to the line's azimuth "
                                     "at i."}};
-    for (const auto& result : results)
-        for (QLineEdit* field : result.triple->fields()) {
+    for (std::size_t k = 0; k < 2; ++k) {
+        meanings_[k] = QString::fromLatin1(results[k].meaning) + QLatin1Char(' ') + approximation;
+        for (QLineEdit* field : results[k].triple->fields()) {
             field->setFrame(false);
             makeResultField(field);
             // A thin border instead of the frame, on the window colour of the result fields.
             field->setStyleSheet(QStringLiteral(
                 "QLineEdit { border: 1px solid palette(mid); background: palette(window); }"));
-            field->setToolTip(QString::fromLatin1(result.meaning) + QLatin1Char(' ') +
-                              approximation);
+            field->setToolTip(meanings_[k]);
         }
+    }
 
     QList<QWidget*> order{selector_->selectorField()};
     for (const DmsTriple* angle : {latitudeI_, longitudeI_, latitudeJ_, longitudeJ_})
@@ -152,19 +156,55 @@ AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"),
           << selector_->inverseFlatteningField() << secondAzimuth_->fields()[0]
           << secondAzimuth_->fields()[1] << secondAzimuth_->fields()[2];
     tabOrder(order);
+    // The initial azimuths are the command's on WGS 84, and depart from the exact ones there as
+    // the command's would.
+    recordResults(binding(), QStringLiteral("WGS 84"));
+    const auto start = geodesy::ExactAzimuthDepartures(
+        *geodesy::FindEllipsoid("WGS 84"), latitudeI_->read(), longitudeI_->read(),
+        latitudeJ_->read(), longitudeJ_->read(), {firstAzimuth_->read(), secondAzimuth_->read()});
+    showDepartures(start ? std::optional(start->first) : std::nullopt,
+                   start ? std::optional(start->second) : std::nullopt);
     (*latitudeI_)[0]->setFocus(); // typing starts in point i
 }
 
-void AzimuthWindow::computeAzimuths() {
+FieldBinding AzimuthWindow::binding() const {
     using namespace commands;
     FieldBinding binding(selector_);
-    binding
+    binding.recomputedBy(computeButton_)
         .reads({{&kLat1, latitudeI_},
                 {&kLon1, longitudeI_},
                 {&kLat2, latitudeJ_},
                 {&kLon2, longitudeJ_}})
         .writes({{&kAzimuth1, firstAzimuth_}, {&kAzimuth2, secondAzimuth_}});
-    runCommand(this, kAzimuth, binding);
+    return binding;
+}
+
+void AzimuthWindow::computeAzimuths() {
+    using namespace commands;
+    std::optional<double> departures[2];
+    FieldBinding fields = binding();
+    fields.onShown(kAzimuth1Departure, [&](double d) { departures[0] = d; })
+        .onShown(kAzimuth2Departure, [&](double d) { departures[1] = d; });
+    if (runCommand(this, kAzimuth, fields))
+        showDepartures(departures[0], departures[1]);
+}
+
+void AzimuthWindow::showDepartures(std::optional<double> first, std::optional<double> second) {
+    const std::optional<double> departures[2] = {first, second};
+    const DmsTriple* triples[2] = {firstAzimuth_, secondAzimuth_};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const QList<QLineEdit*> fields{(*triples[k])[0], (*triples[k])[1], (*triples[k])[2]};
+        const QString sentence = departures[k]
+                                     ? QString::fromStdString(geodesy::AzimuthDepartureSentence(
+                                           *departures[k], decimalSeparatorUtf8()))
+                                     : QString();
+        const bool beyond = departures[k] && *departures[k] > geodesy::kAzimuthDepartureThreshold;
+        for (QLineEdit* field : fields)
+            setOwnToolTip(field, beyond || sentence.isEmpty()
+                                     ? meanings_[k]
+                                     : sentence + QStringLiteral("\n\n") + meanings_[k]);
+        markFields(fields, beyond ? sentence : QString());
+    }
 }
 
 } // namespace terravue

@@ -5,11 +5,16 @@
 #include "windows/ellipsoidselector.h"
 #include "windows/fixedwindow.h"
 
+#include <QString>
+
+#include <optional>
+
 class QPushButton;
 
 namespace terravue {
 
 class DmsTriple;
+class FieldBinding;
 
 class AzimuthWindow : public FixedWindow {
     Q_OBJECT
@@ -21,6 +26,12 @@ public:
     void computeAzimuths();
 
 private:
+    // The fields the command reads and writes.
+    FieldBinding binding() const;
+    // Each azimuth's tooltip begins with how far it departs from the exact geodesic azimuth
+    // (none: not defined there), and beyond one second it is marked in the warning colour.
+    void showDepartures(std::optional<double> first, std::optional<double> second);
+
     EllipsoidSelector* selector_;
     DmsTriple* latitudeI_;
     DmsTriple* longitudeI_;
@@ -29,6 +40,7 @@ private:
     DmsTriple* firstAzimuth_;  // the base angle plus the whole convergence: a result
     DmsTriple* secondAzimuth_; // the base angle plus a share of it: a result
     QPushButton* computeButton_;
+    QString meanings_[2]; // what each azimuth is: its tooltip after the departure
 };
 
 } // namespace terravue

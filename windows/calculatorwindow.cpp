@@ -1,8 +1,16 @@
 #include "windows/calculatorwindow.h"
 
+#include "windows/enterkey.h"
+#include "windows/fieldio.h"
+#include "windows/fieldmenu.h"
 #include "windows/picture.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 
 namespace terravue {
 
@@ -14,6 +22,48 @@ CalculatorWindow::CalculatorWindow(const char* objectName, const QString& captio
     setWindowTitle(caption);
     setWindowIcon(picture(icon));
     setModal(false);
+    passEnterToWindows();
+    copyResults_ = new QAction(QStringLiteral("Copy results"), this);
+    copyResults_->setObjectName(QStringLiteral("CopyResults"));
+    copyResults_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copyResults_->setShortcutContext(Qt::WindowShortcut);
+    connect(copyResults_, &QAction::triggered, this, &CalculatorWindow::copyResults);
+    addAction(copyResults_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QString CalculatorWindow::copyResults() {
+    const QString text = resultLines(this);
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+    return text;
+}
+
+void CalculatorWindow::addCopyResults(QMenu* menu, const QWidget* field) {
+    auto* window = qobject_cast<CalculatorWindow*>(field->window());
+    if (window == nullptr)
+        return;
+    menu->addSeparator();
+    menu->addAction(window->copyResults_);
+}
+
+void CalculatorWindow::showEvent(QShowEvent* event) {
+    // The fields with the toolkit's own menu get it with "Copy results"; the others (angles,
+    // grid coordinates) add it to theirs.
+    if (!menusGiven_) {
+        menusGiven_ = true;
+        for (QLineEdit* field : findChildren<QLineEdit*>()) {
+            if (field->contextMenuPolicy() != Qt::DefaultContextMenu)
+                continue;
+            field->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(field, &QWidget::customContextMenuRequested, field, [field](const QPoint& at) {
+                QMenu* menu = fieldMenu(field);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(field->mapToGlobal(at));
+            });
+        }
+    }
+    QDialog::showEvent(event);
 }
 
 void CalculatorWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,11 +1,16 @@
 // A window the launcher opens: a top-level, non-modal dialog with its caption, icon, system menu
 // and close button (closing only hides it), whose Esc does nothing, as it has no Cancel to
-// press. FixedWindow gives the designed windows their fixed size; the windows laid out by the
-// toolkit ask for the title bar buttons they offer.
+// press. "Copy results" (Ctrl+Shift+C, and in the context menu of the window and of each of its
+// fields) puts every result on display on the clipboard, one labelled line each. FixedWindow gives
+// the designed windows their fixed size; the windows laid out by the toolkit ask for the title bar
+// buttons they offer.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+
+class QAction;
+class QMenu;
 
 namespace terravue {
 
@@ -17,8 +22,19 @@ public:
     CalculatorWindow(const char* objectName, const QString& caption, const QString& icon,
                      Qt::WindowFlags buttons);
 
+    // The results on display as copied: "X: 534412.851982185", one line each (fieldio.h's
+    // resultLines), also put on the clipboard when there are any.
+    QString copyResults();
+    // Adds "Copy results" to the context menu of a field of a calculator window.
+    static void addCopyResults(QMenu* menu, const QWidget* field);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QAction* copyResults_;
+    bool menusGiven_ = false;
 };
 
 } // namespace terravue

@@ -11,6 +11,7 @@
 #include "windows/resultfield.h"
 #include "windows/separator.h"
 #include "windows/settings.h"
+#include "windows/warning.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -189,7 +190,7 @@ DatumWindow::DatumWindow()
     makeResultField(operation_);
     // The whole text, however long, in the tooltip.
     connect(operation_, &QLineEdit::textChanged, operation_,
-            [this](const QString& text) { operation_->setToolTip(text); });
+            [this](const QString& text) { setOwnToolTip(operation_, text); });
     auto* operationLabel = new QLabel(QStringLiteral("Operation :"), this);
     operationLabel->setBuddy(operation_);
     auto* operationRow = new QHBoxLayout;
@@ -224,10 +225,18 @@ DatumWindow::DatumWindow()
     board::tabOrder(order);
 }
 
+DatumWindow::~DatumWindow() {
+    // Taken down with the focus in a system's box, the box loses it when this window is no
+    // longer one: nothing is to be remembered then.
+    for (QComboBox* box : {source_, target_})
+        disconnect(box->lineEdit(), nullptr, this, nullptr);
+}
+
 FieldBinding DatumWindow::binding() const {
     using namespace commands;
     FieldBinding binding;
-    binding
+    binding.recomputedBy(transformButton_)
+        .writingPlainSeconds()
         .reads({{&kSourceSystem, source_->lineEdit()},
                 {&kTargetSystem, target_->lineEdit()},
                 {&kLat, latitude_},

@@ -23,6 +23,7 @@ class DatumWindow : public CalculatorWindow {
     Q_OBJECT
 public:
     DatumWindow();
+    ~DatumWindow() override;
 
     // Reads the two systems (each must be geographic), the point and its height, then writes the
     // transformed point, its height and the operation. A failure shows one error box, puts the

@@ -3,6 +3,7 @@
 #include "geodesy/angletext.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
+#include "windows/calculatorwindow.h"
 #include "windows/commandrun.h"
 #include "windows/fieldtext.h"
 #include "windows/separator.h"
@@ -306,6 +307,7 @@ QMenu* DmsTriple::menu(QLineEdit* field) {
             menu->addAction(QStringLiteral("Copy position"), this, [this] { copyPosition(); });
         position->setObjectName(QStringLiteral("CopyPosition"));
     }
+    CalculatorWindow::addCopyResults(menu, field);
     return menu;
 }
 

@@ -18,12 +18,14 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace terravue {
 
 class DmsTriple;
 class EllipsoidSelector;
+class Freshness;
 
 class FieldBinding {
 public:
@@ -49,7 +51,9 @@ public:
     FieldBinding& read(const commands::Value& value, QLineEdit* field);
     FieldBinding& write(const commands::Value& value, const DmsTriple* triple);
     FieldBinding& write(const commands::Value& value, const QList<QLineEdit*>& fields);
-    // Called with an angle's degrees once it is shown (the Lambert window's unrounded seconds).
+    // Called with an angle's degrees once it is shown (the Lambert window's unrounded seconds),
+    // or, for an angle the window has no field for, once the command's results are shown (how
+    // far the Azimuth window's azimuths depart from the exact ones).
     FieldBinding& onShown(const commands::Value& value, std::function<void(double)> shown);
     // Called with a text value when it is shown (a note the window marks its results with).
     FieldBinding& onText(const commands::Value& value, std::function<void(const QString&)> shown);
@@ -65,6 +69,22 @@ public:
         return *this;
     }
     bool focusesFailures() const { return focusFailures_; }
+    // The button that runs the command. Its results are then watched: when a field, list or
+    // ellipsoid it read changes, the fields it wrote are drawn out of date (warning.h) and say
+    // which button recomputes them, until a command writes them again. A command without a
+    // button (the UTM window's zone tracking) is not watched.
+    FieldBinding& recomputedBy(QPushButton* button) {
+        button_ = button;
+        return *this;
+    }
+    QPushButton* button() const { return button_; }
+    // Seconds are written as plain decimals ("0.0000486154425516361"), never in exponent
+    // notation, which a narrow field would cut to what reads as another number. The windows
+    // added to the calculator ask for it; the designed ones keep the general format.
+    FieldBinding& writingPlainSeconds() {
+        plainSeconds_ = true;
+        return *this;
+    }
 
     EllipsoidSelector* selector() const { return selector_; }
     const DmsTriple* tripleRead(const commands::Value& value) const;
@@ -72,9 +92,12 @@ public:
     QComboBox* listRead(const commands::Value& value) const;
     // The field a value of that name is read from (a triple's degrees field); null when none is.
     QLineEdit* fieldReadNamed(std::string_view name) const;
+    // The window of the fields bound; null for a binding of none.
+    QWidget* window() const;
 
 private:
     friend class FieldWriter;
+    friend class Freshness;
     struct Entry {
         const commands::Value* value;
         const DmsTriple* triple = nullptr;
@@ -91,6 +114,8 @@ private:
     std::vector<Entry> reads_, writes_;
     std::vector<std::pair<std::string, QLineEdit*>> blamed_;
     bool focusFailures_ = false;
+    QPushButton* button_ = nullptr;
+    bool plainSeconds_ = false;
 };
 
 // The command's reads from a window's fields. A text that is not a number, or a number beyond a
@@ -119,5 +144,18 @@ bool runCommand(QWidget* window, const commands::Command& command, const FieldBi
 // The same without the box, for a window that does more in one command: throws what the
 // command throws, a Failure about what the binding blames as a FieldFailure of that field.
 void runOnFields(const commands::Command& command, const FieldBinding& binding);
+
+// The results on display of the window's commands (those whose command still wrote them last),
+// one line each, in the order they were written, named as screen readers name them: "X:
+// 534412.851982185", "first azimuth Aij: 222°52'49.2432290736178\"" (an angle as "Copy angle"
+// writes it, a number with the point as decimal separator, any other text as shown); an
+// out-of-date result says so after it. Empty when the window shows no result.
+QString resultLines(QWidget* window);
+
+// Takes the texts the binding's results show as what its command gives for the inputs on
+// display, computed on the ellipsoid named (a window's designed start results, or the other
+// direction's results after a command that is its inverse), and watches them as a command's
+// results are watched: marked out of date at once when the window shows another ellipsoid now.
+void recordResults(const FieldBinding& binding, const QString& ellipsoid);
 
 } // namespace terravue

@@ -1,5 +1,6 @@
 #include "windows/fieldmenu.h"
 
+#include "windows/calculatorwindow.h"
 #include "windows/dmstriple.h"
 #include "windows/gridcoordinates.h"
 
@@ -47,7 +48,9 @@ QMenu* fieldMenu(QLineEdit* field) {
         return triple->menu(field);
     if (GridCoordinates* grid = GridCoordinates::of(field))
         return grid->menu(field);
-    return field->createStandardContextMenu();
+    QMenu* menu = field->createStandardContextMenu();
+    CalculatorWindow::addCopyResults(menu, field);
+    return menu;
 }
 
 } // namespace terravue

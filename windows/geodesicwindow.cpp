@@ -165,6 +165,7 @@ FieldBinding GeodesicWindow::lineBinding() const {
     // Both problems start from point 1 and end with the azimuths at point 2.
     using namespace commands;
     return std::move(FieldBinding(selector_)
+                         .writingPlainSeconds()
                          .reads({{&kLat1, latitude1_}, {&kLon1, longitude1_}})
                          .writes({{&kAzimuth2, azimuth2_}, {&kBackAzimuth, backAzimuth_}}));
 }
@@ -173,6 +174,7 @@ void GeodesicWindow::computeInverse() {
     using namespace commands;
     runCommand(this, kGeodesic,
                lineBinding()
+                   .recomputedBy(inverseButton_)
                    .reads({{&kLat2, latitude2_}, {&kLon2, longitude2_}})
                    .writes({{&kDistance, distance_}, {&kAzimuth1, azimuth1_}}));
 }
@@ -181,6 +183,7 @@ void GeodesicWindow::computeDirect() {
     using namespace commands;
     runCommand(this, kGeodesicDirect,
                lineBinding()
+                   .recomputedBy(directButton_)
                    .reads({{&kAzimuth1, azimuth1_}, {&kDistance, distance_}})
                    .writes({{&kLat2, latitude2_}, {&kLon2, longitude2_}}));
 }

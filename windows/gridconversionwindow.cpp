@@ -101,6 +101,7 @@ void GridConversionWindow::resetPositionAndGrid() {
 FieldBinding GridConversionWindow::forwardBinding() const {
     using namespace commands;
     return std::move(FieldBinding(selector_)
+                         .recomputedBy(toGridButton_)
                          .reads({{&kLat, latitude_}, {&kLon, longitude_}})
                          .writes({{&kX, easting_}, {&kY, northing_}, {&kScale, scaleFactor_}})
                          .onText(kNote, [this](const QString& note) {
@@ -116,6 +117,7 @@ FieldBinding GridConversionWindow::inverseBinding() const {
             point << field;
     return std::move(
         FieldBinding(selector_)
+            .recomputedBy(toGeographicButton_)
             .reads({{&kX, easting_}, {&kY, northing_}})
             .writes({{&kLat, latitude_}, {&kLon, longitude_}, {&kScale, scaleFactor_}})
             .onText(kNote, [this, point](const QString& note) { markResults(point, note); }));

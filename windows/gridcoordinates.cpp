@@ -1,5 +1,6 @@
 #include "windows/gridcoordinates.h"
 
+#include "windows/calculatorwindow.h"
 #include "windows/commandrun.h"
 #include "windows/fieldtext.h"
 
@@ -52,6 +53,7 @@ QMenu* GridCoordinates::menu(QLineEdit* field) {
     QAction* grid =
         menu->addAction(QStringLiteral("Copy grid coordinates"), this, [this] { copy(); });
     grid->setObjectName(QStringLiteral("CopyGridCoordinates"));
+    CalculatorWindow::addCopyResults(menu, field);
     return menu;
 }
 

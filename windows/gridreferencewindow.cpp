@@ -271,6 +271,8 @@ GridReferenceWindow::GridReferenceWindow()
 void GridReferenceWindow::toGrid() {
     runCommand(this, kUtmUps,
                FieldBinding(selector_)
+                   .recomputedBy(toGridButton_)
+                   .writingPlainSeconds()
                    .focusingFailures()
                    .reads({{&kLat, latitude_},
                            {&kLon, longitude_},
@@ -289,6 +291,8 @@ void GridReferenceWindow::toGrid() {
 void GridReferenceWindow::toGeographic() {
     runCommand(this, kUtmUpsInverse,
                FieldBinding(selector_)
+                   .recomputedBy(toGeographicButton_)
+                   .writingPlainSeconds()
                    .focusingFailures()
                    .reads({{&kGridZone, zone_},
                            {&kHemisphere, hemisphere_},
@@ -308,6 +312,8 @@ void GridReferenceWindow::toGeographic() {
 void GridReferenceWindow::fromMgrs() {
     runCommand(this, kMgrsInverse,
                FieldBinding(selector_)
+                   .recomputedBy(fromMgrsButton_)
+                   .writingPlainSeconds()
                    .focusingFailures()
                    .reads({{&kMgrs, mgrs_}})
                    .writes({{&kLat, latitude_},
@@ -382,6 +388,7 @@ void GridReferenceWindow::showMenu(QLineEdit* field, const QPoint& at) {
     QAction* copy =
         menu->addAction(QStringLiteral("Copy grid position"), this, [this] { copyGridPosition(); });
     copy->setObjectName(QStringLiteral("CopyGridPosition"));
+    addCopyResults(menu, field);
     menu->popup(field->mapToGlobal(at));
 }
 

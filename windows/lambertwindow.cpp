@@ -153,6 +153,8 @@ LambertWindow::LambertWindow()
     connect(toGridButton_, &QPushButton::clicked, this, &LambertWindow::toGrid);
     connect(toGeographicButton_, &QPushButton::clicked, this, &LambertWindow::toGeographic);
     connect(resetButton_, &QPushButton::clicked, this, &LambertWindow::reset);
+    // The initial X and Y are the forward command's on WGS 84.
+    recordResults(toGridBinding(), QStringLiteral("WGS 84"));
     (*latitude_)[0]->setFocus();
 }
 
@@ -164,12 +166,17 @@ FieldBinding LambertWindow::coneBinding() const {
                                                     {&kParallel2, standardParallel2_}}));
 }
 
-void LambertWindow::toGrid() {
+FieldBinding LambertWindow::toGridBinding() const {
     using namespace commands;
-    runCommand(this, kLambert,
-               coneBinding()
-                   .reads({{&kLat, latitude_}, {&kLon, longitude_}})
-                   .writes({{&kX, easting_}, {&kY, northing_}}));
+    FieldBinding binding = coneBinding();
+    binding.recomputedBy(toGridButton_)
+        .reads({{&kLat, latitude_}, {&kLon, longitude_}})
+        .writes({{&kX, easting_}, {&kY, northing_}});
+    return binding;
+}
+
+void LambertWindow::toGrid() {
+    runCommand(this, commands::kLambert, toGridBinding());
 }
 
 void LambertWindow::toGeographic() {
@@ -183,7 +190,8 @@ void LambertWindow::toGeographic() {
     };
     using namespace commands;
     FieldBinding binding = coneBinding();
-    binding.reads({{&kX, easting_}, {&kY, northing_}})
+    binding.recomputedBy(toGeographicButton_)
+        .reads({{&kX, easting_}, {&kY, northing_}})
         .writes({{&kLatWholeSeconds, latitude_}, {&kLonWholeSeconds, longitude_}})
         .onShown(kLatWholeSeconds, unrounded(0))
         .onShown(kLonWholeSeconds, unrounded(1));

@@ -31,6 +31,8 @@ public:
 private:
     // The fields of the cone, read by both commands.
     FieldBinding coneBinding() const;
+    // The forward command's fields: the point to X and Y.
+    FieldBinding toGridBinding() const;
     // The seconds fields' tooltips, with the unrounded seconds of the last inverse, if any.
     void describeSeconds(const QString& latitudeSeconds, const QString& longitudeSeconds);
 

@@ -38,6 +38,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,6 +46,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -184,10 +186,11 @@ PointListWindow::PointListWindow() {
     settings->addWidget(columnsBox_, 1, 0, 1, 2);
     settings->setColumnStretch(1, 1);
 
-    convert_ = button("ConvertButton", tr("Convert"));
+    // Reached from the keyboard: Alt+C and Alt+S, and Tab, which leaves the table.
+    convert_ = button("ConvertButton", tr("&Convert"));
     convert_->setDefault(true);
     cancel_ = button("CancelButton", tr("Cancel"));
-    save_ = button("SaveButton", tr("Save…"));
+    save_ = button("SaveButton", tr("&Save…"));
     progressTimer_ = new QTimer(this);
     progressTimer_->setSingleShot(true);
     progressTimer_->setInterval(100);
@@ -230,6 +233,7 @@ PointListWindow::PointListWindow() {
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->horizontalHeader()->setResizeContentsPrecision(200);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    table_->setTabKeyNavigation(false);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusLine"));
@@ -285,7 +289,12 @@ PointListWindow::PointListWindow() {
 
     restoreChoices();
     commandChanged();
-    resize(760, 460);
+    // At first at least fifteen rows of the table in view, and part of a sixteenth (the launcher
+    // fits the window to its screen).
+    const int rows = 31 * table_->verticalHeader()->defaultSectionSize() / 2 +
+                     table_->horizontalHeader()->sizeHint().height() +
+                     table_->horizontalScrollBar()->sizeHint().height() + 2 * table_->frameWidth();
+    resize(760, std::max(460, layout->sizeHint().height() - table_->sizeHint().height() + rows));
     open_->setFocus();
 }
 
@@ -996,7 +1005,10 @@ void PointListWindow::goToFailedRow(bool forward) {
     const int row = model_->rowOfLine(line);
     if (row < 0)
         return;
-    table_->selectRow(row);
+    // That row alone, whatever modifier is held (selectRow would extend the selection with
+    // Shift+F8's Shift).
+    table_->selectionModel()->setCurrentIndex(
+        model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
 }
 

@@ -2,9 +2,12 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QWidget>
 
 namespace terravue {
@@ -25,7 +28,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_ && event->type() == QEvent::Move && window_->isVisible())
-            remember(windowKey(window_, "position"), window_->pos());
+            remember(positionKey(window_), window_->geometry().topLeft());
         return false;
     }
 
@@ -33,7 +36,29 @@ private:
     QWidget* window_;
 };
 
+// What the window system adds around a window's client area: what it added when the window was
+// last shown, or else a title bar of the style's height and a thin border.
+QMargins frameAround(const QWidget* window) {
+    const QRect frame = window->frameGeometry(), client = window->geometry();
+    if (frame != client)
+        return {client.left() - frame.left(), client.top() - frame.top(),
+                frame.right() - client.right(), frame.bottom() - client.bottom()};
+    const int border = 4;
+    return {border,
+            window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border,
+            border, border};
+}
+
 } // namespace
+
+QString positionKey(const QWidget* window) {
+    const QString key = windowKey(window, "position");
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (key.isEmpty() || screen == nullptr)
+        return key;
+    const QSize desktop = screen->virtualGeometry().size();
+    return key + QStringLiteral("-%1x%2").arg(desktop.width()).arg(desktop.height());
+}
 
 QVariant remembered(const QString& key, const QVariant& fallback) {
     if (key.isEmpty())
@@ -60,14 +85,20 @@ void rememberPosition(QWidget* window) {
 }
 
 bool restorePosition(QWidget* window) {
-    const QVariant position = remembered(windowKey(window, "position"));
+    const QVariant position = remembered(positionKey(window));
     if (!position.isValid())
         return false;
-    const QPoint at = position.toPoint();
-    // Only onto a screen there is now: the title bar must be reachable.
+    // At the size it opens at, frame and all, wholly on a screen there is now.
+    window->ensurePolished();
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    const QRect client(position.toPoint(), window->size());
+    const QRect frame = client.marginsAdded(frameAround(window));
     for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().contains(at + QPoint(20, 10))) {
-            window->move(at);
+        if (screen->availableGeometry().contains(frame)) {
+            // The client area where it was: the window system puts its frame around it, so the
+            // window comes back where it was left, not a title bar higher each time.
+            window->setGeometry(client);
             return true;
         }
     return false;

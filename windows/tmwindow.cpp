@@ -52,6 +52,10 @@ TmWindow::TmWindow()
     connect(toGridButton_, &QPushButton::clicked, this, &TmWindow::toGrid);
     connect(toGeographicButton_, &QPushButton::clicked, this, &TmWindow::toGeographic);
     connect(resetButton_, &QPushButton::clicked, this, &TmWindow::reset);
+    // The initial X, Y and K are the forward command's on WGS 84.
+    FieldBinding start = forwardBinding();
+    bindOrigin(start);
+    recordResults(start, QStringLiteral("WGS 84"));
 }
 
 void TmWindow::bindOrigin(FieldBinding& binding) const {

@@ -83,8 +83,15 @@ UtmWindow::UtmWindow()
     for (const DmsTriple* angle : {latitude_, longitude_})
         for (QLineEdit* field : angle->fields())
             field->installEventFilter(this);
-    // The initial texts are a consistent result: Lan 0 is the tracked meridian of Lan.
+    // Which of the longitude and Lan 0 was edited last.
+    for (QLineEdit* field : longitude_->fields())
+        connect(field, &QLineEdit::textChanged, this, [this] { longitudeEdit_ = ++edits_; });
+    connect(centralMeridian_, &QLineEdit::textEdited, this,
+            [this] { centralMeridianEdit_ = ++edits_; });
+    // The initial texts are a consistent result: Lan 0 is the tracked meridian of Lan, and X, Y,
+    // K and the zones the forward command's on WGS 84.
     trackedLongitude_ = longitudeTexts();
+    recordResults(toGridBinding(), QStringLiteral("WGS 84"));
 }
 
 QStringList UtmWindow::longitudeTexts() const {
@@ -110,13 +117,20 @@ bool UtmWindow::eventFilter(QObject* watched, QEvent* event) {
 void UtmWindow::toGrid() {
     using namespace commands;
     // A longitude typed since the zone was last tracked (Enter, or a click, without leaving its
-    // field) is converted in its own zone; a Lan 0 typed after the tracking holds.
-    if (longitudeTexts() != trackedLongitude_ && !trackZone())
+    // field) is converted in its own zone; a Lan 0 typed after the tracking, or after the
+    // longitude, holds: the most recent edit wins.
+    if (longitudeTexts() != trackedLongitude_ && longitudeEdit_ > centralMeridianEdit_ &&
+        !trackZone())
         return;
+    runCommand(this, kUtm, toGridBinding());
+}
+
+FieldBinding UtmWindow::toGridBinding() const {
+    using namespace commands;
     FieldBinding binding = forwardBinding();
     binding.reads({{&kCentralMeridian, centralMeridian_}})
         .writes({{&kZone, QList<QLineEdit*>{centralMeridianZone_, zone_}}});
-    runCommand(this, kUtm, binding);
+    return binding;
 }
 
 void UtmWindow::toGeographic() {
@@ -124,7 +138,10 @@ void UtmWindow::toGeographic() {
     FieldBinding binding = inverseBinding();
     binding.reads({{&kZone, zone_}})
         .writes({{&kZone, centralMeridianZone_}, {&kCentralMeridian, centralMeridian_}});
-    runCommand(this, kUtmInverse, binding);
+    // The point found gives X and Y back about its Lan 0: the forward command's results too, so
+    // that a Lan 0 changed next to them (the zone tracking) marks them.
+    if (runCommand(this, kUtmInverse, binding))
+        recordResults(toGridBinding(), QString());
 }
 
 void UtmWindow::reset() {

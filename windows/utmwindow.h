@@ -33,6 +33,8 @@ private:
     // The zone of the longitude on display (by the four bands of Iran where it lies in one),
     // shown in both zone fields, and its central meridian in Lan 0. False after an error box.
     bool trackZone();
+    // The forward command's fields: the point and Lan 0 to X, Y, K and both zones.
+    FieldBinding toGridBinding() const;
     // The longitude's texts as the zone tracking last read them.
     QStringList longitudeTexts() const;
 
@@ -41,6 +43,8 @@ private:
     QLineEdit* centralMeridianZone_; // the zone of Lan 0: a result
     QPushButton* resetButton_;
     QStringList trackedLongitude_;
+    // When the longitude last changed and Lan 0 was last typed, in the order of edits.
+    unsigned long edits_ = 0, longitudeEdit_ = 0, centralMeridianEdit_ = 0;
 };
 
 } // namespace terravue

@@ -6,8 +6,64 @@
 namespace terravue {
 namespace {
 
+// What a field looked like before it was marked, and its two notes.
 constexpr const char* kOwnTip = "terravueOwnToolTip";
-constexpr const char* kMarked = "terravueMarked";
+constexpr const char* kOwnStyle = "terravueOwnStyle";
+constexpr const char* kKept = "terravueOwnKept";
+constexpr const char* kOwnPalette = "terravueOwnPalette";
+constexpr const char* kWarning = "terravueWarningNote";
+constexpr const char* kOutOfDate = "terravueOutOfDateNote";
+
+// Draws a field with the marks its notes ask for: the warning colour behind its text, the text
+// dimmed; its tooltip the notes, out of date first, then its own. Without a note it is as it was.
+void restyle(QLineEdit* field) {
+    const QString warning = field->property(kWarning).toString();
+    const QString outOfDate = field->property(kOutOfDate).toString();
+    const bool kept = field->property(kKept).toBool();
+    if (warning.isEmpty() && outOfDate.isEmpty()) {
+        if (!kept)
+            return;
+        field->setProperty(kKept, false);
+        field->setAutoFillBackground(false);
+        field->setStyleSheet(field->property(kOwnStyle).toString());
+        // A style sheet taken away leaves the toolkit's palette: the field's own comes back
+        // (a result's window colour).
+        field->setPalette(field->property(kOwnPalette).value<QPalette>());
+        field->setToolTip(field->property(kOwnTip).toString());
+        return;
+    }
+    if (!kept) {
+        field->setProperty(kKept, true);
+        field->setProperty(kOwnTip, field->toolTip());
+        field->setProperty(kOwnStyle, field->styleSheet());
+        field->setProperty(kOwnPalette, field->palette());
+    }
+    // From the field's palette, whatever a style sheet of its own says; the rules come after the
+    // field's own, so they win where both set a colour.
+    // The background stays the field's own (a result's window colour) unless it is warned of.
+    const QPalette own = field->property(kOwnPalette).value<QPalette>();
+    QString rules =
+        QStringLiteral("background: %1; ")
+            .arg(warning.isEmpty() ? own.color(QPalette::Base).name() : warningColour(own).name());
+    if (!outOfDate.isEmpty())
+        rules += QStringLiteral("color: %1; ").arg(outOfDateColour(own).name(QColor::HexArgb));
+    field->setStyleSheet(field->property(kOwnStyle).toString() + QStringLiteral(" QLineEdit { ") +
+                         rules + QStringLiteral("}"));
+    QStringList tip;
+    for (const QString& part : {outOfDate, warning, field->property(kOwnTip).toString()})
+        if (!part.isEmpty())
+            tip << part;
+    field->setToolTip(tip.join(QStringLiteral("\n\n")));
+}
+
+void setNote(const QList<QLineEdit*>& fields, const char* which, const QString& note) {
+    for (QLineEdit* field : fields) {
+        if (field->property(which).toString() == note)
+            continue;
+        field->setProperty(which, note);
+        restyle(field);
+    }
+}
 
 } // namespace
 
@@ -16,29 +72,29 @@ QColor warningColour(const QPalette& palette) {
     return lightness >= 128 ? QColor::fromHsl(40, 230, 200) : QColor::fromHsl(40, 160, 70);
 }
 
+QColor outOfDateColour(const QPalette& palette) {
+    return palette.color(QPalette::Active, QPalette::PlaceholderText);
+}
+
 void markFields(const QList<QLineEdit*>& fields, const QString& note) {
-    for (QLineEdit* field : fields) {
-        const bool marked = field->property(kMarked).toBool();
-        if (note.isEmpty()) {
-            if (!marked)
-                continue;
-            field->setProperty(kMarked, false);
-            field->setAutoFillBackground(false);
-            field->setStyleSheet(field->property("terravueOwnStyle").toString());
-            field->setToolTip(field->property(kOwnTip).toString());
-            continue;
-        }
-        if (!marked) {
-            field->setProperty(kMarked, true);
-            field->setProperty(kOwnTip, field->toolTip());
-            field->setProperty("terravueOwnStyle", field->styleSheet());
-        }
-        // The base of the field's palette, whatever a style sheet of its own says.
-        const QColor colour = warningColour(field->palette());
-        field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(colour.name()));
-        const QString own = field->property(kOwnTip).toString();
-        field->setToolTip(own.isEmpty() ? note : note + QStringLiteral("\n\n") + own);
+    setNote(fields, kWarning, note);
+}
+
+void markOutOfDate(const QList<QLineEdit*>& fields, const QString& note) {
+    setNote(fields, kOutOfDate, note);
+}
+
+void setOwnToolTip(QLineEdit* field, const QString& toolTip) {
+    if (!field->property(kKept).toBool()) {
+        field->setToolTip(toolTip);
+        return;
     }
+    field->setProperty(kOwnTip, toolTip);
+    restyle(field);
+}
+
+QString outOfDateNote(const QLineEdit* field) {
+    return field->property(kOutOfDate).toString();
 }
 
 } // namespace terravue

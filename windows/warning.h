@@ -1,6 +1,8 @@
 // The colour the windows mark a surprising reading or result with: an amber from the current
 // palette, light on a light base and dark on a dark one, so the text keeps its contrast in either
-// theme; and the mark itself on fields.
+// theme; and the marks on fields: that warning colour, and a result drawn dimmed when it no longer
+// belongs to the inputs on display. A field may carry both; its tooltip then says both, the
+// result's state first.
 #pragma once
 
 #include <QColor>
@@ -13,9 +15,21 @@ class QPalette;
 namespace terravue {
 
 QColor warningColour(const QPalette& palette);
+// The colour an out-of-date result is written in: the palette's placeholder text, the dimmed
+// text of its own theme, light or dark.
+QColor outOfDateColour(const QPalette& palette);
 
 // Marks fields with the warning colour and a tooltip that begins with `note`, or, with an empty
 // note, takes the mark away: the fields' own colours and tooltips come back.
 void markFields(const QList<QLineEdit*>& fields, const QString& note);
+
+// Marks results as out of date: their text dimmed and their tooltip beginning with `note`
+// ("Out of date: ..."); an empty note takes the mark away. Independent of markFields's mark.
+void markOutOfDate(const QList<QLineEdit*>& fields, const QString& note);
+// Sets the tooltip a field has of its own, under the notes of its marks if it carries any.
+void setOwnToolTip(QLineEdit* field, const QString& toolTip);
+
+// The out-of-date note of a field, empty when it has none.
+QString outOfDateNote(const QLineEdit* field);
 
 } // namespace terravue

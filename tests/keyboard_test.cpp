@@ -1,0 +1,209 @@
+// What the keyboard reaches: every result of a calculator window copied as labelled lines
+// (Ctrl+Shift+C, "Copy results" in its menus); in the Point List, Convert and Save by their
+// mnemonics and by Tab, which leaves the table, and Shift+F8 going to the previous failed row
+// alone, not stretching the selection there.
+#include "widgettest.h"
+#include "windows/azimuthwindow.h"
+#include "windows/datumwindow.h"
+#include "windows/dmstriple.h"
+#include "windows/fieldmenu.h"
+#include "windows/geodesicwindow.h"
+#include "windows/gridreferencewindow.h"
+#include "windows/lambertwindow.h"
+#include "windows/pointlistmodel.h"
+#include "windows/pointlistwindow.h"
+#include "windows/tmwindow.h"
+#include "windows/utmwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace terravue;
+using namespace terravue::test;
+
+namespace {
+
+std::unique_ptr<QWidget> make(const QString& name) {
+    if (name == QLatin1String("UTM"))
+        return std::make_unique<UtmWindow>();
+    if (name == QLatin1String("TM"))
+        return std::make_unique<TmWindow>();
+    if (name == QLatin1String("Lambert"))
+        return std::make_unique<LambertWindow>();
+    if (name == QLatin1String("Azimuth"))
+        return std::make_unique<AzimuthWindow>();
+    if (name == QLatin1String("Geodesic Line"))
+        return std::make_unique<GeodesicWindow>();
+    if (name == QLatin1String("UTM / UPS / MGRS"))
+        return std::make_unique<GridReferenceWindow>();
+    return std::make_unique<DatumWindow>();
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { forgetSettings(); }
+    void copyResultsGivesLabelledLines_data();
+    void copyResultsGivesLabelledLines();
+    void copyResultsInTheMenus();
+    void pointListButtonsFromTheKeyboard();
+    void previousFailedRowAloneWithShiftHeld();
+};
+
+void KeyboardTest::copyResultsGivesLabelledLines_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button"); // run first; none: the start results
+    QTest::addColumn<QStringList>("lines");
+    const QStringList utm{"X: 534412.851982185", "Y: 3948184.64318727",
+                          "K (scale): 0.999614592693803", "Zone: 39", "Zone of Lan 0: 39"};
+    QTest::newRow("UTM") << "UTM"
+                         << "BitBtn4" << utm;
+    QTest::newRow("UTM at start") << "UTM" << QString() << utm;
+    QTest::newRow("Lambert inverse")
+        << "Lambert"
+        << "BitBtn2" << QStringList{"Phi: 35\u00b040'37\"N", "Lan: 51\u00b022'49\"E"};
+    QTest::newRow("Azimuth") << "Azimuth" << QString()
+                             << QStringList{"first azimuth Aij: 222\u00b052'49.2432290736178\"",
+                                            "second azimuth Aij: 218\u00b049'11.0328218714903\""};
+    QTest::newRow("Geodesic Line")
+        << "Geodesic Line"
+        << "InverseButton"
+        << QStringList{"azimuth at 1 towards 2: ", "distance in metres: ", "azimuth at 2 onwards: ",
+                       "back azimuth from 2 to 1: "};
+    QTest::newRow("UTM / UPS / MGRS") << "UTM / UPS / MGRS"
+                                      << "ToGridButton"
+                                      << QStringList{"zone: 23",
+                                                     "hemisphere: S",
+                                                     "easting in metres: 687406.933246127",
+                                                     "northing in metres: 7465617.97654555",
+                                                     "meridian convergence in degrees: ",
+                                                     "point scale factor: ",
+                                                     "MGRS reference: 23KPQ8740665617"};
+    QTest::newRow("Datum Transformation")
+        << "Datum Transformation"
+        << "TransformButton"
+        << QStringList{"result latitude: 53\u00b048'", "result longitude: 2\u00b07'",
+                       "result ellipsoidal height in metres: not transformed",
+                       "operation used: Inverse of ED50 to WGS 84 (2) (EPSG:1134), accuracy 6 m"};
+}
+
+// Each line begins as listed (a number, angle or text in full where the list gives it whole), in
+// that order, and nothing else is copied.
+void KeyboardTest::copyResultsGivesLabelledLines() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QStringList, lines);
+    const auto w = make(window);
+    showActive(w.get());
+    if (!button.isEmpty())
+        QCOMPARE(boxesDuring([&] { click(w.get(), qPrintable(button)); }), QStringList());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(w.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QCOMPARE(copied.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].endsWith(QLatin1String(": ")))
+            QVERIFY2(copied[i].startsWith(lines[i]) && copied[i].size() > lines[i].size(),
+                     qPrintable(copied[i]));
+        else if (lines[i].endsWith(QLatin1Char('\'')))
+            QVERIFY2(copied[i].startsWith(lines[i]), qPrintable(copied[i]));
+        else
+            QCOMPARE(copied[i], lines[i]);
+    }
+}
+
+// In the context menu of every field, and of the window itself; an out-of-date result says so.
+void KeyboardTest::copyResultsInTheMenus() {
+    UtmWindow w;
+    showActive(&w);
+    for (const char* name : {"Ed1", "Ed7", "Edit1", "Edit2", "Edit4"}) {
+        std::unique_ptr<QMenu> menu;
+        QLineEdit* field = child(&w, name);
+        if (DmsTriple::of(field) != nullptr || QLatin1String(name) == QLatin1String("Ed7"))
+            menu.reset(fieldMenu(field));
+        else {
+            // The toolkit's own menu, as a right click opens it.
+            QSignalSpy requested(field, &QWidget::customContextMenuRequested);
+            QCOMPARE(field->contextMenuPolicy(), Qt::CustomContextMenu);
+            emit field->customContextMenuRequested(QPoint(2, 2));
+            QMenu* shown = nullptr;
+            QTRY_VERIFY((shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            menu.reset(shown);
+            menu->setAttribute(Qt::WA_DeleteOnClose, false);
+            menu->hide();
+        }
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << action->text();
+        QVERIFY2(texts.contains(QStringLiteral("Copy results")), name);
+    }
+    QVERIFY(w.actions().contains(w.findChild<QAction*>(QStringLiteral("CopyResults"))));
+    QCOMPARE(w.contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    child<QComboBox>(&w, "ComboBox1")->setEditText(QStringLiteral("Krasovsky"));
+    w.findChild<QAction*>(QStringLiteral("CopyResults"))->trigger();
+    QVERIFY2(QGuiApplication::clipboard()->text().startsWith(
+                 QStringLiteral("X: 534412.851982185  (out of date)\n")),
+             qPrintable(QGuiApplication::clipboard()->text()));
+}
+
+// Convert and Save by Alt and their letters; Tab from the table goes on to the next control.
+void KeyboardTest::pointListButtonsFromTheKeyboard() {
+    PointListWindow form;
+    form.openText("lat,lon\n35,51\n36,52\n");
+    showActive(&form);
+    auto* convert = child<QPushButton>(&form, "ConvertButton");
+    auto* save = child<QPushButton>(&form, "SaveButton");
+    QCOMPARE(convert->text(), QStringLiteral("&Convert"));
+    QCOMPARE(save->text(), QStringLiteral("&Save\u2026"));
+    QSignalSpy converted(&form, &PointListWindow::runEnded);
+    QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(converted.size(), 1);
+    QCOMPARE(form.model()->converted(), std::size_t{2});
+
+    auto* table = child<QTableView>(&form, "PointTable");
+    table->setFocus();
+    QVERIFY(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Tab);
+    QVERIFY2(!table->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+    for (QPushButton* button : {convert, save})
+        QVERIFY(button->focusPolicy() & Qt::TabFocus);
+}
+
+// Shift+F8 with a row selected and Shift held: the previous failed row alone is selected.
+void KeyboardTest::previousFailedRowAloneWithShiftHeld() {
+    PointListWindow form;
+    form.openText("lat,lon\nx,51\n36,52\n37,52\n38,y\n39,52\n");
+    showActive(&form);
+    QSignalSpy converted(&form, &PointListWindow::runEnded);
+    child<QPushButton>(&form, "ConvertButton")->click();
+    QTRY_COMPARE(converted.size(), 1);
+    auto* table = child<QTableView>(&form, "PointTable");
+    table->setFocus();
+    table->selectRow(4); // line 6
+    // Shift held down, as the user holds it for Shift+F8.
+    QTest::keyPress(table, Qt::Key_Shift, Qt::ShiftModifier);
+    QVERIFY(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    form.findChild<QAction*>(QStringLiteral("PreviousFailed"))->trigger();
+    QTest::keyRelease(table, Qt::Key_Shift, Qt::NoModifier);
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(form.model()->headerData(rows.front().row(), Qt::Vertical, Qt::DisplayRole).toInt(),
+             5);
+    QCOMPARE(table->currentIndex().row(), rows.front().row());
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"
