@@ -5,6 +5,9 @@
 #include "cli/exitstatus.h"
 #include "cli/options.h"
 #include "cli/progress.h"
+#include "gis/featurelist.h"
+#include "gis/featurewriter.h"
+#include "gis/formats.h"
 #include "pointlist/chunks.h"
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
@@ -30,6 +33,28 @@ constexpr const char* kProgram = "terravue-convert";
 constexpr std::size_t kChunkLines = 4096;
 constexpr std::size_t kChunkBytes = 1 << 20;
 
+// A GIS input, read through GDAL as a list; none for a text list. The datum command takes the
+// file's system as its source unless --from gives one.
+std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options) {
+    std::unique_ptr<gis::FeatureList> list;
+    try {
+        if (gis::MayBeVector(options.input))
+            list = gis::FeatureList::Open(options.input, options.layer);
+    } catch (const std::runtime_error& e) {
+        cli::UsageError(e.what());
+    }
+    if (!list) {
+        if (!options.layer.empty())
+            cli::UsageError("--layer: '" + options.input + "' is not a GIS file");
+        return list;
+    }
+    pointlist::Parameters& p = options.parameters;
+    if (p.command == &commands::kDatum && !p.given(commands::kSourceSystem) &&
+        !list->system().empty())
+        p.setText(commands::kSourceSystem, list->system());
+    return list;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -37,8 +62,9 @@ int main(int argc, char** argv) {
     // next ones instead of giving it back and faulting fresh pages in again.
     ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
-    const cli::Options options = cli::ParseOptions(argc, argv);
+    cli::Options options = cli::ParseOptions(argc, argv);
     const commands::Command& command = *options.parameters.command;
+    std::unique_ptr<gis::FeatureList> gisInput = OpenGisInput(options);
 
     std::unique_ptr<RowConverter> converter;
     try {
@@ -47,8 +73,8 @@ int main(int argc, char** argv) {
         cli::UsageError(cli::Describe(e, command));
     }
 
-    std::FILE* input = stdin;
-    if (!options.input.empty() && options.input != "-") {
+    std::FILE* input = gisInput ? gisInput->file() : stdin;
+    if (!gisInput && !options.input.empty() && options.input != "-") {
         input = std::fopen(options.input.c_str(), "rb");
         if (!input)
             cli::UsageError("cannot read '" + options.input + "': " + std::strerror(errno));
@@ -61,12 +87,23 @@ int main(int argc, char** argv) {
 
     ChunkReader reader(input);
     std::unique_ptr<OutputFile> output;
+    // A GIS output (by its extension or --format) is written through GDAL instead.
+    std::unique_ptr<gis::FeatureWriter> gisOutput;
     try {
-        output = std::make_unique<OutputFile>(options.output);
+        if (const auto driver = gis::OutputDriver(options.output, options.format))
+            gisOutput = std::make_unique<gis::FeatureWriter>(options.output, *driver, *converter);
+        else
+            output = std::make_unique<OutputFile>(options.output);
     } catch (const std::runtime_error& e) {
         cli::UsageError(e.what());
     }
-    output->removeOnSignals();
+    if (gisOutput)
+        gisOutput->removeOnSignals();
+    else
+        output->removeOnSignals();
+    // A GIS output gets no text: standard output stands in for the text file, untouched.
+    if (!output)
+        output = std::make_unique<OutputFile>("-");
     std::vector<char> outBuffer(1 << 20);
     std::setvbuf(output->file(), outBuffer.data(), _IOFBF, outBuffer.size());
     const auto write = [&](std::string_view s) {
@@ -86,15 +123,22 @@ int main(int argc, char** argv) {
                                          options.columns);
         } catch (const ColumnError& e) {
             output->abandon();
+            if (gisOutput)
+                gisOutput->abandon();
             cli::UsageError(cli::Describe(e, command));
         }
     }
     if (reader.failed()) {
         output->abandon();
-        cli::UsageError("cannot read '" + options.input + "'");
+        if (gisOutput)
+            gisOutput->abandon();
+        cli::UsageError("cannot read '" + options.input + "'" +
+                        (gisInput ? ": " + gisInput->error() : std::string()));
     }
-    if (reader.hadByteOrderMark())
+    if (reader.hadByteOrderMark() && !gisOutput)
         write("\xef\xbb\xbf");
+    if (gisOutput)
+        gisOutput->setLayout(layout, reader.header());
 
     // Workers convert chunks as they come; the main thread writes them in order.
     ChunkWorkers workers(*converter, layout, kProgram);
@@ -103,6 +147,11 @@ int main(int argc, char** argv) {
     const auto writeChunk = [&](std::unique_ptr<Chunk> chunk) -> bool {
         if (!chunk->failures.empty()) {
             anyFailed = true;
+            if (options.strict && gisOutput) {
+                std::fputs(chunk->messages.substr(0, chunk->messages.find('\n') + 1).c_str(),
+                           stderr);
+                return false;
+            }
             if (options.strict) {
                 const std::size_t firstFailure = chunk->failures.front();
                 const std::size_t upTo = firstFailure == 0 ? 0 : chunk->outEnds[firstFailure - 1];
@@ -113,7 +162,15 @@ int main(int argc, char** argv) {
             }
             std::fputs(chunk->messages.c_str(), stderr);
         }
-        write(chunk->out);
+        if (gisOutput) {
+            try {
+                gisOutput->write(*chunk);
+            } catch (const std::runtime_error& e) {
+                cli::UsageError(e.what());
+            }
+        } else {
+            write(chunk->out);
+        }
         progress.update(reader.consumed());
         return true;
     };
@@ -131,21 +188,38 @@ int main(int argc, char** argv) {
 
     if (reader.failed()) {
         output->abandon();
+        if (gisOutput)
+            gisOutput->abandon();
         cli::UsageError("cannot read '" +
                         (options.input.empty() ? std::string("standard input") : options.input) +
-                        "'");
+                        "'" + (gisInput ? ": " + gisInput->error() : std::string()));
     }
     try {
         if (!ok) {
             // --strict: the run stopped at a bad row; a file it would have replaced stays as it
             // was.
-            if (options.output.empty() || options.output == "-")
+            if (options.output.empty() || options.output == "-") {
                 output->commit();
-            else
+                if (gisOutput)
+                    gisOutput->commit();
+            } else {
                 output->abandon();
+                if (gisOutput)
+                    gisOutput->abandon();
+            }
             return cli::kSomeRowFailed;
         }
         output->commit();
+        if (gisOutput) {
+            gisOutput->commit();
+            for (const std::string& warning : gisOutput->warnings())
+                std::fprintf(stderr, "%s: %s\n", kProgram, warning.c_str());
+            if (gisOutput->leftOut() > 0)
+                std::fprintf(stderr, "%s: %zu failed row%s left out of '%s': the format keeps no "
+                                     "feature without a point\n",
+                             kProgram, gisOutput->leftOut(),
+                             gisOutput->leftOut() == 1 ? "" : "s", options.output.c_str());
+        }
     } catch (const std::runtime_error& e) {
         cli::UsageError(e.what());
     }
