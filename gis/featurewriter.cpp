@@ -180,15 +180,27 @@ void FeatureWriter::State::makeSystem() {
     } else {
         std::string name = "Other Ellipsoid (a " + geodesy::FormatDouble(p.ellipsoid.a, ".") +
                            " m, 1/f " + geodesy::FormatDouble(1 / p.ellipsoid.f, ".") + ")";
-        for (const geodesy::CatalogueEntry& e : geodesy::kFixedEllipsoids)
+        int entry = 0; // 1-based in the catalogue, 0 for another ellipsoid
+        for (std::size_t k = 0; k < geodesy::kFixedEllipsoids.size(); ++k) {
+            const geodesy::CatalogueEntry& e = geodesy::kFixedEllipsoids[k];
             if (e.ellipsoid.a == p.ellipsoid.a && e.ellipsoid.f == p.ellipsoid.f) {
                 name = Simplified(e.name);
+                entry = static_cast<int>(k) + 1;
                 break;
             }
+        }
         const std::string datum = "Unknown based on " + name + " ellipsoid";
         made = gdal.OSRSetGeogCS(system, name.c_str(), datum.c_str(), name.c_str(), p.ellipsoid.a,
                                  1 / p.ellipsoid.f, "Greenwich", 0, SRS_UA_DEGREE,
                                  std::stod(SRS_UA_DEGREE_CONV));
+        // GDAL takes a system without an identifier whose name says "WGS" and "84" for EPSG:4326
+        // (and "WGS 72" for EPSG:4322), whatever its ellipsoid, and a GeoPackage would then be
+        // given the real one. The catalogue's WGS 84 (1/f = 298.26) is not: such a system gets an
+        // identifier of the program's own, its entry in the catalogue.
+        OGRSpatialReferenceH identified = gdal.OSRClone(system);
+        if (made == OGRERR_NONE && gdal.OSRAutoIdentifyEPSG(identified) == OGRERR_NONE)
+            made = gdal.OSRSetAuthority(system, "GEOGCS", "TERRAVUE", entry);
+        gdal.OSRDestroySpatialReference(identified);
     }
     if (made != OGRERR_NONE)
         failWithGdal();

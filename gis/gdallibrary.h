@@ -83,6 +83,7 @@ namespace gis {
     X(OSRGetAuthorityName)                                                                         \
     X(OSRIsProjected)                                                                              \
     X(OSRNewSpatialReference)                                                                      \
+    X(OSRSetAuthority)                                                                             \
     X(OSRSetAxisMappingStrategy)                                                                   \
     X(OSRSetFromUserInput)                                                                         \
     X(OSRSetGeogCS)                                                                                \
