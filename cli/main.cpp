@@ -215,10 +215,11 @@ int main(int argc, char** argv) {
             for (const std::string& warning : gisOutput->warnings())
                 std::fprintf(stderr, "%s: %s\n", kProgram, warning.c_str());
             if (gisOutput->leftOut() > 0)
-                std::fprintf(stderr, "%s: %zu failed row%s left out of '%s': the format keeps no "
-                                     "feature without a point\n",
-                             kProgram, gisOutput->leftOut(),
-                             gisOutput->leftOut() == 1 ? "" : "s", options.output.c_str());
+                std::fprintf(stderr,
+                             "%s: %zu failed row%s left out of '%s': the format keeps no "
+                             "feature without a point\n",
+                             kProgram, gisOutput->leftOut(), gisOutput->leftOut() == 1 ? "" : "s",
+                             options.output.c_str());
         }
     } catch (const std::runtime_error& e) {
         cli::UsageError(e.what());

@@ -96,8 +96,9 @@ std::vector<PathPoint> GeodesicPath(const Ellipsoid& ellipsoid, double lat1, dou
     std::vector<PathPoint> path;
     OnEllipsoid(ellipsoid, [&](const GeographicLib::Geodesic& geodesic) {
         using GeographicLib::Geodesic;
-        const GeographicLib::GeodesicLine line = geodesic.InverseLine(
-            lat1, lon1, lat2, lon2, Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::DISTANCE_IN);
+        const GeographicLib::GeodesicLine line =
+            geodesic.InverseLine(lat1, lon1, lat2, lon2,
+                                 Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::DISTANCE_IN);
         const double length = line.Distance();
         const double wanted = std::ceil(length / spacing);
         const std::size_t segments = static_cast<std::size_t>(

@@ -62,7 +62,8 @@ bool FeatureList::State::nextLine() {
     // The point: y, x for a geographic system (latitude, longitude), x, y for a projected one.
     std::string a, b;
     OGRGeometryH geometry = gdal.OGR_F_GetGeometryRef(feature);
-    if (geometry != nullptr && gdal.OGR_GT_Flatten(gdal.OGR_G_GetGeometryType(geometry)) == wkbPoint &&
+    if (geometry != nullptr &&
+        gdal.OGR_GT_Flatten(gdal.OGR_G_GetGeometryType(geometry)) == wkbPoint &&
         !gdal.OGR_G_IsEmpty(geometry)) {
         const auto text = [](double v) {
             char buffer[32];

@@ -127,9 +127,9 @@ struct FeatureWriter::State {
     State(const GdalFunctions& g, const pointlist::RowConverter& c) : gdal(g), converter(c) {}
 
     [[noreturn]] void fail(const std::string& reason) {
-        const std::string message =
-            "cannot write '" + (toStandardOutput ? std::string("standard output") : path) +
-            "': " + (reason.empty() ? std::string("GDAL failed") : reason);
+        const std::string message = "cannot write '" +
+                                    (toStandardOutput ? std::string("standard output") : path) +
+                                    "': " + (reason.empty() ? std::string("GDAL failed") : reason);
         close();
         if (folder)
             folder->remove();
@@ -305,7 +305,8 @@ void FeatureWriter::State::planAttributes(std::size_t inputs) {
     attributes.push_back({Attribute::From::Error, 0, Attribute::Type::Text, "error"});
     attributes.push_back({Attribute::From::Note, 0, Attribute::Type::Text, "note"});
     if (kml)
-        attributes.push_back({Attribute::From::Description, 0, Attribute::Type::Text, "description"});
+        attributes.push_back(
+            {Attribute::From::Description, 0, Attribute::Type::Text, "description"});
     // Names told apart: a later one that an earlier one has (any case) gets "_2", "_3", ...
     for (std::size_t k = 0; k < attributes.size(); ++k) {
         const auto taken = [&](const std::string& name) {
@@ -384,7 +385,7 @@ void FeatureWriter::State::make(std::size_t inputs) {
 }
 
 std::optional<double> FeatureWriter::State::coordinate(const Coordinate& c,
-                                                        std::size_t inputs) const {
+                                                       std::size_t inputs) const {
     try {
         switch (c.from) {
         case Coordinate::From::Input: {
@@ -463,8 +464,8 @@ bool FeatureWriter::State::setGeometry(std::size_t inputs) {
 
 void FeatureWriter::State::writeRow(std::string_view line) {
     const std::size_t resultCount = converter.results().size();
-    const bool split = pointlist::splitFields(line, layout.delimiter, fields) &&
-                       fields.size() >= resultCount + 2;
+    const bool split =
+        pointlist::splitFields(line, layout.delimiter, fields) && fields.size() >= resultCount + 2;
     std::size_t inputs = 0;
     std::string_view error = pointlist::kUnclosedQuote;
     if (split) {
@@ -518,11 +519,10 @@ void FeatureWriter::State::writeRow(std::string_view line) {
             gdal.OGR_F_SetFieldString(feature, i, text->c_str());
             continue;
         }
-        const auto value =
-            coordinate({a.from == Attribute::From::Input ? Coordinate::From::Input
-                                                         : Coordinate::From::Result,
-                        a.index, a.type == Attribute::Type::Angle},
-                       inputs);
+        const auto value = coordinate(
+            {a.from == Attribute::From::Input ? Coordinate::From::Input : Coordinate::From::Result,
+             a.index, a.type == Attribute::Type::Angle},
+            inputs);
         if (value)
             gdal.OGR_F_SetFieldDouble(feature, i, *value);
         else

@@ -56,8 +56,7 @@ bool MayBeVector(std::string_view path) {
         return false;
     static constexpr std::array<std::string_view, 5> kText{"csv", "tsv", "txt", "dat", "xyz"};
     const std::string extension = ExtensionOf(path);
-    return !extension.empty() &&
-           std::find(kText.begin(), kText.end(), extension) == kText.end();
+    return !extension.empty() && std::find(kText.begin(), kText.end(), extension) == kText.end();
 }
 
 } // namespace gis

@@ -91,7 +91,8 @@ void TemporaryFolder::moveInto(const std::string& path, bool shapefile) {
         }
         ::close(fd);
     }
-    std::stable_partition(files.begin(), files.end(), [&](const std::string& f) { return f != name; });
+    std::stable_partition(files.begin(), files.end(),
+                          [&](const std::string& f) { return f != name; });
     for (const std::string& file : files)
         if (std::rename((folder_ + "/" + file).c_str(), (besides / file).c_str()) != 0)
             throw SystemError("");
