@@ -122,6 +122,7 @@ struct FeatureWriter::State {
     std::string description;
     const std::string unclosed{pointlist::kUnclosedQuote};
     std::size_t written = 0, leftOut = 0;
+    bool transaction = false; // one is open, for the chunk being written
     std::vector<std::string> warnings;
 
     State(const GdalFunctions& g, const pointlist::RowConverter& c) : gdal(g), converter(c) {}
@@ -154,6 +155,15 @@ struct FeatureWriter::State {
     void planGeometry();
     void planAttributes(std::size_t inputs);
     void make(std::size_t inputs);
+    // Starts a transaction where the format has them, and ends it.
+    void startTransaction() {
+        transaction = gdal.GDALDatasetStartTransaction(dataset, FALSE) == OGRERR_NONE;
+    }
+    void commitTransaction() {
+        if (transaction && gdal.GDALDatasetCommitTransaction(dataset) != OGRERR_NONE)
+            failWithGdal();
+        transaction = false;
+    }
     void writeRow(std::string_view line);
     std::optional<double> coordinate(const Coordinate& c, std::size_t inputs) const;
     bool setGeometry(std::size_t inputs);
@@ -353,7 +363,19 @@ void FeatureWriter::State::make(std::size_t inputs) {
         return list;
     };
     std::vector<char*> dsco = pointers(datasetOptions), lco = pointers(layerOptions);
+    // A GeoPackage: SQLite's journal and syncs guard a database against a crash halfway; this one
+    // is a file of its own beside the path until it is complete, synced and renamed
+    // (TemporaryFolder), so they would only slow the writing. A cache of 128 MB (SQLite's is 2 MB)
+    // keeps the pages of the spatial index in memory as it grows, instead of reading them back
+    // from the file again and again.
+    const char* const kSqlite[][2] = {{"OGR_SQLITE_JOURNAL", "OFF"},
+                                      {"OGR_SQLITE_SYNCHRONOUS", "OFF"},
+                                      {"OGR_SQLITE_CACHE", "128"}};
+    for (const auto& [option, value] : kSqlite)
+        gdal.CPLSetThreadLocalConfigOption(option, value);
     dataset = gdal.GDALCreate(driver, target.c_str(), 0, 0, 0, GDT_Unknown, dsco.data());
+    for (const auto& [option, value] : kSqlite)
+        gdal.CPLSetThreadLocalConfigOption(option, nullptr);
     if (dataset == nullptr)
         failWithGdal();
     const OGRwkbGeometryType type = plan.shape == GeometryPlan::Shape::Point    ? wkbPoint
@@ -476,8 +498,10 @@ void FeatureWriter::State::writeRow(std::string_view line) {
         ++leftOut;
         return;
     }
-    if (dataset == nullptr)
+    if (dataset == nullptr) {
         make(std::max(inputs, header.size()));
+        startTransaction();
+    }
 
     gdal.OGR_F_SetFID(feature, OGRNullFID);
     for (std::size_t k = 0; k < attributes.size(); ++k) {
@@ -579,8 +603,8 @@ void FeatureWriter::setLayout(const pointlist::Layout& layout,
 void FeatureWriter::write(const pointlist::Chunk& chunk) {
     State& s = *state_;
     QuietGdal quiet(s.gdal, &s.warnings);
-    const bool transaction =
-        s.dataset != nullptr && s.gdal.GDALDatasetStartTransaction(s.dataset, FALSE) == OGRERR_NONE;
+    if (s.dataset != nullptr)
+        s.startTransaction(); // else when the first row has made the dataset
     for (std::size_t k = 0; k < chunk.lines(); ++k) {
         if (chunk.firstLine + k == s.layout.headerLine)
             continue;
@@ -591,8 +615,7 @@ void FeatureWriter::write(const pointlist::Chunk& chunk) {
             line.remove_suffix(1);
         s.writeRow(line);
     }
-    if (transaction && s.gdal.GDALDatasetCommitTransaction(s.dataset) != OGRERR_NONE)
-        s.failWithGdal();
+    s.commitTransaction();
 }
 
 void FeatureWriter::commit() {
