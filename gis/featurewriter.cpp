@@ -204,11 +204,14 @@ void FeatureWriter::State::makeSystem() {
                                  1 / p.ellipsoid.f, "Greenwich", 0, SRS_UA_DEGREE,
                                  std::stod(SRS_UA_DEGREE_CONV));
         // GDAL takes a system without an identifier whose name says "WGS" and "84" for EPSG:4326
-        // (and "WGS 72" for EPSG:4322), whatever its ellipsoid, and a GeoPackage would then be
-        // given the real one. The catalogue's WGS 84 (1/f = 298.26) is not: such a system gets an
-        // identifier of the program's own, its entry in the catalogue.
+        // (and "WGS 72" for EPSG:4322), whatever its ellipsoid, and a GeoPackage or FlatGeobuf
+        // file would then be given the real one. The catalogue's WGS 84 (1/f = 298.26) is not:
+        // such a system gets an identifier of the program's own, its entry in the catalogue.
+        // Not in GeoJSON, whose readers know a system by its identifier alone (and take one
+        // without any for WGS 84, as the format has it).
+        const bool geoJson = driverName.starts_with("GeoJSON");
         OGRSpatialReferenceH identified = gdal.OSRClone(system);
-        if (made == OGRERR_NONE && gdal.OSRAutoIdentifyEPSG(identified) == OGRERR_NONE)
+        if (made == OGRERR_NONE && !geoJson && gdal.OSRAutoIdentifyEPSG(identified) == OGRERR_NONE)
             made = gdal.OSRSetAuthority(system, "GEOGCS", "TERRAVUE", entry);
         gdal.OSRDestroySpatialReference(identified);
     }

@@ -234,6 +234,15 @@ TEST_F(GisFiles, TheSystemAttached) {
             EXPECT_EQ(info.find("ID[\"EPSG\",4326]"), std::string::npos) << info;
         }
     }
+    // FlatGeobuf keeps the system as GeoPackage does; GeoJSON names none but WGS 84's.
+    EXPECT_EQ(run("utm uk.csv -o utm.fgb"), 0);
+    info = ogrinfo("utm.fgb", "-so -al");
+    EXPECT_NE(info.find("298.26,"), std::string::npos) << info;
+    EXPECT_EQ(info.find("ID[\"EPSG\",4326]"), std::string::npos) << info;
+    EXPECT_EQ(run("utm uk.csv -o utm.geojson"), 0);
+    EXPECT_EQ(read("utm.geojson").find("\"crs\""), std::string::npos) << read("utm.geojson");
+    EXPECT_EQ(run("utmups uk.csv -o utmups.geojson"), 0);
+    EXPECT_NE(read("utmups.geojson").find("urn:ogc:def:crs:OGC:1.3:CRS84"), std::string::npos);
 }
 
 // A row of two points becomes the geodesic between them, as a line; a KML placemark is named
