@@ -116,7 +116,6 @@ struct FeatureWriter::State {
     pointlist::Layout layout;
     std::vector<std::string> header;
     std::vector<Attribute> attributes;
-    std::size_t inputFields = 0;
     GeometryPlan plan;
     std::vector<std::string> fields; // the fields of the row being written
     std::string description;
@@ -126,6 +125,14 @@ struct FeatureWriter::State {
     std::vector<std::string> warnings;
 
     State(const GdalFunctions& g, const pointlist::RowConverter& c) : gdal(g), converter(c) {}
+    ~State() {
+        QuietGdal quiet(gdal);
+        close();
+        if (system)
+            gdal.OSRRelease(system);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 
     [[noreturn]] void fail(const std::string& reason) {
         const std::string message = "cannot write '" +
@@ -289,7 +296,6 @@ void FeatureWriter::State::planGeometry() {
 
 void FeatureWriter::State::planAttributes(std::size_t inputs) {
     attributes.clear();
-    inputFields = inputs;
     const std::vector<const Value*>& columns = converter.columns();
     const pointlist::Columns& c = layout.columns;
     for (std::size_t k = 0; k < inputs; ++k) {

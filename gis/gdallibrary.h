@@ -83,6 +83,7 @@ namespace gis {
     X(OSRGetAuthorityName)                                                                         \
     X(OSRIsProjected)                                                                              \
     X(OSRNewSpatialReference)                                                                      \
+    X(OSRRelease)                                                                                  \
     X(OSRSetAuthority)                                                                             \
     X(OSRSetAxisMappingStrategy)                                                                   \
     X(OSRSetFromUserInput)                                                                         \
