@@ -45,7 +45,11 @@ std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options) {
     }
     if (!list) {
         if (!options.layer.empty())
-            cli::UsageError("--layer: '" + options.input + "' is not a GIS file");
+            cli::UsageError("--layer: " +
+                            (options.input.empty() || options.input == "-"
+                                 ? std::string("standard input")
+                                 : "'" + options.input + "'") +
+                            " is not a GIS file");
         return list;
     }
     pointlist::Parameters& p = options.parameters;

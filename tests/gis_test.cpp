@@ -305,6 +305,7 @@ TEST_F(GisFiles, ReadAsLists) {
     EXPECT_EQ(run("utmups --layer roads bng.gpkg"), 2);
     EXPECT_EQ(read("err.txt"), "terravue-convert: no layer 'roads' in 'bng.gpkg'\n");
     EXPECT_EQ(run("utmups --layer cities in.csv"), 2);
+    EXPECT_EQ(read("err.txt"), "terravue-convert: --layer: 'in.csv' is not a GIS file\n");
 }
 
 // The file is replaced only when the run completes: a stopped run leaves what was there, every
