@@ -5,7 +5,7 @@ set -euo pipefail
 
 terravue_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev googletest libgtest-dev
                    fonts-dejavu-core libgeographiclib-dev libproj-dev proj-data libgdal-dev
-                   gdal-bin "$@")
+                   gdal-bin python3 "$@")
 
 missing=()
 for package in "${terravue_packages[@]}"; do
