@@ -5,5 +5,5 @@
 # peak memory. Every bench script runs it first; extra packages may be named as arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh libproj-dev libgeographiclib-dev libbenchmark-dev proj-bin \
+bash scripts/setup.sh libproj-dev libgeographiclib-dev libbenchmark-dev proj-bin gdal-bin \
     geographiclib-tools time "$@"

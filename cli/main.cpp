@@ -5,6 +5,9 @@
 #include "cli/exitstatus.h"
 #include "cli/options.h"
 #include "cli/progress.h"
+#include "gis/featurelist.h"
+#include "gis/featurewriter.h"
+#include "gis/formats.h"
 #include "pointlist/chunks.h"
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
@@ -36,9 +39,36 @@ void printError(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+// A GIS input, read through GDAL as a list; none for a text list. The datum command takes the
+// file's system as its source unless --from gives one.
+std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options,
+                                               const std::string& inputName) {
+    std::unique_ptr<gis::FeatureList> list;
+    try {
+        if (gis::MayBeVector(options.input))
+            list = gis::FeatureList::Open(options.input, options.layer);
+    } catch (const std::runtime_error& e) {
+        cli::UsageError(e.what());
+    }
+    if (!list) {
+        if (!options.layer.empty())
+            cli::UsageError("--layer: " + inputName + " is not a GIS file");
+        return list;
+    }
+    pointlist::Parameters& p = options.parameters;
+    if (p.command == &commands::kDatum && !p.given(commands::kSourceSystem) &&
+        !list->system().empty())
+        p.setText(commands::kSourceSystem, list->system());
+    return list;
+}
+
 int run(int argc, char** argv) {
-    const cli::Options options = cli::ParseOptions(argc, argv);
+    cli::Options options = cli::ParseOptions(argc, argv);
     const commands::Command& command = *options.parameters.command;
+    const std::string inputName = options.input.empty() || options.input == "-"
+                                      ? std::string("standard input")
+                                      : "'" + options.input + "'";
+    std::unique_ptr<gis::FeatureList> gisInput = OpenGisInput(options, inputName);
 
     std::unique_ptr<RowConverter> converter;
     try {
@@ -47,18 +77,15 @@ int run(int argc, char** argv) {
         cli::UsageError(cli::Describe(e, command));
     }
 
-    const std::string inputName = options.input.empty() || options.input == "-"
-                                      ? std::string("standard input")
-                                      : "'" + options.input + "'";
-    std::FILE* input = stdin;
-    if (!options.input.empty() && options.input != "-") {
+    std::FILE* input = gisInput ? gisInput->file() : stdin;
+    if (!gisInput && !options.input.empty() && options.input != "-") {
         input = std::fopen(options.input.c_str(), "rb");
         if (!input)
             cli::UsageError("cannot read " + inputName + ": " + std::strerror(errno));
     }
     std::size_t inputSize = 0;
     struct stat st {};
-    if (::fstat(::fileno(input), &st) == 0) {
+    if (!gisInput && ::fstat(::fileno(input), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             cli::UsageError("cannot read " + inputName + ": it is a directory");
         if (S_ISREG(st.st_mode))
@@ -68,12 +95,23 @@ int run(int argc, char** argv) {
 
     ChunkReader reader(input);
     std::unique_ptr<OutputFile> output;
+    // A GIS output (by its extension or --format) is written through GDAL instead.
+    std::unique_ptr<gis::FeatureWriter> gisOutput;
     try {
-        output = std::make_unique<OutputFile>(options.output);
+        if (const auto driver = gis::OutputDriver(options.output, options.format))
+            gisOutput = std::make_unique<gis::FeatureWriter>(options.output, *driver, *converter);
+        else
+            output = std::make_unique<OutputFile>(options.output);
     } catch (const std::runtime_error& e) {
         cli::UsageError(e.what());
     }
-    output->removeOnSignals();
+    if (gisOutput)
+        gisOutput->removeOnSignals();
+    else
+        output->removeOnSignals();
+    // A GIS output gets no text: standard output stands in for the text file, untouched.
+    if (!output)
+        output = std::make_unique<OutputFile>("-");
     std::vector<char> outBuffer(1 << 20);
     std::setvbuf(output->file(), outBuffer.data(), _IOFBF, outBuffer.size());
     // A failed write ends the run: the workers are stopped first, then it is told (writeError).
@@ -89,9 +127,17 @@ int run(int argc, char** argv) {
         }
         return true;
     };
-    const auto fail = [&](const std::string& message) {
+    const auto abandon = [&] {
         output->abandon();
+        if (gisOutput)
+            gisOutput->abandon();
+    };
+    const auto fail = [&](const std::string& message) {
+        abandon();
         cli::UsageError(message);
+    };
+    const auto readFailure = [&] {
+        return "cannot read " + inputName + (gisInput ? ": " + gisInput->error() : std::string());
     };
 
     // The lines up to the first one that carries a row decide the delimiter and the header.
@@ -106,9 +152,11 @@ int run(int argc, char** argv) {
         }
     }
     if (reader.failed())
-        fail("cannot read " + inputName);
-    if (reader.hadByteOrderMark())
+        fail(readFailure());
+    if (reader.hadByteOrderMark() && !gisOutput)
         write("\xef\xbb\xbf");
+    if (gisOutput)
+        gisOutput->setLayout(layout, reader.header());
 
     // Workers convert chunks as they come; the main thread writes them in order.
     ChunkWorkers workers(*converter, layout, kProgram);
@@ -128,8 +176,16 @@ int run(int argc, char** argv) {
             }
             printError(chunk->messages);
         }
-        if (!write(chunk->out))
+        if (gisOutput) {
+            try {
+                gisOutput->write(*chunk);
+            } catch (const std::runtime_error& e) {
+                writeError = e.what();
+                return false;
+            }
+        } else if (!write(chunk->out)) {
             return false;
+        }
         progress.update(reader.consumed());
         return true;
     };
@@ -156,18 +212,32 @@ int run(int argc, char** argv) {
     if (!writeError.empty())
         fail(writeError);
     if (reader.failed())
-        fail("cannot read " + inputName);
+        fail(readFailure());
     try {
         if (stoppedAtFailure) {
             // --strict: the run stopped at a bad row; a file it would have replaced stays as it
             // was.
-            if (options.output.empty() || options.output == "-")
+            if (options.output.empty() || options.output == "-") {
                 output->commit();
-            else
-                output->abandon();
+                if (gisOutput)
+                    gisOutput->commit();
+            } else {
+                abandon();
+            }
             return cli::kSomeRowFailed;
         }
         output->commit();
+        if (gisOutput) {
+            gisOutput->commit();
+            for (const std::string& warning : gisOutput->warnings())
+                std::fprintf(stderr, "%s: %s\n", kProgram, warning.c_str());
+            if (gisOutput->leftOut() > 0)
+                std::fprintf(stderr,
+                             "%s: %zu failed row%s left out of '%s': the format keeps no "
+                             "feature without a point\n",
+                             kProgram, gisOutput->leftOut(), gisOutput->leftOut() == 1 ? "" : "s",
+                             options.output.c_str());
+        }
     } catch (const std::runtime_error& e) {
         cli::UsageError(e.what());
     }

@@ -95,6 +95,9 @@ Options:
                      symbolic link is followed, and the file keeps its permissions and
                      group); a device or FIFO is written straight into; a read-only file
                      or a directory is refused
+  --format NAME      the output's format by GDAL's driver name (GPKG, GeoJSON, KML,
+                     "ESRI Shapefile", FlatGeobuf, ...) where its extension does not say
+  --layer NAME       the layer of a GIS input to read (default its first)
   --help, --version
 
 Input: CSV with or without a header row, or columns separated by blanks; the delimiter
@@ -112,6 +115,15 @@ than 1 MiB is not read: its row fails and the rest goes on. A row with more or f
 than the header (or, without one, the first row) fails rather than be read shifted.
 datum also finds h/height and, for a geocentric system, z; without a header it reads h only
 when --columns names three columns.
+
+GIS files, through GDAL: -o out.gpkg (GeoPackage), .geojson or .json (GeoJSON), .kml (KML),
+.shp (Shapefile), .fgb (FlatGeobuf) writes a feature per row: the input point (forward
+commands), the result (inverse ones, datum: in the --to system), or for azimuth, geodesic and
+geodesic-direct the geodesic between the two points; every column and result an attribute; the
+system EPSG:4326 for WGS 84 (298.257223563), else a geographic system on the ellipsoid. A
+failed row has no geometry; KML and FlatGeobuf leave it out. An INPUT that GDAL reads as
+vector data (.gpkg, .geojson, .kml, .shp, .fgb, ...) is read as a list: lat, lon (x, y when
+projected) from its points, then its attributes; datum takes its system as --from.
 
 Exit status: 0 every row converted, 1 some row failed, 2 usage or file error.
 )";
@@ -362,6 +374,10 @@ Options ParseOptions(int argc, char** argv) {
             g.columns = value();
         } else if (arg == "-o" || arg == "--output") {
             o.output = value();
+        } else if (arg == "--format") {
+            o.format = value();
+        } else if (arg == "--layer") {
+            o.layer = value();
         } else if (arg == "--dms" && !inlineValue) {
             o.parameters.dms = true;
         } else if (arg == "--strict" && !inlineValue) {

@@ -15,6 +15,9 @@ struct Options {
     pointlist::Parameters parameters;
     std::vector<pointlist::ColumnChoice> columns;
     std::string input, output;
+    // --format: a GIS format by GDAL's driver name, where the output's extension does not say;
+    // --layer: the layer of a GIS input.
+    std::string format, layer;
     bool strict = false, quiet = false;
 };
 

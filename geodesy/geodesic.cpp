@@ -4,7 +4,9 @@
 #include "geodesy/numbertext.h"
 
 #include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/GeodesicLine.hpp>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <initializer_list>
@@ -85,6 +87,40 @@ GeodesicEnd GeodesicDirect(const Ellipsoid& ellipsoid, double lat1, double lon1,
     });
     CheckFinite({lat2, lon2, azimuth2});
     return {lat2, lon2, ReduceAzimuth(azimuth2), ReduceAzimuth(azimuth2 + 180)};
+}
+
+std::vector<PathPoint> GeodesicPath(const Ellipsoid& ellipsoid, double lat1, double lon1,
+                                    double lat2, double lon2, double spacing,
+                                    std::size_t maxPoints) {
+    CheckLatitude(lat1, FormatNumber(lat1, "."));
+    CheckLatitude(lat2, FormatNumber(lat2, "."));
+    std::vector<PathPoint> path;
+    OnEllipsoid(ellipsoid, [&](const GeographicLib::Geodesic& geodesic) {
+        using GeographicLib::Geodesic;
+        const GeographicLib::GeodesicLine line =
+            geodesic.InverseLine(lat1, lon1, lat2, lon2,
+                                 Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::DISTANCE_IN);
+        const double length = line.Distance();
+        const double wanted = std::ceil(length / spacing);
+        const std::size_t segments = static_cast<std::size_t>(
+            std::clamp(std::isfinite(wanted) ? wanted : 1.0, 1.0,
+                       static_cast<double>(std::max<std::size_t>(maxPoints, 2) - 1)));
+        path.reserve(segments + 1);
+        path.push_back({lat1, lon1});
+        double lat = lat2, lon = lon2;
+        for (std::size_t k = 1; k <= segments; ++k) {
+            double azimuth, distance, reducedLength, scale12, scale21, area;
+            line.GenPosition(false, length * static_cast<double>(k) / static_cast<double>(segments),
+                             Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::LONG_UNROLL, lat,
+                             lon, azimuth, distance, reducedLength, scale12, scale21, area);
+            path.push_back({lat, lon});
+        }
+        // The far end exactly as given, in the turn of the unrolled line.
+        path.back() = {lat2, lon2 + 360 * std::round((lon - lon2) / 360)};
+    });
+    for (const PathPoint& p : path)
+        CheckFinite({p.lat, p.lon});
+    return path;
 }
 
 } // namespace geodesy

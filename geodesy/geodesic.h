@@ -19,8 +19,10 @@
 
 #include "geodesy/ellipsoid.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace geodesy {
 
@@ -61,5 +63,21 @@ GeodesicLine GeodesicInverse(const Ellipsoid& ellipsoid, double lat1, double lon
 // azimuth1; azimuth2 is then still the azimuth of the line in its forward sense.
 GeodesicEnd GeodesicDirect(const Ellipsoid& ellipsoid, double lat1, double lon1, double azimuth1,
                            double distance);
+
+// A point of a path, in degrees.
+struct PathPoint {
+    double lat;
+    double lon;
+};
+
+// The geodesic from point 1 to point 2 as a path to draw: both points, and between them points
+// evenly spaced along the line, at most `spacing` metres apart unless that takes more than
+// `maxPoints` points in all (at least 2). The longitudes run on from lon1 without a jump at
+// the antimeridian (they may leave -180..180), so that the path is one unbroken line; the ends
+// are the points given, lat2 and lon2 moved by a multiple of 360 degrees. Throws as
+// GeodesicInverse.
+std::vector<PathPoint> GeodesicPath(const Ellipsoid& ellipsoid, double lat1, double lon1,
+                                    double lat2, double lon2, double spacing,
+                                    std::size_t maxPoints);
 
 } // namespace geodesy

@@ -23,7 +23,9 @@ Lambert conformal conic with two standard parallels, and gives the two
 azimuths of the line between two points, on ten built-in reference
 ellipsoids or any other given by its semi-major axis and inverse flattening.
 It also moves a point from one datum to another (WGS 84, ED50, NAD27,
-OSGB 1936 and any EPSG system) with PROJ's transformations, offline.")
+OSGB 1936 and any EPSG system) with PROJ's transformations, offline.
+Whole lists of points convert on the command line, read from and written to
+CSV, GeoPackage, GeoJSON, KML, Shapefile or FlatGeobuf (through GDAL).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -36,7 +38,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # database of datum transformations come with proj-data.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" TERRAVUE_PROJ_PACKAGE "${PROJ_SONAME}")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TERRAVUE_PROJ_PACKAGE} (>= ${PROJ_VERSION}), proj-data")
+# GDAL's library, for the GIS files, is loaded the same way (libgdal.so.32: libgdal32).
+string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" TERRAVUE_GDAL_PACKAGE "${GDAL_SONAME}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "${TERRAVUE_PROJ_PACKAGE} (>= ${PROJ_VERSION}), proj-data, ${TERRAVUE_GDAL_PACKAGE} (>= ${GDAL_VERSION})")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

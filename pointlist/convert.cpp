@@ -66,15 +66,6 @@ std::optional<long double> ReadPlainDegrees(std::string_view text) {
     return (geodesy::ParseNumber(text, kSeparator) + minutes / 60) + seconds / 3600;
 }
 
-long double ReadAngleText(std::string_view text) {
-    if (const auto degrees = ReadPlainDegrees(text))
-        return *degrees;
-    const auto parts = geodesy::SplitAngle(text, kSeparator);
-    if (!parts)
-        throw geodesy::CommandError(geodesy::NotAValidNumber(text));
-    return ReadParts(*parts);
-}
-
 // Adds a sentence to a row's note.
 void AddNote(std::string& note, std::string_view sentence) {
     if (sentence.empty())
@@ -320,6 +311,15 @@ std::string AngleText(const commands::Value& value, double degrees, bool dms,
     if (value.style == commands::AngleStyle::WholeSeconds)
         return JoinDms(geodesy::WriteDmsWholeSeconds(degrees));
     return JoinDms(geodesy::WriteDms(degrees, kSeparator));
+}
+
+long double ReadAngleText(std::string_view text) {
+    if (const auto degrees = ReadPlainDegrees(text))
+        return *degrees;
+    const auto parts = geodesy::SplitAngle(text, kSeparator);
+    if (!parts)
+        throw geodesy::CommandError(geodesy::NotAValidNumber(text));
+    return ReadParts(*parts);
 }
 
 RowConverter::RowConverter(const Parameters& p) : command_(*p.command), parameters_(p) {

@@ -127,4 +127,8 @@ std::vector<std::string_view> ResultNames(const RowConverter& converter);
 std::string AngleText(const commands::Value& value, double degrees, bool dms,
                       commands::Rounding rounding = commands::Rounding::EighteenThenFifteen);
 
+// An angle's text as a list reads it, unrounded: decimal degrees, or degrees, minutes and seconds
+// in one text (geodesy::SplitAngle). Throws geodesy::CommandError for any other text.
+long double ReadAngleText(std::string_view text);
+
 } // namespace pointlist

@@ -7,8 +7,8 @@ set -euo pipefail
 # server, under GNOME's platform theme as many desktops have it, and with a window manager's
 # frames.
 terravue_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev googletest libgtest-dev
-                   fonts-dejavu-core libgeographiclib-dev libproj-dev proj-data
-                   xvfb openbox qt6-gtk-platformtheme "$@")
+                   fonts-dejavu-core libgeographiclib-dev libproj-dev proj-data libgdal-dev
+                   gdal-bin python3 xvfb openbox qt6-gtk-platformtheme "$@")
 
 missing=()
 for package in "${terravue_packages[@]}"; do

@@ -11,6 +11,7 @@
 #include <cfenv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -208,6 +209,50 @@ TEST(GeodesicTest, LeavesNoFloatingPointFault) {
     GeodesicInverse({a, f}, 0, 0, 0, 0);
     EXPECT_TRUE(geodesy::fp::Faulted());
     geodesy::fp::Clear();
+}
+
+// The path drawn for a line: every point lies on the geodesic (its distances to both ends add up
+// to the whole line), evenly spaced, at most the spacing apart until the cap on points; the ends
+// are the points given, and a line across the antimeridian runs on without a jump.
+TEST(GeodesicTest, PathsFollowTheGeodesic) {
+    const auto [a, f] = kWgs84;
+    const struct {
+        double lat1, lon1, lat2, lon2;
+        std::size_t points; // expected, with 10 km spacing and at most 101 points
+    } cases[] = {
+        {40.64, -73.78, 1.36, 103.99, 101}, // JFK to Singapore, 15 000 km: the cap
+        {-41.25, 174.75, -33.9, -151.2, 0}, // Wellington to 151.2 W, across 180
+        {0, 179, 0, -179, 24},              // 222.6 km along the equator, across 180
+        {10, 10, 10.0001, 10.0001, 2},      // 15.6 m
+        {51.5, -0.12, 51.5, -0.12, 2},      // one point
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lat1) + " " + std::to_string(c.lon1));
+        const std::vector<geodesy::PathPoint> path =
+            geodesy::GeodesicPath({a, f}, c.lat1, c.lon1, c.lat2, c.lon2, 10000, 101);
+        if (c.points != 0) {
+            EXPECT_EQ(path.size(), c.points);
+        }
+        ASSERT_GE(path.size(), 2u);
+        EXPECT_EQ(path.front().lat, c.lat1);
+        EXPECT_EQ(path.front().lon, c.lon1);
+        EXPECT_EQ(path.back().lat, c.lat2);
+        EXPECT_EQ(std::remainder(path.back().lon - c.lon2, 360.0), 0.0);
+        const double whole = GeodesicInverse({a, f}, c.lat1, c.lon1, c.lat2, c.lon2).distance;
+        const double step = whole / static_cast<double>(path.size() - 1);
+        EXPECT_LE(step, path.size() < 101 ? 10000 : whole / 100);
+        for (std::size_t k = 0; k < path.size(); ++k) {
+            const geodesy::PathPoint& p = path[k];
+            const double from = GeodesicInverse({a, f}, c.lat1, c.lon1, p.lat, p.lon).distance;
+            const double to = GeodesicInverse({a, f}, p.lat, p.lon, c.lat2, c.lon2).distance;
+            EXPECT_NEAR(from, step * static_cast<double>(k), 1e-6) << k;
+            EXPECT_NEAR(from + to, whole, 1e-6) << k;
+            if (k > 0) {
+                EXPECT_LT(std::fabs(p.lon - path[k - 1].lon), 90) << k; // no jump
+            }
+        }
+    }
+    EXPECT_THROW(geodesy::GeodesicPath({a, f}, 91, 0, 0, 0, 10000, 101), geodesy::CommandError);
 }
 
 } // namespace

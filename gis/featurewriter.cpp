@@ -1,0 +1,683 @@
+#include "gis/featurewriter.h"
+
+#include "commands/catalogue.h"
+#include "geodesy/angletext.h"
+#include "geodesy/datum.h"
+#include "geodesy/fpfault.h"
+#include "geodesy/geodesic.h"
+#include "geodesy/numbertext.h"
+#include "gis/gdallibrary.h"
+#include "gis/temporaryfolder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+
+namespace gis {
+namespace {
+
+using commands::Kind;
+using commands::Value;
+
+// The path drawn for a line of two points: points at most this far apart, at most this many.
+constexpr double kPathSpacing = 10000;
+constexpr std::size_t kPathPoints = 101;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+// A name shown with single blanks between its words ("Airy     1849": "Airy 1849").
+std::string Simplified(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        if (c == ' ' && (out.empty() || out.back() == ' '))
+            continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// How an attribute is filled from a row: where its text is, and what it holds.
+struct Attribute {
+    enum class From { Input, Result, Error, Note, Description } from;
+    std::size_t index = 0; // the input field, or the result
+    enum class Type { Text, Number, Angle } type = Type::Text;
+    std::string name;
+    int field = -1; // in the layer
+};
+
+// Where a coordinate of the geometry is read: an input field holding an angle or a number, one
+// of the two angles of an input field holding a latitude and longitude together, or a result.
+struct Coordinate {
+    enum class From { Input, InputPairLat, InputPairLon, Result } from = From::Input;
+    std::size_t index = 0;
+    bool angle = true;
+};
+
+struct GeometryPlan {
+    enum class Shape { None, Point, PointZ, Line } shape = Shape::None;
+    std::vector<Coordinate> coordinates; // lat, lon (Point); x, y (projected); x, y, z; lat1,
+                                         // lon1, lat2, lon2 (Line)
+};
+
+// The first of a list of values with that name.
+std::optional<std::size_t> Find(const std::vector<const Value*>& values, std::string_view name) {
+    for (std::size_t k = 0; k < values.size(); ++k)
+        if (values[k]->name == name)
+            return k;
+    return std::nullopt;
+}
+
+// The feature's layer name: the file's name without its extension.
+std::string LayerName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name.empty() || name == "-" ? "points" : name;
+}
+
+} // namespace
+
+struct FeatureWriter::State {
+    const GdalFunctions& gdal;
+    const pointlist::RowConverter& converter;
+    std::string path, driverName;
+    bool toStandardOutput = false;
+    std::optional<TemporaryFolder> folder;
+    std::string target; // the file GDAL writes: in the folder, or /vsistdout/
+    GDALDriverH driver = nullptr;
+    GDALDatasetH dataset = nullptr;
+    OGRLayerH layer = nullptr;
+    OGRFeatureH feature = nullptr;
+    OGRGeometryH geometry = nullptr;
+    OGRSpatialReferenceH system = nullptr;
+    bool keepsFailedRows = true, kml = false;
+
+    pointlist::Layout layout;
+    std::vector<std::string> header;
+    std::vector<Attribute> attributes;
+    GeometryPlan plan;
+    std::vector<std::string> fields; // the fields of the row being written
+    std::string description;
+    const std::string unclosed{pointlist::kUnclosedQuote};
+    std::size_t written = 0, leftOut = 0;
+    bool transaction = false; // one is open, for the chunk being written
+    std::vector<std::string> warnings;
+
+    State(const GdalFunctions& g, const pointlist::RowConverter& c) : gdal(g), converter(c) {}
+    ~State() {
+        QuietGdal quiet(gdal);
+        close();
+        if (system)
+            gdal.OSRRelease(system);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    [[noreturn]] void fail(const std::string& reason) {
+        const std::string message = "cannot write '" +
+                                    (toStandardOutput ? std::string("standard output") : path) +
+                                    "': " + (reason.empty() ? std::string("GDAL failed") : reason);
+        close();
+        if (folder)
+            folder->remove();
+        throw std::runtime_error(message);
+    }
+    [[noreturn]] void failWithGdal() { fail(gdal.CPLGetLastErrorMsg()); }
+
+    void close() {
+        if (feature)
+            gdal.OGR_F_Destroy(feature);
+        feature = nullptr;
+        if (geometry)
+            gdal.OGR_G_DestroyGeometry(geometry);
+        geometry = nullptr;
+        if (dataset)
+            gdal.GDALClose(dataset);
+        dataset = nullptr;
+        layer = nullptr;
+    }
+
+    void makeSystem();
+    void planGeometry();
+    void planAttributes(std::size_t inputs);
+    void make(std::size_t inputs);
+    // Starts a transaction where the format has them, and ends it.
+    void startTransaction() {
+        transaction = gdal.GDALDatasetStartTransaction(dataset, FALSE) == OGRERR_NONE;
+    }
+    void commitTransaction() {
+        if (transaction && gdal.GDALDatasetCommitTransaction(dataset) != OGRERR_NONE)
+            failWithGdal();
+        transaction = false;
+    }
+    void writeRow(std::string_view line);
+    std::optional<double> coordinate(const Coordinate& c, std::size_t inputs) const;
+    bool setGeometry(std::size_t inputs);
+};
+
+// The system of the features: the datum command's target, WGS 84 by its EPSG code, or a
+// geographic system on the command's ellipsoid.
+void FeatureWriter::State::makeSystem() {
+    system = gdal.OSRNewSpatialReference(nullptr);
+    const pointlist::Parameters& p = converter.parameters();
+    OGRErr made = OGRERR_NONE;
+    if (&converter.command() == &commands::kDatum) {
+        const std::string text = p.getText(commands::kTargetSystem).value_or("");
+        std::string code;
+        try {
+            code = geodesy::DescribeSystem(text).code;
+        } catch (const geodesy::CommandError&) {
+        }
+        made = gdal.OSRSetFromUserInput(system, (code.empty() ? text : code).c_str());
+        if (made != OGRERR_NONE)
+            fail("GDAL does not know the coordinate system '" + text + "'");
+    } else if (commands::CarriesMgrs(p.ellipsoid)) {
+        made = gdal.OSRSetFromUserInput(system, "EPSG:4326");
+    } else {
+        std::string name = "Other Ellipsoid (a " + geodesy::FormatDouble(p.ellipsoid.a, ".") +
+                           " m, 1/f " + geodesy::FormatDouble(1 / p.ellipsoid.f, ".") + ")";
+        int entry = 0; // 1-based in the catalogue, 0 for another ellipsoid
+        for (std::size_t k = 0; k < geodesy::kFixedEllipsoids.size(); ++k) {
+            const geodesy::CatalogueEntry& e = geodesy::kFixedEllipsoids[k];
+            if (e.ellipsoid.a == p.ellipsoid.a && e.ellipsoid.f == p.ellipsoid.f) {
+                name = Simplified(e.name);
+                entry = static_cast<int>(k) + 1;
+                break;
+            }
+        }
+        const std::string datum = "Unknown based on " + name + " ellipsoid";
+        made = gdal.OSRSetGeogCS(system, name.c_str(), datum.c_str(), name.c_str(), p.ellipsoid.a,
+                                 1 / p.ellipsoid.f, "Greenwich", 0, SRS_UA_DEGREE,
+                                 std::stod(SRS_UA_DEGREE_CONV));
+        // GDAL takes a system without an identifier whose name says "WGS" and "84" for EPSG:4326
+        // (and "WGS 72" for EPSG:4322), whatever its ellipsoid, and a GeoPackage or FlatGeobuf
+        // file would then be given the real one. The catalogue's WGS 84 (1/f = 298.26) is not:
+        // such a system gets an identifier of the program's own, its entry in the catalogue.
+        // Not in GeoJSON, whose readers know a system by its identifier alone (and take one
+        // without any for WGS 84, as the format has it).
+        const bool geoJson = driverName.starts_with("GeoJSON");
+        OGRSpatialReferenceH identified = gdal.OSRClone(system);
+        if (made == OGRERR_NONE && !geoJson && gdal.OSRAutoIdentifyEPSG(identified) == OGRERR_NONE)
+            made = gdal.OSRSetAuthority(system, "GEOGCS", "TERRAVUE", entry);
+        gdal.OSRDestroySpatialReference(identified);
+    }
+    if (made != OGRERR_NONE)
+        failWithGdal();
+    // Longitude, latitude and easting, northing, whatever the system's own axis order.
+    gdal.OSRSetAxisMappingStrategy(system, OAMS_TRADITIONAL_GIS_ORDER);
+}
+
+void FeatureWriter::State::planGeometry() {
+    const std::vector<const Value*>& columns = converter.columns();
+    const std::vector<const Value*>& results = converter.results();
+    // An input column by its name: its field, or for a latitude and longitude in one field that
+    // field's angle.
+    const auto input = [&](std::string_view name) -> std::optional<Coordinate> {
+        const auto k = Find(columns, name);
+        if (!k)
+            return std::nullopt;
+        const pointlist::Columns& c = layout.columns;
+        if (c.pairs) {
+            const std::size_t point = *k / 2;
+            if (point >= c.index.size())
+                return std::nullopt;
+            return Coordinate{*k % 2 == 0 ? Coordinate::From::InputPairLat
+                                          : Coordinate::From::InputPairLon,
+                              c.index[point], true};
+        }
+        if (*k >= c.index.size() || c.index[*k] == pointlist::kNoColumn)
+            return std::nullopt;
+        return Coordinate{Coordinate::From::Input, c.index[*k], columns[*k]->kind == Kind::Angle};
+    };
+    const auto result = [&](std::string_view name) -> std::optional<Coordinate> {
+        const auto k = Find(results, name);
+        if (!k)
+            return std::nullopt;
+        return Coordinate{Coordinate::From::Result, *k, results[*k]->kind == Kind::Angle};
+    };
+    const auto either = [&](std::string_view name) {
+        const auto in = input(name);
+        return in ? in : result(name);
+    };
+    plan = {};
+    if (&converter.command() == &commands::kDatum && results.size() >= 3) {
+        // The result in the target system: lat, lon; x, y; or geocentric x, y, z.
+        const bool geographic = results[0]->kind == Kind::Angle;
+        const bool geocentric = results[2] == &commands::kTargetZ;
+        if (geographic)
+            plan = {GeometryPlan::Shape::Point, {*result("lat"), *result("lon")}};
+        else if (geocentric)
+            plan = {GeometryPlan::Shape::PointZ,
+                    {Coordinate{Coordinate::From::Result, 0, false},
+                     Coordinate{Coordinate::From::Result, 1, false},
+                     Coordinate{Coordinate::From::Result, 2, false}}};
+        else
+            plan = {GeometryPlan::Shape::Point,
+                    {Coordinate{Coordinate::From::Result, 0, false},
+                     Coordinate{Coordinate::From::Result, 1, false}}};
+        return;
+    }
+    const auto lat = result("lat"), lon = result("lon");
+    if (lat && lon && lat->angle && lon->angle) {
+        plan = {GeometryPlan::Shape::Point, {*lat, *lon}};
+        return;
+    }
+    const auto inLat = input("lat"), inLon = input("lon");
+    if (inLat && inLon) {
+        plan = {GeometryPlan::Shape::Point, {*inLat, *inLon}};
+        return;
+    }
+    const auto lat1 = either("lat1"), lon1 = either("lon1"), lat2 = either("lat2"),
+               lon2 = either("lon2");
+    if (lat1 && lon1 && lat2 && lon2)
+        plan = {GeometryPlan::Shape::Line, {*lat1, *lon1, *lat2, *lon2}};
+}
+
+void FeatureWriter::State::planAttributes(std::size_t inputs) {
+    attributes.clear();
+    const std::vector<const Value*>& columns = converter.columns();
+    const pointlist::Columns& c = layout.columns;
+    for (std::size_t k = 0; k < inputs; ++k) {
+        Attribute a{Attribute::From::Input, k, Attribute::Type::Text, {}};
+        a.name = k < header.size() ? Trimmed(header[k]) : std::string();
+        if (a.name.empty())
+            a.name = "field_" + std::to_string(k + 1);
+        if (!c.pairs)
+            for (std::size_t j = 0; j < c.index.size() && j < columns.size(); ++j)
+                if (c.index[j] == k)
+                    a.type = columns[j]->kind == Kind::Angle    ? Attribute::Type::Angle
+                             : columns[j]->kind == Kind::Number ? Attribute::Type::Number
+                                                                : Attribute::Type::Text;
+        attributes.push_back(std::move(a));
+    }
+    const std::vector<const Value*>& results = converter.results();
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        Attribute a{Attribute::From::Result, r, Attribute::Type::Text, {}};
+        a.name = results[r]->name;
+        a.type = results[r]->kind == Kind::Number ||
+                         (results[r]->kind == Kind::Angle && !converter.parameters().dms)
+                     ? Attribute::Type::Number
+                     : Attribute::Type::Text;
+        attributes.push_back(std::move(a));
+    }
+    attributes.push_back({Attribute::From::Error, 0, Attribute::Type::Text, "error"});
+    attributes.push_back({Attribute::From::Note, 0, Attribute::Type::Text, "note"});
+    if (kml)
+        attributes.push_back(
+            {Attribute::From::Description, 0, Attribute::Type::Text, "description"});
+    // Names told apart: a later one that an earlier one has (any case) gets "_2", "_3", ...
+    for (std::size_t k = 0; k < attributes.size(); ++k) {
+        const auto taken = [&](const std::string& name) {
+            for (std::size_t j = 0; j < k; ++j)
+                if (EqualsIgnoringCase(attributes[j].name, name))
+                    return true;
+            return false;
+        };
+        if (!taken(attributes[k].name))
+            continue;
+        for (int n = 2;; ++n) {
+            const std::string name = attributes[k].name + "_" + std::to_string(n);
+            if (!taken(name)) {
+                attributes[k].name = name;
+                break;
+            }
+        }
+    }
+}
+
+// Creates the dataset, its layer and its fields, for rows of that many input fields.
+void FeatureWriter::State::make(std::size_t inputs) {
+    planGeometry();
+    planAttributes(inputs);
+    std::vector<std::string> datasetOptions, layerOptions;
+    if (kml) {
+        // The placemark's name from the column "name", the results in its description.
+        std::string nameField;
+        for (const Attribute& a : attributes)
+            if (a.from == Attribute::From::Input && EqualsIgnoringCase(a.name, "name"))
+                nameField = a.name;
+        datasetOptions.push_back("NameField=" + nameField);
+        for (const Attribute& a : attributes)
+            if (a.from == Attribute::From::Description)
+                datasetOptions.push_back("DescriptionField=" + a.name);
+    }
+    if (driverName == "ESRI Shapefile")
+        layerOptions.push_back("ENCODING=UTF-8");
+    const auto pointers = [](std::vector<std::string>& options) {
+        std::vector<char*> list;
+        for (std::string& o : options)
+            list.push_back(o.data());
+        list.push_back(nullptr);
+        return list;
+    };
+    std::vector<char*> dsco = pointers(datasetOptions), lco = pointers(layerOptions);
+    // A GeoPackage: SQLite's journal and syncs guard a database against a crash halfway; this one
+    // is a file of its own beside the path until it is complete, synced and renamed
+    // (TemporaryFolder), so they would only slow the writing. A cache of 128 MB (SQLite's is 2 MB)
+    // keeps the pages of the spatial index in memory as it grows, instead of reading them back
+    // from the file again and again.
+    const char* const kSqlite[][2] = {{"OGR_SQLITE_JOURNAL", "OFF"},
+                                      {"OGR_SQLITE_SYNCHRONOUS", "OFF"},
+                                      {"OGR_SQLITE_CACHE", "128"}};
+    for (const auto& [option, value] : kSqlite)
+        gdal.CPLSetThreadLocalConfigOption(option, value);
+    dataset = gdal.GDALCreate(driver, target.c_str(), 0, 0, 0, GDT_Unknown, dsco.data());
+    for (const auto& [option, value] : kSqlite)
+        gdal.CPLSetThreadLocalConfigOption(option, nullptr);
+    if (dataset == nullptr)
+        failWithGdal();
+    const OGRwkbGeometryType type = plan.shape == GeometryPlan::Shape::Point    ? wkbPoint
+                                    : plan.shape == GeometryPlan::Shape::PointZ ? wkbPoint25D
+                                    : plan.shape == GeometryPlan::Shape::Line   ? wkbLineString
+                                                                                : wkbNone;
+    layer = gdal.GDALDatasetCreateLayer(dataset, LayerName(path).c_str(),
+                                        type == wkbNone ? nullptr : system, type, lco.data());
+    if (layer == nullptr)
+        failWithGdal();
+    OGRFeatureDefnH definition = gdal.OGR_L_GetLayerDefn(layer);
+    for (Attribute& a : attributes) {
+        OGRFieldDefnH field = gdal.OGR_Fld_Create(
+            a.name.c_str(), a.type == Attribute::Type::Text ? OFTString : OFTReal);
+        const OGRErr created = gdal.OGR_L_CreateField(layer, field, TRUE);
+        gdal.OGR_Fld_Destroy(field);
+        if (created != OGRERR_NONE)
+            failWithGdal();
+        // The field of that name (KML's own name and description fields are there from the
+        // start), or else the one just added under a name the format allows (a Shapefile's
+        // names are cut to 10 characters).
+        a.field = gdal.OGR_FD_GetFieldIndex(definition, a.name.c_str());
+        if (a.field < 0)
+            a.field = gdal.OGR_FD_GetFieldCount(definition) - 1;
+    }
+    feature = gdal.OGR_F_Create(gdal.OGR_L_GetLayerDefn(layer));
+    if (type != wkbNone)
+        geometry = gdal.OGR_G_CreateGeometry(type);
+}
+
+std::optional<double> FeatureWriter::State::coordinate(const Coordinate& c,
+                                                       std::size_t inputs) const {
+    try {
+        switch (c.from) {
+        case Coordinate::From::Input: {
+            if (c.index >= inputs)
+                return std::nullopt;
+            const std::string& text = fields[c.index];
+            if (c.angle)
+                return static_cast<double>(pointlist::ReadAngleText(text));
+            return geodesy::fp::Store(geodesy::ParseNumber(text, "."));
+        }
+        case Coordinate::From::InputPairLat:
+        case Coordinate::From::InputPairLon: {
+            if (c.index >= inputs)
+                return std::nullopt;
+            const auto pair = geodesy::SplitCoordinate(fields[c.index], ".");
+            if (!pair)
+                return std::nullopt;
+            const geodesy::AngleParts& p =
+                c.from == Coordinate::From::InputPairLat ? pair->lat : pair->lon;
+            return static_cast<double>(geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], "."));
+        }
+        case Coordinate::From::Result: {
+            const std::string& text = fields[inputs + c.index];
+            double v = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (error == std::errc() && end == text.data() + text.size())
+                return v;
+            if (c.angle)
+                return static_cast<double>(pointlist::ReadAngleText(text)); // written with --dms
+            return std::nullopt;
+        }
+        }
+    } catch (const geodesy::CommandError&) {
+    }
+    return std::nullopt;
+}
+
+// The row's geometry on the feature; false when a coordinate cannot be read.
+bool FeatureWriter::State::setGeometry(std::size_t inputs) {
+    std::vector<double> v;
+    for (const Coordinate& c : plan.coordinates) {
+        const auto value = coordinate(c, inputs);
+        if (!value)
+            return false;
+        v.push_back(*value);
+    }
+    switch (plan.shape) {
+    case GeometryPlan::Shape::None:
+        return true;
+    case GeometryPlan::Shape::Point:
+        // Longitude, latitude (x, y for a projected system: those come in that order already).
+        if (plan.coordinates[0].angle)
+            gdal.OGR_G_SetPoint_2D(geometry, 0, v[1], v[0]);
+        else
+            gdal.OGR_G_SetPoint_2D(geometry, 0, v[0], v[1]);
+        break;
+    case GeometryPlan::Shape::PointZ:
+        gdal.OGR_G_SetPoint(geometry, 0, v[0], v[1], v[2]);
+        break;
+    case GeometryPlan::Shape::Line: {
+        std::vector<geodesy::PathPoint> line;
+        try {
+            line = geodesy::GeodesicPath(converter.parameters().ellipsoid, v[0], v[1], v[2], v[3],
+                                         kPathSpacing, kPathPoints);
+        } catch (const geodesy::CommandError&) {
+            return false;
+        }
+        gdal.OGR_G_Empty(geometry);
+        for (const geodesy::PathPoint& p : line)
+            gdal.OGR_G_AddPoint_2D(geometry, p.lon, p.lat);
+        break;
+    }
+    }
+    return gdal.OGR_F_SetGeometry(feature, geometry) == OGRERR_NONE;
+}
+
+void FeatureWriter::State::writeRow(std::string_view line) {
+    const std::size_t resultCount = converter.results().size();
+    const bool split =
+        pointlist::splitFields(line, layout.delimiter, fields) && fields.size() >= resultCount + 2;
+    std::size_t inputs = 0;
+    std::string_view error = pointlist::kUnclosedQuote;
+    if (split) {
+        inputs = fields.size() - resultCount - 2;
+        error = fields[fields.size() - 2];
+    }
+    if (!error.empty() && !keepsFailedRows) {
+        ++leftOut;
+        return;
+    }
+    if (dataset == nullptr) {
+        make(std::max(inputs, header.size()));
+        startTransaction();
+    }
+
+    gdal.OGR_F_SetFID(feature, OGRNullFID);
+    for (std::size_t k = 0; k < attributes.size(); ++k) {
+        const Attribute& a = attributes[k];
+        const int i = a.field;
+        const std::string* text = nullptr;
+        switch (a.from) {
+        case Attribute::From::Input:
+            text = split && a.index < inputs ? &fields[a.index] : nullptr;
+            break;
+        case Attribute::From::Result:
+            text = split ? &fields[inputs + a.index] : nullptr;
+            break;
+        case Attribute::From::Error:
+            text = split ? &fields[fields.size() - 2] : &unclosed;
+            break;
+        case Attribute::From::Note:
+            text = split ? &fields.back() : nullptr;
+            break;
+        case Attribute::From::Description: {
+            description.clear();
+            if (split && error.empty())
+                for (std::size_t r = 0; r < resultCount; ++r) {
+                    if (r > 0)
+                        description += ", ";
+                    description += converter.results()[r]->name;
+                    description += ": ";
+                    description += fields[inputs + r];
+                }
+            text = &description;
+            break;
+        }
+        }
+        if (text == nullptr || text->empty()) {
+            gdal.OGR_F_SetFieldNull(feature, i);
+            continue;
+        }
+        if (a.type == Attribute::Type::Text) {
+            gdal.OGR_F_SetFieldString(feature, i, text->c_str());
+            continue;
+        }
+        const auto value = coordinate(
+            {a.from == Attribute::From::Input ? Coordinate::From::Input : Coordinate::From::Result,
+             a.index, a.type == Attribute::Type::Angle},
+            inputs);
+        if (value)
+            gdal.OGR_F_SetFieldDouble(feature, i, *value);
+        else
+            gdal.OGR_F_SetFieldNull(feature, i);
+    }
+    if (!error.empty() || plan.shape == GeometryPlan::Shape::None || !setGeometry(inputs))
+        gdal.OGR_F_SetGeometry(feature, nullptr);
+    if (gdal.OGR_L_CreateFeature(layer, feature) != OGRERR_NONE)
+        failWithGdal();
+    ++written;
+}
+
+FeatureWriter::FeatureWriter(const std::string& path, const std::string& driver,
+                             const pointlist::RowConverter& converter) {
+    const GdalFunctions& gdal = Gdal();
+    state_ = std::make_unique<State>(gdal, converter);
+    State& s = *state_;
+    QuietGdal quiet(gdal, &s.warnings);
+    s.path = path;
+    s.driverName = driver;
+    s.toStandardOutput = path.empty() || path == "-";
+    s.driver = gdal.GDALGetDriverByName(driver.c_str());
+    if (s.driver == nullptr)
+        throw std::runtime_error("unknown format '" + driver + "'");
+    if (gdal.GDALGetMetadataItem(s.driver, GDAL_DCAP_VECTOR, nullptr) == nullptr ||
+        gdal.GDALGetMetadataItem(s.driver, GDAL_DCAP_CREATE, nullptr) == nullptr)
+        throw std::runtime_error("GDAL cannot write a list as '" + driver + "'");
+    s.driverName = gdal.GDALGetDriverShortName(s.driver);
+    s.kml = s.driverName == "KML" || s.driverName == "LIBKML";
+    s.keepsFailedRows = !s.kml && s.driverName != "FlatGeobuf";
+    if (s.toStandardOutput) {
+        s.target = "/vsistdout/";
+    } else {
+        try {
+            s.folder.emplace(path);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error("cannot write '" + path + "': " + e.what());
+        }
+        s.target = s.folder->fileFor(path);
+    }
+    s.makeSystem();
+}
+
+FeatureWriter::~FeatureWriter() {
+    abandon();
+}
+
+void FeatureWriter::setLayout(const pointlist::Layout& layout,
+                              const std::vector<std::string>& header) {
+    state_->layout = layout;
+    state_->header = header;
+}
+
+void FeatureWriter::write(const pointlist::Chunk& chunk) {
+    State& s = *state_;
+    QuietGdal quiet(s.gdal, &s.warnings);
+    if (s.dataset != nullptr)
+        s.startTransaction(); // else when the first row has made the dataset
+    for (std::size_t k = 0; k < chunk.lines(); ++k) {
+        if (chunk.firstLine + k == s.layout.headerLine)
+            continue;
+        std::string_view line = chunk.outLine(k);
+        if (pointlist::carriesNoRow(line))
+            continue;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        s.writeRow(line);
+    }
+    s.commitTransaction();
+}
+
+void FeatureWriter::commit() {
+    State& s = *state_;
+    QuietGdal quiet(s.gdal, &s.warnings);
+    if (s.dataset == nullptr)
+        s.make(s.header.size());
+    s.gdal.CPLErrorReset();
+    s.close();
+    if (s.gdal.CPLGetLastErrorType() == CE_Failure)
+        s.failWithGdal();
+    if (s.folder) {
+        try {
+            s.folder->moveInto(s.path, s.driverName == "ESRI Shapefile");
+        } catch (const std::runtime_error& e) {
+            s.fail(e.what());
+        }
+        s.folder.reset();
+    }
+}
+
+void FeatureWriter::abandon() {
+    if (!state_)
+        return;
+    State& s = *state_;
+    {
+        QuietGdal quiet(s.gdal, &s.warnings);
+        s.close();
+    }
+    if (s.folder)
+        s.folder->remove();
+    s.folder.reset();
+}
+
+void FeatureWriter::removeOnSignals() {
+    if (state_->folder)
+        state_->folder->removeOnSignals();
+}
+
+std::size_t FeatureWriter::written() const {
+    return state_->written;
+}
+
+std::size_t FeatureWriter::leftOut() const {
+    return state_->leftOut;
+}
+
+bool FeatureWriter::keepsFailedRows() const {
+    return state_->keepsFailedRows;
+}
+
+const std::vector<std::string>& FeatureWriter::warnings() const {
+    return state_->warnings;
+}
+
+} // namespace gis

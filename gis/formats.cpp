@@ -1,0 +1,62 @@
+#include "gis/formats.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace gis {
+namespace {
+
+// The extension of a path's file name, in lower case, without its dot; empty when it has none.
+std::string ExtensionOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return {};
+    std::string extension(name.substr(dot + 1));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+} // namespace
+
+std::optional<std::string> OutputDriver(std::string_view path, std::string_view format) {
+    if (!format.empty()) {
+        if (EqualsIgnoringCase(format, "CSV"))
+            return std::nullopt;
+        return std::string(format);
+    }
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kByExtension{{
+        {"gpkg", "GPKG"},
+        {"geojson", "GeoJSON"},
+        {"json", "GeoJSON"},
+        {"kml", "KML"},
+        {"shp", "ESRI Shapefile"},
+        {"fgb", "FlatGeobuf"},
+    }};
+    const std::string extension = ExtensionOf(path);
+    for (const auto& [name, driver] : kByExtension)
+        if (extension == name)
+            return std::string(driver);
+    return std::nullopt;
+}
+
+bool MayBeVector(std::string_view path) {
+    if (path.empty() || path == "-")
+        return false;
+    static constexpr std::array<std::string_view, 5> kText{"csv", "tsv", "txt", "dat", "xyz"};
+    const std::string extension = ExtensionOf(path);
+    return !extension.empty() && std::find(kText.begin(), kText.end(), extension) == kText.end();
+}
+
+} // namespace gis

@@ -1,0 +1,22 @@
+// Which files are GIS files: the format a list is written in, chosen by the output's extension
+// or named, and the inputs that may be read through GDAL. Plain string work: nothing here loads
+// GDAL, so a CSV run never does.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gis {
+
+// GDAL's driver for an output: the one `format` names (a driver's short name, "GPKG"), or where
+// it is empty the one the path's extension names (.gpkg GeoPackage, .geojson and .json GeoJSON,
+// .kml KML, .shp ESRI Shapefile, .fgb FlatGeobuf; any case). None for a CSV list: the format
+// "CSV" (any case), or no format and any other extension (.csv, .txt, none, standard output).
+std::optional<std::string> OutputDriver(std::string_view path, std::string_view format);
+
+// Whether an input may be a file GDAL reads as vector data: a named file (not standard input)
+// whose extension is not one of a text list (.csv, .tsv, .txt, .dat, .xyz, none).
+bool MayBeVector(std::string_view path);
+
+} // namespace gis

@@ -1,0 +1,72 @@
+#include "gis/gdallibrary.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace gis {
+namespace {
+
+std::atomic<bool> gLoaded{false};
+
+// The warnings GDAL gives on this thread while a QuietGdal lasts.
+thread_local std::vector<std::string>* gWarnings = nullptr;
+
+void CPL_STDCALL KeepWarnings(CPLErr level, CPLErrorNum, const char* message) {
+    if (level != CE_Warning || gWarnings == nullptr || message == nullptr)
+        return;
+    if (gWarnings->size() < 20 &&
+        std::find(gWarnings->begin(), gWarnings->end(), message) == gWarnings->end())
+        gWarnings->emplace_back(message);
+}
+
+GdalFunctions Load() {
+    // The library the program was built against, by its soname (TERRAVUE_GDAL_LIBRARY).
+    void* library = dlopen(TERRAVUE_GDAL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        throw std::runtime_error(std::string("GDAL's library ") + TERRAVUE_GDAL_LIBRARY +
+                                 " could not be loaded: " + dlerror());
+    GdalFunctions f;
+    const auto find = [&](auto& function, const char* name) {
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        if (function == nullptr)
+            throw std::runtime_error(std::string("GDAL's library ") + TERRAVUE_GDAL_LIBRARY +
+                                     " has no " + name);
+    };
+#define TERRAVUE_GDAL_FIND(name) find(f.name, #name);
+    TERRAVUE_GDAL_FUNCTIONS(TERRAVUE_GDAL_FIND)
+#undef TERRAVUE_GDAL_FIND
+    f.GDALAllRegister();
+    gLoaded = true;
+    return f;
+}
+
+} // namespace
+
+const GdalFunctions& Gdal() {
+    static const GdalFunctions functions = Load();
+    return functions;
+}
+
+QuietGdal::QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings)
+    : gdal_(gdal), outer_(gWarnings) {
+    gWarnings = warnings;
+    gdal_.CPLPushErrorHandlerEx(KeepWarnings, nullptr);
+    gdal_.CPLErrorReset();
+}
+
+QuietGdal::~QuietGdal() {
+    gdal_.CPLPopErrorHandler();
+    gWarnings = outer_;
+}
+
+bool GdalLoaded() {
+    return gLoaded;
+}
+
+} // namespace gis

@@ -1,0 +1,121 @@
+// GDAL's functions, from its library loaded the first time a list is written to or read from a
+// GIS format.
+//
+// GDAL brings a hundred shared objects or so (PROJ, SQLite, GEOS, the format libraries); linked
+// with the programs they would slow every start of the calculator and every plain CSV run. Loaded
+// here with dlopen instead, RTLD_LOCAL, as PROJ is (geodesy/projlibrary.h). Each member has the
+// type of the C API function it is named after, so that a call reads as the C API's:
+// Gdal().OGR_F_SetFieldDouble(feature, k, v).
+#pragma once
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <gdal.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
+
+#include <string>
+#include <vector>
+
+namespace gis {
+
+// The functions of GDAL's C API the GIS formats call.
+#define TERRAVUE_GDAL_FUNCTIONS(X)                                                                 \
+    X(CPLErrorReset)                                                                               \
+    X(CPLGetLastErrorType)                                                                         \
+    X(CPLGetLastErrorMsg)                                                                          \
+    X(CPLPopErrorHandler)                                                                          \
+    X(CPLPushErrorHandlerEx)                                                                       \
+    X(CPLSetThreadLocalConfigOption)                                                               \
+    X(GDALAllRegister)                                                                             \
+    X(GDALClose)                                                                                   \
+    X(GDALCreate)                                                                                  \
+    X(GDALDatasetCommitTransaction)                                                                \
+    X(GDALDatasetCreateLayer)                                                                      \
+    X(GDALDatasetGetLayer)                                                                         \
+    X(GDALDatasetGetLayerByName)                                                                   \
+    X(GDALDatasetGetLayerCount)                                                                    \
+    X(GDALDatasetStartTransaction)                                                                 \
+    X(GDALGetDatasetDriver)                                                                        \
+    X(GDALGetDriverByName)                                                                         \
+    X(GDALGetDriverShortName)                                                                      \
+    X(GDALGetMetadataItem)                                                                         \
+    X(GDALOpenEx)                                                                                  \
+    X(OGR_F_Create)                                                                                \
+    X(OGR_F_Destroy)                                                                               \
+    X(OGR_F_GetFieldAsString)                                                                      \
+    X(OGR_F_GetGeometryRef)                                                                        \
+    X(OGR_F_IsFieldSetAndNotNull)                                                                  \
+    X(OGR_F_SetFID)                                                                                \
+    X(OGR_F_SetFieldDouble)                                                                        \
+    X(OGR_F_SetFieldInteger)                                                                       \
+    X(OGR_F_SetFieldNull)                                                                          \
+    X(OGR_F_SetFieldString)                                                                        \
+    X(OGR_F_SetGeometry)                                                                           \
+    X(OGR_FD_GetFieldCount)                                                                        \
+    X(OGR_FD_GetFieldDefn)                                                                         \
+    X(OGR_FD_GetFieldIndex)                                                                        \
+    X(OGR_Fld_Create)                                                                              \
+    X(OGR_Fld_Destroy)                                                                             \
+    X(OGR_Fld_GetNameRef)                                                                          \
+    X(OGR_GT_Flatten)                                                                              \
+    X(OGR_G_AddPoint_2D)                                                                           \
+    X(OGR_G_CreateGeometry)                                                                        \
+    X(OGR_G_DestroyGeometry)                                                                       \
+    X(OGR_G_Empty)                                                                                 \
+    X(OGR_G_GetGeometryType)                                                                       \
+    X(OGR_G_GetX)                                                                                  \
+    X(OGR_G_GetY)                                                                                  \
+    X(OGR_G_IsEmpty)                                                                               \
+    X(OGR_G_SetPoint)                                                                              \
+    X(OGR_G_SetPoint_2D)                                                                           \
+    X(OGR_L_CreateFeature)                                                                         \
+    X(OGR_L_CreateField)                                                                           \
+    X(OGR_L_GetLayerDefn)                                                                          \
+    X(OGR_L_GetNextFeature)                                                                        \
+    X(OGR_L_GetSpatialRef)                                                                         \
+    X(OGR_L_ResetReading)                                                                          \
+    X(OSRAutoIdentifyEPSG)                                                                         \
+    X(OSRClone)                                                                                    \
+    X(OSRDestroySpatialReference)                                                                  \
+    X(OSRExportToWktEx)                                                                            \
+    X(OSRGetAuthorityCode)                                                                         \
+    X(OSRGetAuthorityName)                                                                         \
+    X(OSRIsProjected)                                                                              \
+    X(OSRNewSpatialReference)                                                                      \
+    X(OSRRelease)                                                                                  \
+    X(OSRSetAuthority)                                                                             \
+    X(OSRSetAxisMappingStrategy)                                                                   \
+    X(OSRSetFromUserInput)                                                                         \
+    X(OSRSetGeogCS)                                                                                \
+    X(VSIFree)
+
+struct GdalFunctions {
+#define TERRAVUE_GDAL_MEMBER(name) decltype(&::name) name = nullptr;
+    TERRAVUE_GDAL_FUNCTIONS(TERRAVUE_GDAL_MEMBER)
+#undef TERRAVUE_GDAL_MEMBER
+};
+
+// The functions, GDAL's library loaded and its drivers registered by the first call. Throws
+// std::runtime_error when it cannot be loaded or lacks one of them, naming the library; the next
+// call tries again. Safe to call from several threads.
+const GdalFunctions& Gdal();
+
+// GDAL's messages kept from standard error for the span of a call: its warnings (each once) go
+// into `warnings` when given, its failures stay only GDAL's last error (CPLGetLastErrorMsg).
+class QuietGdal {
+public:
+    explicit QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings = nullptr);
+    ~QuietGdal();
+    QuietGdal(const QuietGdal&) = delete;
+    QuietGdal& operator=(const QuietGdal&) = delete;
+
+private:
+    const GdalFunctions& gdal_;
+    std::vector<std::string>* outer_;
+};
+
+// Whether GDAL's library has been loaded in this process (for the tests of what loads it).
+bool GdalLoaded();
+
+} // namespace gis

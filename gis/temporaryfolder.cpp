@@ -1,0 +1,132 @@
+#include "gis/temporaryfolder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace gis {
+namespace {
+
+// The folder a signal removes: a fixed buffer, as a signal handler may not allocate.
+char gFolder[4096];
+std::atomic<bool> gFolderLive{false};
+
+// Removes the folder's files and the folder with system calls only, which a signal handler may
+// make, then ends the process.
+void RemoveFolderAndExit(int signal) {
+    if (gFolderLive) {
+        const int fd = ::open(gFolder, O_RDONLY | O_DIRECTORY);
+        if (fd >= 0) {
+            alignas(8) char buffer[4096];
+            long n;
+            while ((n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0)
+                for (long at = 0; at < n;) {
+                    const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+                    if (std::strcmp(entry->d_name, ".") != 0 &&
+                        std::strcmp(entry->d_name, "..") != 0)
+                        ::unlinkat(fd, entry->d_name, 0);
+                    at += entry->d_reclen;
+                }
+            ::close(fd);
+        }
+        ::rmdir(gFolder);
+    }
+    ::_exit(128 + signal);
+}
+
+std::runtime_error SystemError(const std::string& what) {
+    return std::runtime_error(what + std::strerror(errno));
+}
+
+} // namespace
+
+TemporaryFolder::TemporaryFolder(const std::string& path) {
+    std::string pattern = path + ".XXXXXX";
+    if (pattern.size() >= sizeof gFolder)
+        throw std::runtime_error("output path too long");
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw SystemError("");
+    folder_ = pattern;
+    live_ = true;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    remove();
+}
+
+std::string TemporaryFolder::fileFor(const std::string& path) const {
+    return folder_ + "/" + fs::path(path).filename().string();
+}
+
+void TemporaryFolder::moveInto(const std::string& path, bool shapefile) {
+    const fs::path target(path);
+    const fs::path besides = target.parent_path();
+    const std::string name = target.filename().string();
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder_, error))
+        files.push_back(e.path().filename().string());
+    if (error)
+        throw std::runtime_error(error.message());
+    // Every file on disk before any is moved.
+    for (const std::string& file : files) {
+        const int fd = ::open((folder_ + "/" + file).c_str(), O_RDONLY);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            const auto e = SystemError("");
+            if (fd >= 0)
+                ::close(fd);
+            throw e;
+        }
+        ::close(fd);
+    }
+    std::stable_partition(files.begin(), files.end(),
+                          [&](const std::string& f) { return f != name; });
+    for (const std::string& file : files)
+        if (std::rename((folder_ + "/" + file).c_str(), (besides / file).c_str()) != 0)
+            throw SystemError("");
+    if (shapefile) {
+        const std::string stem = target.stem().string();
+        for (const char* sidecar : {".qix", ".sbn", ".sbx", ".prj", ".cpg"}) {
+            const std::string old = stem + sidecar;
+            if (std::find(files.begin(), files.end(), old) == files.end())
+                fs::remove(besides / old, error);
+        }
+    }
+    remove();
+}
+
+void TemporaryFolder::remove() {
+    if (!live_)
+        return;
+    if (signals_)
+        gFolderLive = false;
+    std::error_code error;
+    fs::remove_all(folder_, error);
+    live_ = false;
+}
+
+void TemporaryFolder::removeOnSignals() {
+    if (!live_)
+        return;
+    std::memcpy(gFolder, folder_.c_str(), folder_.size() + 1);
+    gFolderLive = true;
+    signals_ = true;
+    std::signal(SIGINT, RemoveFolderAndExit);
+    std::signal(SIGTERM, RemoveFolderAndExit);
+    std::signal(SIGHUP, RemoveFolderAndExit);
+    std::signal(SIGPIPE, RemoveFolderAndExit);
+}
+
+} // namespace gis
