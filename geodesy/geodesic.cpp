@@ -4,7 +4,9 @@
 #include "geodesy/numbertext.h"
 
 #include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/GeodesicLine.hpp>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <initializer_list>
@@ -84,6 +86,28 @@ GeodesicEnd GeodesicDirect(const Ellipsoid& ellipsoid, double lat1, double lon1,
     });
     CheckFinite({lat2, lon2, azimuth2});
     return {lat2, lon2, ReduceAzimuth(azimuth2), ReduceAzimuth(azimuth2 + 180)};
+}
+
+std::vector<LatLon> GeodesicPath(const Ellipsoid& ellipsoid, double lat1, double lon1,
+                                 double azimuth1, double distance, int intervals) {
+    CheckLatitude(lat1, FormatNumber(lat1, "."));
+    intervals = std::max(intervals, 1);
+    std::vector<LatLon> path(static_cast<std::size_t>(intervals) + 1);
+    OnEllipsoid(ellipsoid, [&](const GeographicLib::Geodesic& geodesic) {
+        using Mask = GeographicLib::GeodesicLine::mask;
+        const GeographicLib::GeodesicLine line =
+            geodesic.Line(lat1, lon1, azimuth1, Mask::LATITUDE | Mask::LONGITUDE);
+        double unused = 0;
+        for (int k = 0; k <= intervals; ++k) {
+            LatLon& p = path[static_cast<std::size_t>(k)];
+            line.GenPosition(false, distance * k / intervals,
+                             Mask::LATITUDE | Mask::LONGITUDE | Mask::LONG_UNROLL, p.lat, p.lon,
+                             unused, unused, unused, unused, unused, unused);
+        }
+    });
+    for (const LatLon& p : path)
+        CheckFinite({p.lat, p.lon});
+    return path;
 }
 
 } // namespace geodesy

@@ -17,10 +17,12 @@
 // before the call.
 #pragma once
 
+#include "geodesy/angles.h"
 #include "geodesy/ellipsoid.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace geodesy {
 
@@ -61,5 +63,13 @@ GeodesicLine GeodesicInverse(const Ellipsoid& ellipsoid, double lat1, double lon
 // azimuth1; azimuth2 is then still the azimuth of the line in its forward sense.
 GeodesicEnd GeodesicDirect(const Ellipsoid& ellipsoid, double lat1, double lon1, double azimuth1,
                            double distance);
+
+// The same line as `intervals` + 1 points equally spaced along it (GeographicLib's
+// GeodesicLine), point 1 first and the end point last, for drawing it. The longitudes are
+// unrolled: they run on from lon1 by the longitude travelled, past 180 or -180 rather than
+// jumping across the antimeridian, and a line round the earth more than once goes on
+// counting. Throws as GeodesicDirect; `intervals` below 1 is taken as 1.
+std::vector<LatLon> GeodesicPath(const Ellipsoid& ellipsoid, double lat1, double lon1,
+                                 double azimuth1, double distance, int intervals);
 
 } // namespace geodesy

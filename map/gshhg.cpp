@@ -30,6 +30,8 @@ std::mutex& netCdfLock() {
 class NcFile {
 public:
     explicit NcFile(const std::string& path) : nc_(NetCdf()), path_(path) {
+        if (nc_.silenceHdf5 != nullptr)
+            nc_.silenceHdf5(0, nullptr, nullptr); // H5E_DEFAULT: this thread's error stack
         check(nc_.nc_open(path.c_str(), NC_NOWRITE, &id_));
     }
     ~NcFile() { nc_.nc_close(id_); }
@@ -195,8 +197,9 @@ ShoreFile::ShoreFile(const std::string& path) {
     const auto info = file.read<int>("Embedded_npts_levels_exit_entry_for_a_segment");
     const auto firstPoint = file.read<int>("Id_of_first_point_in_a_segment");
     // Files of GSHHG 2.3 mark the segments of Antarctica's ice front.
-    const auto antarctica = file.has("Embedded_ANT_flag") ? file.read<signed char>("Embedded_ANT_flag")
-                                                          : std::vector<signed char>();
+    const auto antarctica = file.has("Embedded_ANT_flag")
+                                ? file.read<signed char>("Embedded_ANT_flag")
+                                : std::vector<signed char>();
     dx_ = unsignedOffsets(file.read<short>("Relative_longitude_from_SW_corner_of_bin"));
     dy_ = unsignedOffsets(file.read<short>("Relative_latitude_from_SW_corner_of_bin"));
 
@@ -297,8 +300,9 @@ std::vector<Ring> ShoreFile::landRings(int bin) const {
                     {positionOnSide(s.entry, dx_[s.first], dy_[s.first]), static_cast<int>(k)});
         }
         for (auto& side : sides) {
-            std::stable_sort(side.begin(), side.end(),
-                             [](const Entry& a, const Entry& b) { return a.position < b.position; });
+            std::stable_sort(side.begin(), side.end(), [](const Entry& a, const Entry& b) {
+                return a.position < b.position;
+            });
             side.push_back({kSide, -1});
         }
         const auto lastPoint = [&](const Segment& s) {
@@ -325,9 +329,8 @@ std::vector<Ring> ShoreFile::landRings(int bin) const {
                     from = positionOnSide(next, dx, dy);
                 }
                 std::vector<Entry>& entries = sides[next];
-                const auto found =
-                    std::find_if(entries.begin(), entries.end(),
-                                 [&](const Entry& e) { return e.position >= from; });
+                const auto found = std::find_if(entries.begin(), entries.end(),
+                                                [&](const Entry& e) { return e.position >= from; });
                 if (found == entries.end()) {
                     left = 0; // inconsistent segments: give up on the bin's remaining land
                     break;

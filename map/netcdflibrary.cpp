@@ -24,6 +24,8 @@ NetCdfFunctions Load() {
 #define TERRAVUE_NETCDF_FIND(name) find(f.name, #name);
     TERRAVUE_NETCDF_FUNCTIONS(TERRAVUE_NETCDF_FIND)
 #undef TERRAVUE_NETCDF_FIND
+    // Looked up in netCDF's own dependencies; a build without HDF5 has none.
+    f.silenceHdf5 = reinterpret_cast<decltype(f.silenceHdf5)>(dlsym(library, "H5Eset_auto2"));
     return f;
 }
 

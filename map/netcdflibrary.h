@@ -9,6 +9,7 @@
 
 #include <netcdf.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +41,12 @@ struct NetCdfFunctions {
 #define TERRAVUE_NETCDF_MEMBER(name) decltype(&::name) name = nullptr;
     TERRAVUE_NETCDF_FUNCTIONS(TERRAVUE_NETCDF_MEMBER)
 #undef TERRAVUE_NETCDF_MEMBER
+    // HDF5's H5Eset_auto2, from the library netCDF brought with it, when it did. netCDF 4.9.0
+    // turns HDF5's printing of its error stack off only in the thread that first opened a
+    // file; in any other it prints a page of "can't locate attribute" for every variable it
+    // reads. Called with (H5E_DEFAULT, null, null) before a file is opened, in the thread that
+    // opens it.
+    int (*silenceHdf5)(std::int64_t stack, void* print, void* data) = nullptr;
 };
 
 // The functions, the library loaded by the first call. Throws MapDataError when it cannot be

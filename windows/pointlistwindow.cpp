@@ -10,6 +10,7 @@
 #include "windows/ellipsoidselector.h"
 #include "windows/fieldio.h"
 #include "windows/fieldtext.h"
+#include "windows/mapregistry.h"
 #include "windows/pointlistmodel.h"
 #include "windows/separator.h"
 #include "windows/settings.h"
@@ -264,10 +265,24 @@ PointListWindow::PointListWindow() {
             rebuildColumnChoosers();
     });
 
+    // A point of the list chosen on the map selects its row here.
+    connect(&MapRegistry::instance(), &MapRegistry::listLineChosen, this,
+            &PointListWindow::selectLine);
+
     restoreChoices();
     commandChanged();
     resize(760, 460);
     open_->setFocus();
+}
+
+void PointListWindow::selectLine(std::size_t line) {
+    const int row = model_->rowOfLine(line);
+    if (row < 0)
+        return;
+    table_->selectRow(row);
+    table_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
+    if (isVisible())
+        raise();
 }
 
 QList<QLineEdit*> PointListWindow::parameterFields() const {
@@ -688,6 +703,9 @@ void PointListWindow::finishRun() {
     progressTimer_->stop();
     progress_->setValue(chunksConverted_);
     model_->endRun();
+    // The map shows the rows of the last conversion.
+    if (converter_)
+        PublishPointList(*model_, *converter_);
     unsaved_ = model_->hasResults();
     table_->resizeColumnsToContents();
     updateStatus();

@@ -62,6 +62,9 @@ public:
     QString proposedSavePath() const;
     static QString withFilterExtension(const QString& path, const QString& filter);
     bool running() const { return runner_.joinable(); }
+    // Selects the row of a line of the list (0-based) and scrolls to it; the map's points of
+    // the list choose their rows through this.
+    void selectLine(std::size_t line);
     PointListModel* model() const { return model_; }
 
 signals:
