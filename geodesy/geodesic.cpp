@@ -95,8 +95,8 @@ std::vector<LatLon> GeodesicPath(const Ellipsoid& ellipsoid, double lat1, double
     std::vector<LatLon> path(static_cast<std::size_t>(intervals) + 1);
     OnEllipsoid(ellipsoid, [&](const GeographicLib::Geodesic& geodesic) {
         using Mask = GeographicLib::GeodesicLine::mask;
-        const GeographicLib::GeodesicLine line =
-            geodesic.Line(lat1, lon1, azimuth1, Mask::LATITUDE | Mask::LONGITUDE);
+        const GeographicLib::GeodesicLine line = geodesic.Line(
+            lat1, lon1, azimuth1, Mask::LATITUDE | Mask::LONGITUDE | Mask::DISTANCE_IN);
         double unused = 0;
         for (int k = 0; k <= intervals; ++k) {
             LatLon& p = path[static_cast<std::size_t>(k)];

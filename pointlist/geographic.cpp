@@ -59,16 +59,20 @@ RowPoints::RowPoints(const RowConverter& converter, const Layout& layout) : layo
         return;
     }
     const auto pair = firstPair(converter.columns());
-    if (!pair || pair->first >= layout.columns.index.size() ||
-        pair->second >= layout.columns.index.size())
+    if (!pair)
         return;
+    const std::vector<std::size_t>& index = layout.columns.index;
     pair_ = layout.columns.pairs;
     if (pair_) {
-        // One field per point, holding both angles: the first point's.
-        lat_ = lon_ = layout.columns.index.front();
+        // One field per point, holding both of its angles.
+        if (pair->first / 2 >= index.size())
+            return;
+        lat_ = lon_ = index[pair->first / 2];
     } else {
-        lat_ = layout.columns.index[pair->first];
-        lon_ = layout.columns.index[pair->second];
+        if (pair->first >= index.size() || pair->second >= index.size())
+            return;
+        lat_ = index[pair->first];
+        lon_ = index[pair->second];
     }
     found_ = lat_ != kNoColumn && lon_ != kNoColumn;
 }
