@@ -424,6 +424,7 @@ bool MapView::saveImage(const QString& path, QSize size) const {
         QSvgGenerator svg;
         svg.setFileName(path);
         svg.setSize(size);
+        svg.setResolution(96); // the size in millimetres is the pixels' at 96 to the inch
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(QStringLiteral("Map"));
         QPainter painter;

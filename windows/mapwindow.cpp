@@ -146,6 +146,7 @@ MapWindow::MapWindow()
 
 void MapWindow::rebuildList() {
     rebuilding_ = true;
+    toggled_ = nullptr;
     list_->clear();
     const auto add = [&](const QString& text, const QString& key, QPointF centre,
                          const QString& toolTip = {}) {
@@ -197,7 +198,9 @@ void MapWindow::rebuildList() {
 void MapWindow::itemChanged(QListWidgetItem* item) {
     if (rebuilding_)
         return;
-    toggled_ = item;
+    // Toggled by a click on its check box: the click that follows is not one to centre on.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        toggled_ = item;
     view_->setHidden(item->data(kKeyRole).toString(), item->checkState() != Qt::Checked);
 }
 
