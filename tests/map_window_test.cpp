@@ -68,9 +68,9 @@ QPointF pixelOf(const MapView* view, LonLat p) {
     return {at.x, at.y};
 }
 
-QColor colourAt(MapView* view, LonLat p) {
+QColor colourAt(MapView* view, LonLat p, QPoint offset = {}) {
     const QImage image = view->grab().toImage();
-    return image.pixelColor(pixelOf(view, p).toPoint());
+    return image.pixelColor(pixelOf(view, p).toPoint() + offset);
 }
 
 int distance(const QColor& a, const QColor& b) {
@@ -78,10 +78,11 @@ int distance(const QColor& a, const QColor& b) {
            std::abs(a.blue() - b.blue());
 }
 
-// Whether a colour is the land's rather than the sea's.
+// Whether a place is drawn in the land's colour rather than the sea's (a few pixels off, so that
+// no graticule line through a round latitude or longitude is taken).
 bool isLand(MapView* view, LonLat p) {
     const MapView::Colours c = MapView::coloursFor(view->palette());
-    const QColor seen = colourAt(view, p);
+    const QColor seen = colourAt(view, p, QPoint(3, 4));
     return distance(seen, c.land) < distance(seen, c.sea);
 }
 
@@ -337,10 +338,13 @@ void MapWindowTest::landAndSeaWhereTheyAre() {
                   {"Wrangel Island west", {179.5, 71.2}, true},
                   {"Wrangel Island east", {-179.5, 71.2}, true},
                   {"Bering Sea", {-179.9, 58}, false}};
-    for (const auto& p : places) {
-        view->setView(p.at, 40);
-        QVERIFY2(isLand(view, p.at) == p.land, p.name);
-    }
+    // At a world scale, and so close that each bin is clipped to the view before it is drawn.
+    for (const double scale : {40.0, 3000.0})
+        for (const auto& p : places) {
+            view->setView(p.at, scale);
+            QVERIFY2(isLand(view, p.at) == p.land,
+                     qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(p.name)).arg(scale)));
+        }
     // Centred on the antimeridian, the world's two copies meet without a gap: Chukotka on both
     // sides of 180°.
     view->setView({180, 66}, 6);

@@ -60,10 +60,120 @@ std::pair<int, int> copiesShown(const Projection& projection) {
             static_cast<int>(std::floor(projection.east() / 360.0))};
 }
 
+// Bins drawn larger than this (pixels) are clipped to the view before they are drawn: the
+// toolkit's rasteriser takes far longer over paths that reach far beyond the device.
+constexpr double kClipFrom = 4096;
+
+// A polygon clipped to a rectangle (Sutherland–Hodgman); a point strictly inside the rectangle
+// is inside the result exactly when it was inside the polygon, so even-odd filling is kept.
+QPolygonF clipPolygon(const QPolygonF& polygon, const QRectF& r) {
+    QPolygonF in = polygon, out;
+    const auto edge = [&](auto inside, auto cross) {
+        out.clear();
+        if (in.isEmpty())
+            return;
+        QPointF previous = in.last();
+        for (const QPointF& p : std::as_const(in)) {
+            if (inside(p)) {
+                if (!inside(previous))
+                    out << cross(previous, p);
+                out << p;
+            } else if (inside(previous)) {
+                out << cross(previous, p);
+            }
+            previous = p;
+        }
+        std::swap(in, out);
+    };
+    const auto atX = [](QPointF a, QPointF b, double x) {
+        return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+    };
+    const auto atY = [](QPointF a, QPointF b, double y) {
+        return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+    };
+    edge([&](QPointF p) { return p.x() >= r.left(); },
+         [&](QPointF a, QPointF b) { return atX(a, b, r.left()); });
+    edge([&](QPointF p) { return p.x() <= r.right(); },
+         [&](QPointF a, QPointF b) { return atX(a, b, r.right()); });
+    edge([&](QPointF p) { return p.y() >= r.top(); },
+         [&](QPointF a, QPointF b) { return atY(a, b, r.top()); });
+    edge([&](QPointF p) { return p.y() <= r.bottom(); },
+         [&](QPointF a, QPointF b) { return atY(a, b, r.bottom()); });
+    return in;
+}
+
+// The pieces of a line inside a rectangle (Liang–Barsky for each segment), added to a path.
+void addClippedLine(const QPolygonF& line, const QRectF& r, QPainterPath& path) {
+    bool drawing = false;
+    for (qsizetype k = 1; k < line.size(); ++k) {
+        const QPointF a = line[k - 1], b = line[k];
+        double t0 = 0, t1 = 1;
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        bool visible = true;
+        for (const auto& [p, q] :
+             {std::pair{-dx, a.x() - r.left()}, std::pair{dx, r.right() - a.x()},
+              std::pair{-dy, a.y() - r.top()}, std::pair{dy, r.bottom() - a.y()}}) {
+            if (p == 0) {
+                if (q < 0)
+                    visible = false;
+            } else if (const double t = q / p; p < 0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+        }
+        if (!visible || t0 > t1) {
+            drawing = false;
+            continue;
+        }
+        const QPointF from = a + QPointF(dx, dy) * t0, to = a + QPointF(dx, dy) * t1;
+        if (!drawing || t0 > 0)
+            path.moveTo(from);
+        path.lineTo(to);
+        drawing = t1 >= 1;
+    }
+}
+
 QPen cosmeticPen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine) {
     QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
     pen.setCosmetic(true);
     return pen;
+}
+
+// Dots of 5 pixels ringed by a pixel of the halo, one for each point, all in one pass: on an
+// image (the view, a PNG) as copies of one small picture, elsewhere (an SVG) as one path.
+void drawDots(QPainter& painter, const QPolygonF& points, const QColor& fill, const QColor& ring) {
+    if (points.isEmpty())
+        return;
+    const QPaintDevice* device = painter.device();
+    const bool raster = device != nullptr && (device->devType() == QInternal::Image ||
+                                              device->devType() == QInternal::Widget ||
+                                              device->devType() == QInternal::Pixmap);
+    if (!raster) {
+        QPainterPath dots;
+        for (const QPointF& p : points)
+            dots.addEllipse(p, 3, 3);
+        painter.setPen(QPen(ring, 1));
+        painter.setBrush(fill);
+        painter.drawPath(dots);
+        return;
+    }
+    const qreal ratio = device->devicePixelRatioF();
+    QImage dot(QSize(9, 9) * ratio, QImage::Format_ARGB32_Premultiplied);
+    dot.setDevicePixelRatio(ratio);
+    dot.fill(Qt::transparent);
+    {
+        QPainter p(&dot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ring, 1.5));
+        p.setBrush(fill);
+        p.drawEllipse(QPointF(4.5, 4.5), 3.2, 3.2);
+    }
+    const QTransform saved = painter.transform();
+    painter.setTransform(QTransform());
+    for (const QPointF& p : points)
+        painter.drawImage(QPointF(std::round(p.x() - 4.5), std::round(p.y() - 4.5)), dot);
+    painter.setTransform(saved);
 }
 
 // Text with a halo of the base colour, so it reads over land, sea and lines alike.
@@ -110,6 +220,7 @@ MapView::Colours MapView::coloursFor(const QPalette& palette) {
     const bool dark = palette.color(QPalette::Base).lightness() < 128;
     Colours c;
     c.text = palette.color(QPalette::Text);
+    c.beyond = palette.color(QPalette::Window);
     c.warning = warningColour(palette);
     if (!dark) {
         c.sea = QColor(0xd6, 0xe6, 0xf2);
@@ -140,8 +251,9 @@ Projection MapView::projectionFor(QSize size) const {
 }
 
 double MapView::minimumScale() const {
-    // The whole world a quarter of the view's smaller side high.
-    return std::max(0.25, std::min(width(), height()) / 4.0 / 180.0);
+    // Out to where the whole world, with a margin, spans the view one way: the world is not
+    // repeated over and over (and drawn as often) in a view zoomed out too far.
+    return std::max(0.1, 0.8 * std::min(width() / 360.0, height() / 180.0));
 }
 
 void MapView::setView(LonLat centre, double pixelsPerDegree) {
@@ -297,14 +409,19 @@ std::unique_ptr<MapView::BinShapes> MapView::shapesOf(const worldmap::ShoreFile&
     auto shapes = std::make_unique<BinShapes>();
     shapes->land.setFillRule(Qt::OddEvenFill);
     for (const worldmap::Ring& ring : shore.landRings(bin)) {
-        shapes->land.addPolygon(polygonOf(ring));
+        shapes->rings.push_back(polygonOf(ring));
+        shapes->land.addPolygon(shapes->rings.back());
         shapes->land.closeSubpath();
     }
-    for (const worldmap::Ring& line : shore.shorelines(bin))
-        shapes->shore.addPolygon(polygonOf(line));
+    for (const worldmap::Ring& line : shore.shorelines(bin)) {
+        shapes->shores.push_back(polygonOf(line));
+        shapes->shore.addPolygon(shapes->shores.back());
+    }
     if (border != nullptr && border->grid().binCount() == shore.grid().binCount())
-        for (const worldmap::Ring& line : border->lines(bin, 1))
-            shapes->border.addPolygon(polygonOf(line));
+        for (const worldmap::Ring& line : border->lines(bin, 1)) {
+            shapes->borders.push_back(polygonOf(line));
+            shapes->border.addPolygon(shapes->borders.back());
+        }
     return shapes;
 }
 
@@ -443,16 +560,25 @@ bool MapView::saveImage(const QString& path, QSize size) const {
 void MapView::paintMap(QPainter& painter, const Projection& projection, const Colours& colours,
                        bool forPicture) const {
     const QRectF area(0, 0, projection.width(), projection.height());
-    painter.fillRect(area, colours.sea);
+    painter.fillRect(area, colours.beyond);
+    // The sea between the poles; beyond them the view shows nothing.
+    const double north = std::max(0.0, projection.forward({0, 90}).y);
+    const double south = std::min(projection.height(), projection.forward({0, -90}).y);
+    painter.fillRect(QRectF(0, north, projection.width(), south - north), colours.sea);
     painter.setClipRect(area);
     // A picture gets one path for the land of each copy, so that another program drawing it
     // shows no seams between the bins.
     if (resolutionShown())
         paintLand(painter, projection, colours, forPicture);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.save();
     paintGraticule(painter, projection, colours);
-    if (utmZones_ || mgrsBands_)
+    painter.restore();
+    if (utmZones_ || mgrsBands_) {
+        painter.save();
         paintUtmZones(painter, projection, colours);
+        painter.restore();
+    }
     paintPublished(painter, projection, colours);
     if (!message_.isEmpty()) {
         QFont font = painter.font();
@@ -492,6 +618,30 @@ void MapView::paintLand(QPainter& painter, const Projection& projection, const C
         for (int row = firstRow; row <= lastRow; ++row)
             for (int column = firstColumn; column <= lastColumn; ++column)
                 shown.push_back(shapes(r, row * grid.binsAcross + column));
+        if (size * projection.pixelsPerDegree() > kClipFrom) {
+            // Close in: each bin's shapes in pixels, clipped to the view.
+            const QTransform toPixels = degreesToPixels(projection, copy);
+            const QRectF clip(-4, -4, projection.width() + 8, projection.height() + 8);
+            QPainterPath land, shore, border;
+            land.setFillRule(Qt::OddEvenFill);
+            for (const BinShapes* s : shown) {
+                for (const QPolygonF& ring : s->rings) {
+                    const QPolygonF clipped = clipPolygon(toPixels.map(ring), clip);
+                    if (clipped.size() >= 3)
+                        land.addPolygon(clipped);
+                }
+                for (const QPolygonF& line : s->shores)
+                    addClippedLine(toPixels.map(line), clip, shore);
+                for (const QPolygonF& line : s->borders)
+                    addClippedLine(toPixels.map(line), clip, border);
+            }
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.fillPath(land, colours.land);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.strokePath(shore, cosmeticPen(colours.shore, 0.8));
+            painter.strokePath(border, cosmeticPen(colours.border, 1.0, Qt::DashLine));
+            continue;
+        }
         painter.setTransform(degreesToPixels(projection, copy) * saved);
         // The land without antialiasing, so that neighbouring bins meet without a seam; the
         // antialiased shores drawn over it smooth its edge.
@@ -519,6 +669,7 @@ void MapView::paintLand(QPainter& painter, const Projection& projection, const C
         for (const BinShapes* s : shown)
             if (!s->border.isEmpty())
                 painter.drawPath(s->border);
+        painter.setTransform(saved);
     }
     painter.setTransform(saved);
 }
@@ -570,6 +721,14 @@ void MapView::paintUtmZones(QPainter& painter, const Projection& projection,
     font.setBold(true);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
+    const QRectF clip(-4, -4, projection.width() + 8, projection.height() + 8);
+    // The boundaries first, in one path; the labels over them.
+    QPainterPath lines;
+    struct Label {
+        QPointF at;
+        QString text;
+    };
+    std::vector<Label> labels;
     for (int copy = firstCopy - 1; copy <= lastCopy + 1; ++copy) {
         for (const worldmap::GridZone& z : zones) {
             if (z.east + 360.0 * copy < projection.west() ||
@@ -577,18 +736,20 @@ void MapView::paintUtmZones(QPainter& painter, const Projection& projection,
                 continue;
             const worldmap::ViewPoint sw = projection.forward({z.west + 360.0 * copy, z.south});
             const worldmap::ViewPoint ne = projection.forward({z.east + 360.0 * copy, z.north});
-            painter.setPen(cosmeticPen(colours.grid, 1.2));
-            painter.drawLine(QPointF(sw.x, sw.y), QPointF(sw.x, ne.y));
+            const auto line = [&](double x1, double y1, double x2, double y2) {
+                addClippedLine(QPolygonF{QPointF(x1, y1), QPointF(x2, y2)}, clip, lines);
+            };
+            line(sw.x, sw.y, sw.x, ne.y);
             if (z.zone == 60 || (z.band == 'X' && z.zone == 37) || (z.band == 'V' && z.zone == 32))
-                painter.drawLine(QPointF(ne.x, sw.y), QPointF(ne.x, ne.y));
+                line(ne.x, sw.y, ne.x, ne.y);
             if (mgrsBands_) {
-                painter.drawLine(QPointF(sw.x, sw.y), QPointF(ne.x, sw.y));
+                line(sw.x, sw.y, ne.x, sw.y);
                 if (z.band == 'X')
-                    painter.drawLine(QPointF(sw.x, ne.y), QPointF(ne.x, ne.y));
+                    line(sw.x, ne.y, ne.x, ne.y);
             } else if (z.band == 'C' || z.band == 'X') {
                 // The grid's ends: 80°S and 84°N.
                 const double y = z.band == 'C' ? sw.y : ne.y;
-                painter.drawLine(QPointF(sw.x, y), QPointF(ne.x, y));
+                line(sw.x, y, ne.x, y);
             }
             const QString label = mgrsBands_ ? QString::number(z.zone) + QLatin1Char(z.band)
                                              : QString::number(z.zone);
@@ -605,11 +766,14 @@ void MapView::paintUtmZones(QPainter& painter, const Projection& projection,
                 if (lat < z.south || lat >= z.north)
                     continue;
             }
-            const QPointF at(visible.center().x() - wide / 2 + 3,
-                             visible.center().y() + metrics.ascent() / 2 - 1);
-            haloText(painter, at, label, colours.grid, colours.halo);
+            labels.push_back({QPointF(visible.center().x() - wide / 2 + 3,
+                                      visible.center().y() + metrics.ascent() / 2 - 1),
+                              label});
         }
     }
+    painter.strokePath(lines, cosmeticPen(colours.grid, 1.2));
+    for (const Label& label : labels)
+        haloText(painter, label.at, label.text, colours.grid, colours.halo);
 }
 
 void MapView::paintPublished(QPainter& painter, const Projection& projection,
@@ -629,11 +793,12 @@ void MapView::paintPublished(QPainter& painter, const Projection& projection,
             if (bounds.right() + 360.0 * copy < projection.west() ||
                 bounds.left() + 360.0 * copy > projection.east())
                 continue;
-            const QPolygonF drawn = degreesToPixels(projection, copy).map(line);
-            painter.setPen(cosmeticPen(colours.halo, 4.5));
-            painter.drawPolyline(drawn);
-            painter.setPen(cosmeticPen(colours.line, 2.2));
-            painter.drawPolyline(drawn);
+            QPainterPath drawn;
+            addClippedLine(degreesToPixels(projection, copy).map(line),
+                           QRectF(-8, -8, projection.width() + 16, projection.height() + 16),
+                           drawn);
+            painter.strokePath(drawn, cosmeticPen(colours.halo, 4.5));
+            painter.strokePath(drawn, cosmeticPen(colours.line, 2.2));
         }
     }
     // The Point List's layer: every point in view in one pass, those with a note in a second.
@@ -653,19 +818,17 @@ void MapView::paintPublished(QPainter& painter, const Projection& projection,
             for (; lon <= east; lon += 360.0)
                 (p.noted ? noted : plain) << QPointF(x0 + lon * xs, y0 - p.lat * s);
         }
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        QPen outline(colours.halo, 7, Qt::SolidLine, Qt::RoundCap);
-        painter.setPen(outline);
-        painter.drawPoints(plain);
-        painter.drawPoints(noted);
-        painter.setPen(QPen(colours.point, 5, Qt::SolidLine, Qt::RoundCap));
-        painter.drawPoints(plain);
-        painter.setPen(QPen(colours.warning.darker(115), 5, Qt::SolidLine, Qt::RoundCap));
-        painter.drawPoints(noted);
-        painter.setRenderHint(QPainter::Antialiasing, true);
+        drawDots(painter, plain, colours.point, colours.halo);
+        drawDots(painter, noted, colours.warning.darker(115), colours.halo);
     }
-    // The windows' points with their labels.
+    // The windows' points, then their labels: each beside its point, on the left where the
+    // right would leave the view, and moved down past the labels already placed.
     const QFontMetricsF metrics(painter.font());
+    struct Label {
+        QPointF at;
+        const MapPlace* place;
+    };
+    std::vector<Label> labels;
     for (const WindowPlaces& w : registry.windows())
         for (int i = 0; i < w.places.size(); ++i) {
             if (isHidden(placeKey(w.window, i)))
@@ -675,15 +838,29 @@ void MapView::paintPublished(QPainter& painter, const Projection& projection,
                 painter.setPen(QPen(colours.halo, 2));
                 painter.setBrush(place.note.isEmpty() ? colours.line : colours.warning);
                 painter.drawEllipse(at, 5, 5);
-                const QRectF box = metrics.boundingRect(place.label).adjusted(-4, -2, 4, 2);
-                const QRectF label(at + QPointF(9, -box.height() / 2), box.size());
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(place.note.isEmpty() ? colours.halo : colours.warning);
-                painter.drawRoundedRect(label, 3, 3);
-                painter.setPen(colours.text);
-                painter.drawText(label, Qt::AlignCenter, place.label);
+                labels.push_back({at, &place});
             });
         }
+    std::vector<QRectF> placed;
+    for (const Label& label : labels) {
+        const QRectF box = metrics.boundingRect(label.place->label).adjusted(-4, -2, 4, 2);
+        QRectF rect(label.at + QPointF(9, -box.height() / 2), box.size());
+        if (rect.right() > projection.width() && label.at.x() - 9 - box.width() >= 0)
+            rect.moveRight(label.at.x() - 9);
+        for (int tries = 0; tries < 8; ++tries) {
+            const auto overlap = std::find_if(placed.begin(), placed.end(),
+                                              [&](const QRectF& r) { return r.intersects(rect); });
+            if (overlap == placed.end())
+                break;
+            rect.moveTop(overlap->bottom() + 1);
+        }
+        placed.push_back(rect);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(label.place->note.isEmpty() ? colours.halo : colours.warning);
+        painter.drawRoundedRect(rect, 3, 3);
+        painter.setPen(colours.text);
+        painter.drawText(rect, Qt::AlignCenter, label.place->label);
+    }
 }
 
 // Picking ---------------------------------------------------------------------------------------

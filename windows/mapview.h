@@ -22,6 +22,7 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QPointF>
+#include <QPolygonF>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -106,6 +107,7 @@ public:
     // on a light base and on a dark one.
     struct Colours {
         QColor sea, land, shore, border, graticule, grid, text, halo, line, point, warning;
+        QColor beyond; // beyond the poles
     };
     static Colours coloursFor(const QPalette& palette);
 
@@ -130,8 +132,10 @@ protected:
 
 private:
     // A bin's land (even-odd), shores and national borders, in degrees (x east, y north).
+    // The same as polygons, for the close views, which clip them to the view first.
     struct BinShapes {
         QPainterPath land, shore, border;
+        std::vector<QPolygonF> rings, shores, borders;
     };
     // One resolution: its files once read, and the bins closed into paths so far.
     struct Level {

@@ -90,7 +90,12 @@ MapWindow::MapWindow()
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setCollapsible(0, false);
-    splitter->setSizes({640, 220});
+    // The list wide enough for a window's point and its label.
+    const int listWidth = list_->fontMetrics().horizontalAdvance(
+                              QStringLiteral("Geodesic Line 1: 00\u00B000\u203200\u2033N "
+                                             "000\u00B000\u203200\u2033W")) +
+                          48;
+    splitter->setSizes({640, listWidth});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addWidget(splitter, 1);
