@@ -4,7 +4,8 @@
 set -euo pipefail
 
 terravue_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev googletest libgtest-dev
-                   fonts-dejavu-core libgeographiclib-dev libproj-dev proj-data "$@")
+                   fonts-dejavu-core libgeographiclib-dev libproj-dev proj-data
+                   qt6-svg-dev libnetcdf-dev gmt-gshhg-low "$@")
 
 missing=()
 for package in "${terravue_packages[@]}"; do
