@@ -722,6 +722,8 @@ void MapView::paintUtmZones(QPainter& painter, const Projection& projection,
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     const QRectF clip(-4, -4, projection.width() + 8, projection.height() + 8);
+    const double roomFor =
+        metrics.horizontalAdvance(mgrsBands_ ? QStringLiteral("60W") : QStringLiteral("60")) + 6;
     // The boundaries first, in one path; the labels over them.
     QPainterPath lines;
     struct Label {
@@ -756,8 +758,9 @@ void MapView::paintUtmZones(QPainter& painter, const Projection& projection,
             const QRectF cell(QPointF(sw.x, ne.y), QPointF(ne.x, sw.y));
             const QRectF visible =
                 cell.intersected(QRectF(0, 0, projection.width(), projection.height()));
+            // Every label or none at a scale: room is measured for the widest one.
             const double wide = metrics.horizontalAdvance(label) + 6;
-            if (visible.width() < wide || visible.height() < metrics.height() + 4)
+            if (visible.width() < roomFor || visible.height() < metrics.height() + 4)
                 continue;
             // Without bands, a zone's number once, in the band nearest the view's centre.
             if (!mgrsBands_) {
@@ -847,12 +850,23 @@ void MapView::paintPublished(QPainter& painter, const Projection& projection,
         QRectF rect(label.at + QPointF(9, -box.height() / 2), box.size());
         if (rect.right() > projection.width() && label.at.x() - 9 - box.width() >= 0)
             rect.moveRight(label.at.x() - 9);
-        for (int tries = 0; tries < 8; ++tries) {
-            const auto overlap = std::find_if(placed.begin(), placed.end(),
-                                              [&](const QRectF& r) { return r.intersects(rect); });
-            if (overlap == placed.end())
+        // Down past the labels in the way, or up past them where down leaves the view.
+        const QRectF beside = rect;
+        for (const bool down : {true, false}) {
+            rect = beside;
+            for (int tries = 0; tries < 8; ++tries) {
+                const auto overlap =
+                    std::find_if(placed.begin(), placed.end(),
+                                 [&](const QRectF& r) { return r.intersects(rect); });
+                if (overlap == placed.end())
+                    break;
+                if (down)
+                    rect.moveTop(overlap->bottom() + 1);
+                else
+                    rect.moveBottom(overlap->top() - 1);
+            }
+            if (rect.bottom() <= projection.height())
                 break;
-            rect.moveTop(overlap->bottom() + 1);
         }
         placed.push_back(rect);
         painter.setPen(Qt::NoPen);
