@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
 
     std::vector<pointlist::RowPoint> points;
     const double layer = layerTime(points);
-    std::printf("Point List layer of %zu rows read back from the converted list: %.1f ms\n",
+    std::printf("Point List layer of %zu rows read back from the converted list (on the run's "
+                "thread): %.1f ms\n",
                 points.size(), layer);
     terravue::MapRegistry::instance().publishPointList({QStringLiteral("utm"), points});
     auto [withPoints, withPointsMax] = drawTimes(view, runs);

@@ -3,7 +3,6 @@
 #include "geodesy/geodesic.h"
 #include "map/grid.h"
 #include "windows/dmstriple.h"
-#include "windows/pointlistmodel.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -137,16 +136,6 @@ void PublishCommand(const QWidget* window, const commands::Command& command,
         }
     }
     MapRegistry::instance().publish(std::move(published));
-}
-
-void PublishPointList(const PointListModel& model, const pointlist::RowConverter& converter) {
-    PointListPlaces list;
-    list.commandTitle = QString::fromUtf8(converter.command().name);
-    const pointlist::RowPoints rows(converter, model.layout());
-    for (std::size_t k = 0; k < model.chunkCount(); ++k)
-        if (const pointlist::Chunk* chunk = model.convertedChunk(k))
-            rows.append(*chunk, list.points);
-    MapRegistry::instance().publishPointList(std::move(list));
 }
 
 } // namespace terravue

@@ -31,7 +31,6 @@ class QWidget;
 namespace terravue {
 
 class DmsTriple;
-class PointListModel;
 
 // A window's point on the map.
 struct MapPlace {
@@ -53,7 +52,8 @@ struct WindowPlaces {
     QString lineLabel;                 // "Geodesic Line: 12 345.678 km"
 };
 
-// The Point List's last conversion.
+// The Point List's last conversion: the points of its rows, read back from each chunk as it is
+// converted (pointlist/geographic.h), published when the run ends.
 struct PointListPlaces {
     QString commandTitle;                    // the command's name in the list ("utm")
     std::vector<pointlist::RowPoint> points; // converted rows only, in list order
@@ -105,9 +105,6 @@ QString MapName(const QWidget* window);
 // The hook: publishes a completed command's points (and line) for its window.
 void PublishCommand(const QWidget* window, const commands::Command& command,
                     const CommandValues& values);
-
-// The hook of the Point List window: publishes the points of the rows its last run converted.
-void PublishPointList(const PointListModel& model, const pointlist::RowConverter& converter);
 
 // The number of straight pieces a geodesic line is drawn with.
 inline constexpr int kGeodesicPieces = 256;

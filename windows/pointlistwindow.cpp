@@ -657,15 +657,21 @@ void PointListWindow::convert() {
     progress_->setValue(0);
     chunksConverted_ = 0;
     cancelled_ = false;
+    // The map's layer of the run's points, read back from each chunk on the runner's thread.
+    layer_ = std::make_shared<PointListPlaces>();
+    layer_->commandTitle = fromUtf8(parameters->command->name);
     runner_ = std::thread([this, converter = converter_, layout, model = model_,
-                           chunks = model_->chunkCount()] {
+                           chunks = model_->chunkCount(), layer = layer_] {
         pointlist::ChunkWorkers workers(*converter, layout);
-        const pointlist::ChunkWorkers::Take take = [this](std::unique_ptr<pointlist::Chunk> chunk) {
-            std::shared_ptr<const pointlist::Chunk> converted(std::move(chunk));
-            QMetaObject::invokeMethod(
-                this, [this, converted] { chunkConverted(converted); }, Qt::QueuedConnection);
-            return !cancelled_;
-        };
+        const pointlist::RowPoints rows(*converter, layout);
+        const pointlist::ChunkWorkers::Take take =
+            [this, &rows, layer](std::unique_ptr<pointlist::Chunk> chunk) {
+                rows.append(*chunk, layer->points);
+                std::shared_ptr<const pointlist::Chunk> converted(std::move(chunk));
+                QMetaObject::invokeMethod(
+                    this, [this, converted] { chunkConverted(converted); }, Qt::QueuedConnection);
+                return !cancelled_;
+            };
         bool ok = true;
         for (std::size_t k = 0; ok && k < chunks && !cancelled_; ++k)
             ok = workers.submit(model->chunk(k), take);
@@ -704,8 +710,9 @@ void PointListWindow::finishRun() {
     progress_->setValue(chunksConverted_);
     model_->endRun();
     // The map shows the rows of the last conversion.
-    if (converter_)
-        PublishPointList(*model_, *converter_);
+    if (layer_)
+        MapRegistry::instance().publishPointList(std::move(*layer_));
+    layer_.reset();
     unsaved_ = model_->hasResults();
     table_->resizeColumnsToContents();
     updateStatus();

@@ -37,6 +37,7 @@ class DmsTriple;
 class EllipsoidSelector;
 class FieldBinding;
 class PointListModel;
+struct PointListPlaces;
 
 class PointListWindow : public QWidget {
     Q_OBJECT
@@ -157,6 +158,7 @@ private:
     std::thread runner_;
     std::atomic<bool> cancelled_{false};
     std::shared_ptr<const pointlist::RowConverter> converter_;
+    std::shared_ptr<PointListPlaces> layer_; // the run's points, for the map
 };
 
 } // namespace terravue
