@@ -312,8 +312,9 @@ std::vector<Ring> ShoreFile::landRings(int bin) const {
         std::size_t left = crossing;
         while (left > 0) {
             // The first segment still waiting, from the south side round.
+            // A side whose corner has been walked past may have no entries left at all.
             int side = 0;
-            while (side < 4 && sides[side].front().id < 0)
+            while (side < 4 && (sides[side].empty() || sides[side].front().id < 0))
                 ++side;
             if (side == 4)
                 break;

@@ -22,6 +22,12 @@
 
 using namespace worldmap;
 
+namespace worldmap {
+void PrintTo(Resolution resolution, std::ostream* out) {
+    *out << ResolutionLetter(resolution);
+}
+} // namespace worldmap
+
 namespace {
 
 // The low resolution's files, read once for the whole test.
@@ -139,6 +145,53 @@ TEST(ShoreFile, LandIsNearlyThirtyPercentOfTheEarth) {
     }
     EXPECT_NEAR(land / total, 0.292, 0.01);
 }
+
+// Neighbouring bins are closed into rings each on its own; along the side they share, land must
+// meet land and sea sea. A walk that loses its way (a side emptied of entries, a corner taken
+// twice) leaves a bin's land inverted or missing, which shows as a seam.
+class Seams : public testing::TestWithParam<Resolution> {};
+
+TEST_P(Seams, NeighbouringBinsAgreeAlongTheirSides) {
+    const ShoreFile file(FindBinnedFile("GSHHS", GetParam()));
+    const BinGrid& grid = file.grid();
+    const double size = grid.binSize, inset = size * 1e-4;
+    std::map<int, std::vector<Ring>> rings;
+    const auto ringsOf = [&](int bin) -> const std::vector<Ring>& {
+        auto found = rings.find(bin);
+        if (found == rings.end())
+            found = rings.emplace(bin, file.landRings(bin)).first;
+        return found->second;
+    };
+    int seams = 0;
+    for (int bin = 0; bin < grid.binCount(); ++bin) {
+        const int column = bin % grid.binsAcross, row = bin / grid.binsAcross;
+        const int east = row * grid.binsAcross + (column + 1) % grid.binsAcross;
+        const double west = grid.west(bin), south = grid.south(bin);
+        int eastMismatches = 0, northMismatches = 0;
+        for (int k = 0; k < 50; ++k) {
+            const double along = size * (k + 0.37) / 50;
+            eastMismatches += inside(ringsOf(bin), west + size - inset, south + along) !=
+                              inside(ringsOf(east), grid.west(east) + inset, south + along);
+            if (row > 0)
+                northMismatches +=
+                    inside(ringsOf(bin), west + along, south + size - inset) !=
+                    inside(ringsOf(bin - grid.binsAcross), west + along, south + size + inset);
+        }
+        // A shoreline may run along the side itself for a sample or two.
+        seams += eastMismatches > 2;
+        seams += northMismatches > 2;
+        if (row > 1)
+            rings.erase(bin - 2 * grid.binsAcross);
+    }
+    EXPECT_EQ(seams, 0);
+}
+
+// Both in gmt-gshhg-low; the finer ones are checked when installed.
+INSTANTIATE_TEST_SUITE_P(ShoreFile, Seams,
+                         testing::Values(Resolution::Low, Resolution::Intermediate),
+                         [](const testing::TestParamInfo<Resolution>& resolution) {
+                             return std::string(1, ResolutionLetter(resolution.param));
+                         });
 
 TEST(ShoreFile, RingsStayInTheirBinsAndClose) {
     const ShoreFile& low = lowShores();

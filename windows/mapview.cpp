@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace terravue {
 namespace {
@@ -281,7 +282,8 @@ void MapView::fitRegion(double west, double east, double south, double north) {
     const double height = std::max(north - south, 1e-4);
     const double lat = (north + south) / 2;
     const double cosine =
-        std::cos(std::clamp(lat, -Projection::kCosineLimit, Projection::kCosineLimit) * M_PI / 180);
+        std::cos(std::clamp(lat, -Projection::kCosineLimit, Projection::kCosineLimit) *
+                 std::numbers::pi / 180);
     const double width = std::max(east - west, 1e-4) * cosine;
     const double scale = std::min(this->width() / (width * (1 + 2 * margin)),
                                   this->height() / (height * (1 + 2 * margin)));
@@ -1022,6 +1024,9 @@ bool MapView::event(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (const auto text = placeAt(help->pos()))
             QToolTip::showText(help->globalPos(), *text, this);
+        else if (const auto line = listLineAt(help->pos()))
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("Point List: line %1").arg(*line + 1), this);
         else
             QToolTip::hideText();
         return true;
