@@ -60,10 +60,6 @@ public:
     // The run has ended; rows not converted by now are shown as such.
     void endRun();
     bool hasResults() const { return ran_; }
-    // Chunk k as converted, null before (or for a run that did not reach it).
-    const pointlist::Chunk* convertedChunk(std::size_t k) const {
-        return k < chunks_.size() ? chunks_[k].get() : nullptr;
-    }
 
     std::size_t converted() const { return converted_; }
     std::size_t failed() const { return failed_; }
