@@ -7,6 +7,7 @@
 #include "windows/geodesicwindow.h"
 #include "windows/gridreferencewindow.h"
 #include "windows/lambertwindow.h"
+#include "windows/mapwindow.h"
 #include "windows/pointlistwindow.h"
 #include "windows/tmwindow.h"
 #include "windows/utmwindow.h"
@@ -28,6 +29,7 @@ Application::Application() : launcher_(std::make_unique<Launcher>()) {
     windows.mayQuit = [this] { return pointList_ == nullptr || pointList_->mayClose(); };
     windows.gridReference = [this] { return own(new GridReferenceWindow); };
     windows.datum = [this] { return own(new DatumWindow); };
+    windows.map = [this] { return own(new MapWindow); };
     launcher_->setWindows(windows);
 }
 

@@ -1,7 +1,7 @@
 // The application object's windows: each created once, in a fixed order, hidden but for the
 // launcher, and destroyed only when the program ends. Six are created at start-up; each later
-// window (Geodesic Line, Point List, UTM / UPS / MGRS, Datum Transformation) when it is first
-// opened.
+// window (Geodesic Line, Point List, UTM / UPS / MGRS, Datum Transformation, Map) when it is
+// first opened.
 #pragma once
 
 #include "app/launcher.h"

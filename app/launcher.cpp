@@ -97,6 +97,8 @@ Launcher::Launcher()
          &Launcher::showGridReferenceWindow, QKeySequence(Qt::CTRL | Qt::Key_M));
     item("Datum1", QStringLiteral("&Datum Transformation"), QIcon(), &Launcher::showDatumWindow,
          QKeySequence(Qt::CTRL | Qt::Key_D));
+    item("Map1", QStringLiteral("M&ap"), QIcon(), &Launcher::showMapWindow,
+         QKeySequence(Qt::CTRL | Qt::Key_E));
     separator("N4");
     item("Exit1", QStringLiteral("E&xit"), QIcon(), &Launcher::exitProgram);
     QAction* about = menuBar->addAction(QStringLiteral("&About"));
@@ -166,6 +168,10 @@ void Launcher::showGridReferenceWindow() {
 
 void Launcher::showDatumWindow() {
     showBuilt(windows_.datum, datum_);
+}
+
+void Launcher::showMapWindow() {
+    showBuilt(windows_.map, map_);
 }
 
 void Launcher::showBuilt(const std::function<QWidget*()>& make, QWidget*& window) {

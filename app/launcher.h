@@ -29,6 +29,7 @@ public:
         std::function<bool()> mayQuit = nullptr;
         std::function<QWidget*()> datum = nullptr;
         std::function<QWidget*()> gridReference = nullptr;
+        std::function<QWidget*()> map = nullptr;
     };
     void setWindows(const Windows& windows) {
         windows_ = windows;
@@ -36,6 +37,7 @@ public:
         pointList_ = nullptr;
         datum_ = nullptr;
         gridReference_ = nullptr;
+        map_ = nullptr;
     }
     const Windows& windows() const { return windows_; }
     // The windows built when first shown, null before.
@@ -43,6 +45,7 @@ public:
     QWidget* pointListWindow() const { return pointList_; }
     QWidget* datumWindow() const { return datum_; }
     QWidget* gridReferenceWindow() const { return gridReference_; }
+    QWidget* mapWindow() const { return map_; }
 
     void showUtmWindow() { bringToFront(windows_.utm); }
     void showLambertWindow() { bringToFront(windows_.lambert); }
@@ -53,6 +56,7 @@ public:
     void showPointListWindow();
     void showDatumWindow();
     void showGridReferenceWindow();
+    void showMapWindow();
     // Closes the launcher, which ends the program.
     void exitProgram() { close(); }
 
@@ -78,6 +82,7 @@ private:
     QWidget* pointList_ = nullptr;
     QWidget* datum_ = nullptr;
     QWidget* gridReference_ = nullptr;
+    QWidget* map_ = nullptr;
     QList<const QWidget*> placed_;
     QWidget* client_;
 };

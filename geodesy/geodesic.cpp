@@ -46,6 +46,21 @@ void CheckFinite(std::initializer_list<double> values) {
             throw CommandError(kInvalidOperation);
 }
 
+using Mask = GeographicLib::GeodesicLine::mask;
+constexpr unsigned kPathMask = Mask::LATITUDE | Mask::LONGITUDE;
+
+// `segments` + 1 points equally spaced along the first `length` metres of the line, unrolled.
+std::vector<LatLon> Sample(const GeographicLib::GeodesicLine& line, double length,
+                           std::size_t segments) {
+    std::vector<LatLon> path(segments + 1);
+    double unused = 0;
+    for (std::size_t k = 0; k <= segments; ++k)
+        line.GenPosition(false, length * static_cast<double>(k) / static_cast<double>(segments),
+                         kPathMask | Mask::LONG_UNROLL, path[k].lat, path[k].lon, unused, unused,
+                         unused, unused, unused, unused);
+    return path;
+}
+
 } // namespace
 
 std::string NotALatitude(std::string_view text) {
@@ -89,36 +104,41 @@ GeodesicEnd GeodesicDirect(const Ellipsoid& ellipsoid, double lat1, double lon1,
     return {lat2, lon2, ReduceAzimuth(azimuth2), ReduceAzimuth(azimuth2 + 180)};
 }
 
-std::vector<PathPoint> GeodesicPath(const Ellipsoid& ellipsoid, double lat1, double lon1,
-                                    double lat2, double lon2, double spacing,
-                                    std::size_t maxPoints) {
+std::vector<LatLon> GeodesicPathBetween(const Ellipsoid& ellipsoid, double lat1, double lon1,
+                                        double lat2, double lon2, double spacing,
+                                        std::size_t maxPoints) {
     CheckLatitude(lat1, FormatNumber(lat1, "."));
     CheckLatitude(lat2, FormatNumber(lat2, "."));
-    std::vector<PathPoint> path;
+    std::vector<LatLon> path;
     OnEllipsoid(ellipsoid, [&](const GeographicLib::Geodesic& geodesic) {
-        using GeographicLib::Geodesic;
         const GeographicLib::GeodesicLine line =
-            geodesic.InverseLine(lat1, lon1, lat2, lon2,
-                                 Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::DISTANCE_IN);
+            geodesic.InverseLine(lat1, lon1, lat2, lon2, kPathMask | Mask::DISTANCE_IN);
         const double length = line.Distance();
         const double wanted = std::ceil(length / spacing);
         const std::size_t segments = static_cast<std::size_t>(
             std::clamp(std::isfinite(wanted) ? wanted : 1.0, 1.0,
                        static_cast<double>(std::max<std::size_t>(maxPoints, 2) - 1)));
-        path.reserve(segments + 1);
-        path.push_back({lat1, lon1});
-        double lat = lat2, lon = lon2;
-        for (std::size_t k = 1; k <= segments; ++k) {
-            double azimuth, distance, reducedLength, scale12, scale21, area;
-            line.GenPosition(false, length * static_cast<double>(k) / static_cast<double>(segments),
-                             Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::LONG_UNROLL, lat,
-                             lon, azimuth, distance, reducedLength, scale12, scale21, area);
-            path.push_back({lat, lon});
-        }
-        // The far end exactly as given, in the turn of the unrolled line.
+        path = Sample(line, length, segments);
+        // The ends exactly as given, the far one in the turn of the unrolled line.
+        path.front() = {lat1, lon1};
+        const double lon = path.back().lon;
         path.back() = {lat2, lon2 + 360 * std::round((lon - lon2) / 360)};
     });
-    for (const PathPoint& p : path)
+    for (const LatLon& p : path)
+        CheckFinite({p.lat, p.lon});
+    return path;
+}
+
+std::vector<LatLon> GeodesicPathAlong(const Ellipsoid& ellipsoid, double lat1, double lon1,
+                                      double azimuth1, double distance, int intervals) {
+    CheckLatitude(lat1, FormatNumber(lat1, "."));
+    std::vector<LatLon> path;
+    OnEllipsoid(ellipsoid, [&](const GeographicLib::Geodesic& geodesic) {
+        const GeographicLib::GeodesicLine line =
+            geodesic.Line(lat1, lon1, azimuth1, kPathMask | Mask::DISTANCE_IN);
+        path = Sample(line, distance, static_cast<std::size_t>(std::max(intervals, 1)));
+    });
+    for (const LatLon& p : path)
         CheckFinite({p.lat, p.lon});
     return path;
 }

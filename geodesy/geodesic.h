@@ -17,6 +17,7 @@
 // before the call.
 #pragma once
 
+#include "geodesy/angles.h"
 #include "geodesy/ellipsoid.h"
 
 #include <cstddef>
@@ -64,20 +65,21 @@ GeodesicLine GeodesicInverse(const Ellipsoid& ellipsoid, double lat1, double lon
 GeodesicEnd GeodesicDirect(const Ellipsoid& ellipsoid, double lat1, double lon1, double azimuth1,
                            double distance);
 
-// A point of a path, in degrees.
-struct PathPoint {
-    double lat;
-    double lon;
-};
-
-// The geodesic from point 1 to point 2 as a path to draw: both points, and between them points
-// evenly spaced along the line, at most `spacing` metres apart unless that takes more than
-// `maxPoints` points in all (at least 2). The longitudes run on from lon1 without a jump at
-// the antimeridian (they may leave -180..180), so that the path is one unbroken line; the ends
-// are the points given, lat2 and lon2 moved by a multiple of 360 degrees. Throws as
+// Geodesics as paths to draw, sampled along GeographicLib's GeodesicLine. The longitudes are
+// unrolled: they run on from lon1 by the longitude travelled, past 180 or -180 rather than
+// jumping across the antimeridian, so that a path is one unbroken line.
+//
+// Between two points: both points, and between them points evenly spaced along the line, at
+// most `spacing` metres apart unless that takes more than `maxPoints` points in all (at least
+// 2); the far end is the point given, lon2 moved by a multiple of 360 degrees. Throws as
 // GeodesicInverse.
-std::vector<PathPoint> GeodesicPath(const Ellipsoid& ellipsoid, double lat1, double lon1,
-                                    double lat2, double lon2, double spacing,
-                                    std::size_t maxPoints);
+std::vector<LatLon> GeodesicPathBetween(const Ellipsoid& ellipsoid, double lat1, double lon1,
+                                        double lat2, double lon2, double spacing,
+                                        std::size_t maxPoints);
+// Along the line that leaves point 1 at azimuth1, for `distance` metres: `intervals` + 1 points
+// equally spaced, point 1 first and the end point last; a line round the earth more than once
+// goes on counting. Throws as GeodesicDirect; `intervals` below 1 is taken as 1.
+std::vector<LatLon> GeodesicPathAlong(const Ellipsoid& ellipsoid, double lat1, double lon1,
+                                      double azimuth1, double distance, int intervals);
 
 } // namespace geodesy

@@ -477,15 +477,15 @@ bool FeatureWriter::State::setGeometry(std::size_t inputs) {
         gdal.OGR_G_SetPoint(geometry, 0, v[0], v[1], v[2]);
         break;
     case GeometryPlan::Shape::Line: {
-        std::vector<geodesy::PathPoint> line;
+        std::vector<geodesy::LatLon> line;
         try {
-            line = geodesy::GeodesicPath(converter.parameters().ellipsoid, v[0], v[1], v[2], v[3],
-                                         kPathSpacing, kPathPoints);
+            line = geodesy::GeodesicPathBetween(converter.parameters().ellipsoid, v[0], v[1], v[2],
+                                                v[3], kPathSpacing, kPathPoints);
         } catch (const geodesy::CommandError&) {
             return false;
         }
         gdal.OGR_G_Empty(geometry);
-        for (const geodesy::PathPoint& p : line)
+        for (const geodesy::LatLon& p : line)
             gdal.OGR_G_AddPoint_2D(geometry, p.lon, p.lat);
         break;
     }

@@ -23,7 +23,9 @@ Lambert conformal conic with two standard parallels, and gives the two
 azimuths of the line between two points, on ten built-in reference
 ellipsoids or any other given by its semi-major axis and inverse flattening.
 It also moves a point from one datum to another (WGS 84, ED50, NAD27,
-OSGB 1936 and any EPSG system) with PROJ's transformations, offline.
+OSGB 1936 and any EPSG system) with PROJ's transformations, offline, and
+shows the points it converts on a map of the world's shorelines and borders
+(GSHHG), offline too.
 Whole lists of points convert on the command line, read from and written to
 CSV, GeoPackage, GeoJSON, KML, Shapefile or FlatGeobuf (through GDAL).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -35,13 +37,21 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The toolkit's and GeographicLib's libraries become dependencies, with the versions
 # dpkg-shlibdeps finds. PROJ's library is loaded when first needed, not linked, so it is named
 # here by its soname (libproj.so.25: libproj25) and the version built against; PROJ's grids and
-# database of datum transformations come with proj-data.
+# database of datum transformations come with proj-data. The same for the map: the netCDF
+# library it reads the shorelines with (libnetcdf.so.19: libnetcdf19), loaded when the map
+# first opens, and the shorelines themselves, GSHHG's low resolution (the high and full ones are
+# used when installed).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" TERRAVUE_PROJ_PACKAGE "${PROJ_SONAME}")
 # GDAL's library, for the GIS files, is loaded the same way (libgdal.so.32: libgdal32).
 string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" TERRAVUE_GDAL_PACKAGE "${GDAL_SONAME}")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "${TERRAVUE_PROJ_PACKAGE} (>= ${PROJ_VERSION}), proj-data, ${TERRAVUE_GDAL_PACKAGE} (>= ${GDAL_VERSION})")
+string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" TERRAVUE_NETCDF_PACKAGE
+                     "${NETCDF_SONAME}")
+string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
+       "${TERRAVUE_PROJ_PACKAGE} (>= ${PROJ_VERSION}), proj-data, "
+       "${TERRAVUE_GDAL_PACKAGE} (>= ${GDAL_VERSION}), "
+       "${TERRAVUE_NETCDF_PACKAGE} (>= ${NETCDF_VERSION}), gmt-gshhg-low")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gmt-gshhg-high, gmt-gshhg-full")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -27,6 +27,9 @@ dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks lib
 dpkg-deb -f "$deb" Depends | grep -q 'libproj' || fail "Depends lacks PROJ's library"
 dpkg-deb -f "$deb" Depends | grep -q 'proj-data' || fail "Depends lacks proj-data"
 dpkg-deb -f "$deb" Depends | grep -q 'libgdal' || fail "Depends lacks GDAL's library"
+dpkg-deb -f "$deb" Depends | grep -q 'libnetcdf' || fail "Depends lacks the netCDF library"
+dpkg-deb -f "$deb" Depends | grep -q 'gmt-gshhg-low' || fail "Depends lacks gmt-gshhg-low"
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6svg6' || fail "Depends lacks libqt6svg6"
 
 # The file list. Fixed files, then one manual page per page in man/, and every program in
 # usr/bin must have a page and be listed in the metainfo's <provides>. Nothing else may ship.

@@ -228,8 +228,8 @@ TEST(GeodesicTest, PathsFollowTheGeodesic) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lat1) + " " + std::to_string(c.lon1));
-        const std::vector<geodesy::PathPoint> path =
-            geodesy::GeodesicPath({a, f}, c.lat1, c.lon1, c.lat2, c.lon2, 10000, 101);
+        const std::vector<geodesy::LatLon> path =
+            geodesy::GeodesicPathBetween({a, f}, c.lat1, c.lon1, c.lat2, c.lon2, 10000, 101);
         if (c.points != 0) {
             EXPECT_EQ(path.size(), c.points);
         }
@@ -242,7 +242,7 @@ TEST(GeodesicTest, PathsFollowTheGeodesic) {
         const double step = whole / static_cast<double>(path.size() - 1);
         EXPECT_LE(step, path.size() < 101 ? 10000 : whole / 100);
         for (std::size_t k = 0; k < path.size(); ++k) {
-            const geodesy::PathPoint& p = path[k];
+            const geodesy::LatLon& p = path[k];
             const double from = GeodesicInverse({a, f}, c.lat1, c.lon1, p.lat, p.lon).distance;
             const double to = GeodesicInverse({a, f}, p.lat, p.lon, c.lat2, c.lon2).distance;
             EXPECT_NEAR(from, step * static_cast<double>(k), 1e-6) << k;
@@ -252,7 +252,8 @@ TEST(GeodesicTest, PathsFollowTheGeodesic) {
             }
         }
     }
-    EXPECT_THROW(geodesy::GeodesicPath({a, f}, 91, 0, 0, 0, 10000, 101), geodesy::CommandError);
+    EXPECT_THROW(geodesy::GeodesicPathBetween({a, f}, 91, 0, 0, 0, 10000, 101),
+                 geodesy::CommandError);
 }
 
 } // namespace

@@ -106,12 +106,13 @@ void LauncherTest::menu() {
     for (QAction* a : top[0]->menu()->actions())
         items << a->objectName() + (a->isSeparator() ? "" : "=" + a->text()) +
                      (a->icon().isNull() ? "" : "+globe");
-    QCOMPARE(items, (QStringList{"Utm1=&Universal Transverse Mercator  Projection  ( Utm )+globe",
-                                 "N1", "Lambert1=&Lambert  Projection+globe", "N2",
-                                 "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
-                                 "Azimuth1=A&zimuth", "Geodesic1=&Geodesic Line",
-                                 "PointList1=&Point List", "GridReference1=UTM / UPS / &MGRS",
-                                 "Datum1=&Datum Transformation", "N4", "Exit1=E&xit"}));
+    QCOMPARE(items,
+             (QStringList{"Utm1=&Universal Transverse Mercator  Projection  ( Utm )+globe", "N1",
+                          "Lambert1=&Lambert  Projection+globe", "N2",
+                          "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
+                          "Azimuth1=A&zimuth", "Geodesic1=&Geodesic Line", "PointList1=&Point List",
+                          "GridReference1=UTM / UPS / &MGRS", "Datum1=&Datum Transformation",
+                          "Map1=M&ap", "N4", "Exit1=E&xit"}));
 }
 
 void LauncherTest::showsOneInstanceInFront() {

@@ -329,13 +329,15 @@ void ReadingsTest::keysOpenAndFocus() {
     showActive(application.launcher());
     QTest::keyClick(application.launcher(), Qt::Key_L, Qt::ControlModifier);
     QVERIFY(test::window("PointListWindow")->isVisible());
-    // The grid window's first input is its point, the datum window's the system it comes from.
+    // The grid window's first input is its point, the datum window's the system it comes from,
+    // the map's the map itself (its keys move it).
     const struct {
         Qt::Key key;
         const char* window;
         const char* first;
     } later[] = {{Qt::Key_M, "GridReferenceWindow", "LatDeg"},
-                 {Qt::Key_D, "DatumWindow", "SourceCrs"}};
+                 {Qt::Key_D, "DatumWindow", "SourceCrs"},
+                 {Qt::Key_E, "MapWindow", "MapView"}};
     for (const auto& w : later) {
         showActive(application.launcher());
         QTest::keyClick(application.launcher(), w.key, Qt::ControlModifier);

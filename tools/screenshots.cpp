@@ -4,6 +4,8 @@
 //   Xvfb :97 -screen 0 1024x768x24 & DISPLAY=:97 ./build/tools/screenshots docs
 #include "app/application.h"
 #include "windows/datumwindow.h"
+#include "windows/mapview.h"
+#include "windows/mapwindow.h"
 #include "windows/pointlistwindow.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
 
 int main(int argc, char** argv) {
@@ -91,5 +94,47 @@ int main(int argc, char** argv) {
         return 1;
     QTest::qWait(300);
     grid->grab().save(out.filePath(QStringLiteral("gridreference.png")));
+
+    // The Map: the Point List's rows, Rio typed in the UTM window with the sign on its degrees
+    // only (shown where it reads, 21°05'35"S), and the geodesic from Tehran to Rio.
+    const auto type = [](QWidget* window,
+                         std::initializer_list<std::pair<const char*, const char*>> texts) {
+        for (const auto& [name, text] : texts)
+            window->findChild<QLineEdit*>(QString::fromLatin1(name))
+                ->setText(QString::fromUtf8(text));
+    };
+    type(shown.utm, {{"Ed1", "-22"},
+                     {"Ed2", "54"},
+                     {"Ed3", "25"},
+                     {"Ed4", "-43"},
+                     {"Ed5", "-10"},
+                     {"Ed6", "-22"}});
+    shown.utm->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
+    QWidget* geodesic = launcher->geodesicWindow();
+    type(geodesic, {{"Lat1Deg", "35"},
+                    {"Lat1Min", "41"},
+                    {"Lat1Sec", "21"},
+                    {"Lon1Deg", "51"},
+                    {"Lon1Min", "23"},
+                    {"Lon1Sec", "20"},
+                    {"Lat2Deg", "-22"},
+                    {"Lat2Min", "-54"},
+                    {"Lat2Sec", "-24"},
+                    {"Lon2Deg", "-43"},
+                    {"Lon2Min", "-10"},
+                    {"Lon2Sec", "-22"}});
+    geodesic->findChild<QPushButton*>(QStringLiteral("InverseButton"))->click();
+    launcher->showMapWindow();
+    auto* map = qobject_cast<terravue::MapWindow*>(launcher->mapWindow());
+    map->resize(1000, 560);
+    if (!QTest::qWaitForWindowExposed(map))
+        return 1;
+    terravue::MapView* view = map->view();
+    view->readShorelines();
+    while (view->dataState() == terravue::MapView::DataState::Reading)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    view->fitShown();
+    QTest::qWait(300);
+    map->grab().save(out.filePath(QStringLiteral("map.png")));
     return 0;
 }

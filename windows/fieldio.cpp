@@ -7,6 +7,7 @@
 #include "windows/dmstriple.h"
 #include "windows/ellipsoidselector.h"
 #include "windows/fieldtext.h"
+#include "windows/mapregistry.h"
 #include "windows/separator.h"
 #include "windows/warning.h"
 
@@ -150,26 +151,43 @@ std::string_view fallback(const commands::Command& command, const commands::Valu
 } // namespace
 
 geodesy::Ellipsoid FieldReader::ellipsoid() {
-    return binding_.selector()->resolve(EllipsoidSelector::Mode::Command);
+    const geodesy::Ellipsoid e = binding_.selector()->resolve(EllipsoidSelector::Mode::Command);
+    if (record_ != nullptr)
+        record_->ellipsoid = e;
+    return e;
 }
 
 long double FieldReader::angle(const commands::Value& value) {
-    if (const DmsTriple* triple = binding_.tripleRead(value))
-        return triple->readUnrounded();
-    const auto parts = geodesy::SplitAngle(fallback(command_, value), ".");
-    return geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], ".");
+    const DmsTriple* triple = binding_.tripleRead(value);
+    long double degrees = 0;
+    if (triple != nullptr) {
+        degrees = triple->readUnrounded();
+    } else {
+        const auto parts = geodesy::SplitAngle(fallback(command_, value), ".");
+        degrees = geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], ".");
+    }
+    if (record_ != nullptr)
+        record_->read.push_back({&value, static_cast<double>(degrees), triple});
+    return degrees;
 }
 
 double FieldReader::degrees(const commands::Value& value) {
-    if (const DmsTriple* triple = binding_.tripleRead(value))
-        return triple->read();
-    return commands::Reader::degrees(value);
+    const DmsTriple* triple = binding_.tripleRead(value);
+    if (triple == nullptr)
+        return commands::Reader::degrees(value);
+    const double degrees = triple->read();
+    if (record_ != nullptr)
+        record_->read.push_back({&value, degrees, triple});
+    return degrees;
 }
 
 double FieldReader::number(const commands::Value& value) {
-    if (QLineEdit* field = binding_.fieldRead(value))
-        return readNumber(field);
-    return geodesy::fp::Store(geodesy::ParseNumber(fallback(command_, value), "."));
+    const double v = binding_.fieldRead(value) != nullptr
+                         ? readNumber(binding_.fieldRead(value))
+                         : geodesy::fp::Store(geodesy::ParseNumber(fallback(command_, value), "."));
+    if (record_ != nullptr)
+        record_->numbers.emplace_back(&value, v);
+    return v;
 }
 
 std::string FieldReader::textOf(const commands::Value& value) {
@@ -186,8 +204,9 @@ std::string FieldReader::textOf(const commands::Value& value) {
 // the command's flushes.
 class FieldWriter : public commands::Writer {
 public:
-    FieldWriter(const commands::Command& command, const FieldBinding& binding)
-        : command_(command), binding_(binding) {}
+    FieldWriter(const commands::Command& command, const FieldBinding& binding,
+                CommandValues* record)
+        : command_(command), binding_(binding), record_(record) {}
 
     bool wants(const commands::Value& value) const override {
         return FieldBinding::find(binding_.writes_, value) != nullptr;
@@ -197,6 +216,8 @@ public:
         const FieldBinding::Entry* e = FieldBinding::find(binding_.writes_, value);
         if (e == nullptr)
             return;
+        if (record_ != nullptr)
+            record_->numbers.emplace_back(&value, v);
         const QString text =
             QString::fromStdString(command_.rounding == commands::Rounding::Correct
                                        ? geodesy::FormatDouble(v, decimalSeparatorUtf8())
@@ -209,6 +230,8 @@ public:
         const FieldBinding::Entry* e = FieldBinding::find(binding_.writes_, value);
         if (e == nullptr)
             return;
+        if (record_ != nullptr)
+            record_->written.push_back({&value, degrees, e->triple});
         if (const DmsTriple* triple = e->triple) {
             auto texts = value.style == commands::AngleStyle::WholeSeconds
                              ? geodesy::WriteDmsWholeSeconds(degrees)
@@ -245,6 +268,7 @@ public:
 private:
     const commands::Command& command_;
     const FieldBinding& binding_;
+    CommandValues* record_;
     std::vector<std::function<void()>> pending_;
 };
 
@@ -549,21 +573,27 @@ private:
 
 void runOnFields(const commands::Command& command, const FieldBinding& binding) {
     try {
+        CommandValues values;
         QWidget* window = binding.window();
-        if (window == nullptr) {
-            FieldReader reader(command, binding);
-            FieldWriter writer(command, binding);
+        const auto run = [&] {
+            FieldReader reader(command, binding, &values);
+            FieldWriter writer(command, binding, &values);
             command.run(reader, writer);
+            // Only a command that completed is recorded and shows its points on the map: a
+            // floating-point fault fails it here as it would right after.
+            geodesy::fp::Check();
+        };
+        if (window == nullptr) {
+            run();
         } else {
             Freshness& freshness = Freshness::of(window);
             {
                 const Freshness::Running running(freshness);
-                FieldReader reader(command, binding);
-                FieldWriter writer(command, binding);
-                command.run(reader, writer);
+                run();
             }
             freshness.record(binding, true);
         }
+        PublishCommand(window, command, values);
     } catch (const FieldFailure&) {
         throw;
     } catch (const commands::Failure& failure) {

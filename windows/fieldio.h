@@ -26,6 +26,7 @@ namespace terravue {
 class DmsTriple;
 class EllipsoidSelector;
 class Freshness;
+struct CommandValues;
 
 class FieldBinding {
 public:
@@ -122,8 +123,10 @@ private:
 // double, throws a FieldFailure that carries its field.
 class FieldReader : public commands::Reader {
 public:
-    FieldReader(const commands::Command& command, const FieldBinding& binding)
-        : command_(command), binding_(binding) {}
+    // With `record`, the angles and numbers read and the ellipsoid are noted there.
+    FieldReader(const commands::Command& command, const FieldBinding& binding,
+                CommandValues* record = nullptr)
+        : command_(command), binding_(binding), record_(record) {}
     geodesy::Ellipsoid ellipsoid() override;
     long double angle(const commands::Value& value) override;
     double degrees(const commands::Value& value) override;
@@ -133,6 +136,7 @@ public:
 private:
     const commands::Command& command_;
     const FieldBinding& binding_;
+    CommandValues* record_;
 };
 
 // Runs a command on a window's fields as one command (runCommand): one error box on failure,
@@ -142,7 +146,8 @@ private:
 bool runCommand(QWidget* window, const commands::Command& command, const FieldBinding& binding);
 
 // The same without the box, for a window that does more in one command: throws what the
-// command throws, a Failure about what the binding blames as a FieldFailure of that field.
+// command throws, a Failure about what the binding blames as a FieldFailure of that field. A
+// command that completed publishes its window's points for the map (mapregistry.h).
 void runOnFields(const commands::Command& command, const FieldBinding& binding);
 
 // The results on display of the window's commands (those whose command still wrote them last),

@@ -10,6 +10,7 @@
 #include "windows/ellipsoidselector.h"
 #include "windows/fieldio.h"
 #include "windows/fieldtext.h"
+#include "windows/mapregistry.h"
 #include "windows/pointlistmodel.h"
 #include "windows/separator.h"
 #include "windows/settings.h"
@@ -287,6 +288,10 @@ PointListWindow::PointListWindow() {
             rebuildColumnChoosers();
     });
 
+    // A point of the list chosen on the map selects its row here.
+    connect(&MapRegistry::instance(), &MapRegistry::listLineChosen, this,
+            &PointListWindow::selectLine);
+
     restoreChoices();
     commandChanged();
     // At first at least fifteen rows of the table in view, and part of a sixteenth (the launcher
@@ -296,6 +301,16 @@ PointListWindow::PointListWindow() {
                      table_->horizontalScrollBar()->sizeHint().height() + 2 * table_->frameWidth();
     resize(760, std::max(460, layout->sizeHint().height() - table_->sizeHint().height() + rows));
     open_->setFocus();
+}
+
+void PointListWindow::selectLine(std::size_t line) {
+    const int row = model_->rowOfLine(line);
+    if (row < 0)
+        return;
+    table_->selectRow(row);
+    table_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
+    if (isVisible())
+        raise();
 }
 
 QList<QLineEdit*> PointListWindow::parameterFields() const {
@@ -790,15 +805,21 @@ void PointListWindow::convert() {
     progress_->setValue(0);
     chunksConverted_ = 0;
     cancelled_ = false;
+    // The map's layer of the run's points, read back from each chunk on the runner's thread.
+    layer_ = std::make_shared<PointListPlaces>();
+    layer_->commandTitle = fromUtf8(parameters->command->name);
     runner_ = std::thread([this, converter = converter_, layout, model = model_,
-                           chunks = model_->chunkCount()] {
+                           chunks = model_->chunkCount(), layer = layer_] {
         pointlist::ChunkWorkers workers(*converter, layout);
-        const pointlist::ChunkWorkers::Take take = [this](std::unique_ptr<pointlist::Chunk> chunk) {
-            std::shared_ptr<const pointlist::Chunk> converted(std::move(chunk));
-            QMetaObject::invokeMethod(
-                this, [this, converted] { chunkConverted(converted); }, Qt::QueuedConnection);
-            return !cancelled_;
-        };
+        const pointlist::RowPoints rows(*converter, layout);
+        const pointlist::ChunkWorkers::Take take =
+            [this, &rows, layer](std::unique_ptr<pointlist::Chunk> chunk) {
+                rows.append(*chunk, layer->points);
+                std::shared_ptr<const pointlist::Chunk> converted(std::move(chunk));
+                QMetaObject::invokeMethod(
+                    this, [this, converted] { chunkConverted(converted); }, Qt::QueuedConnection);
+                return !cancelled_;
+            };
         bool ok = true;
         bool outOfMemory = false;
         try {
@@ -861,6 +882,10 @@ void PointListWindow::finishRun() {
     progressTimer_->stop();
     progress_->setValue(chunksConverted_);
     model_->endRun();
+    // The map shows the rows of the last conversion.
+    if (layer_)
+        MapRegistry::instance().publishPointList(std::move(*layer_));
+    layer_.reset();
     unsaved_ = model_->hasResults();
     table_->resizeColumnsToContents();
     updateStatus();

@@ -37,6 +37,7 @@ class DmsTriple;
 class EllipsoidSelector;
 class FieldBinding;
 class PointListModel;
+struct PointListPlaces;
 
 class PointListWindow : public QWidget {
     Q_OBJECT
@@ -69,6 +70,9 @@ public:
     QString proposedSavePath() const;
     static QString withFilterExtension(const QString& path, const QString& filter);
     bool running() const { return runner_.joinable(); }
+    // Selects the row of a line of the list (0-based) and scrolls to it; the map's points of
+    // the list choose their rows through this.
+    void selectLine(std::size_t line);
     PointListModel* model() const { return model_; }
 
 signals:
@@ -177,6 +181,7 @@ private:
     bool readOk_ = false;
     QTimer* readTimer_;
     std::shared_ptr<const pointlist::RowConverter> converter_;
+    std::shared_ptr<PointListPlaces> layer_; // the run's points, for the map
 };
 
 } // namespace terravue

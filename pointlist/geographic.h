@@ -1,0 +1,45 @@
+// Where the rows of a converted list lie on the earth, for the map: each converted row's point,
+// read back from what its line holds.
+#pragma once
+
+#include "pointlist/chunks.h"
+#include "pointlist/convert.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace pointlist {
+
+struct RowPoint {
+    double lat;
+    double lon;
+    std::size_t line; // 0-based, in the list
+    bool noted;       // the row carries a note
+};
+
+// Which fields of a converted line hold the point of a row: the command's latitude and
+// longitude results when it writes a point (the inverse commands, a datum transformation into a
+// geographic system, the end point of a geodesic), else its first latitude and longitude
+// inputs (the forward commands; the first point of a two-point command). None for a command
+// with neither.
+class RowPoints {
+public:
+    RowPoints(const RowConverter& converter, const Layout& layout);
+    bool any() const { return found_; }
+
+    // Appends the point of every row of a converted chunk that converted: failed rows, the
+    // header and lines without a row are left out, and so is a row whose point cannot be read
+    // back or lies beyond the poles.
+    void append(const Chunk& chunk, std::vector<RowPoint>& points) const;
+
+private:
+    Layout layout_;
+    bool found_ = false;
+    bool fromResults_ = false;
+    // Inputs: the fields of the latitude and longitude (the same field for a pair); results:
+    // their places counted back from the end of the line.
+    std::size_t lat_ = 0, lon_ = 0;
+    bool pair_ = false;
+};
+
+} // namespace pointlist

@@ -1,0 +1,114 @@
+// Where the rows of a converted list lie, as the map shows them (pointlist/geographic.h): the
+// input point of a forward command, the result of an inverse one, failed rows, comments and the
+// header left out, rows with a note marked, both angles in one field, and the end point of a
+// geodesic. The grid figures are the README's (the UTM window's default point, on the catalogue's
+// WGS 84), the line's GeodSolve(1)'s.
+#include "commands/catalogue.h"
+#include "geodesy/ellipsoid.h"
+#include "pointlist/chunks.h"
+#include "pointlist/columns.h"
+#include "pointlist/geographic.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace pointlist;
+
+namespace {
+
+// The list's rows converted as the Point List window converts them, in chunks of `lines`
+// lines, and the points of the rows that converted.
+std::vector<RowPoint> pointsOf(const commands::Command& command, std::string text,
+                               std::vector<ColumnChoice> chosen = {}, bool dms = false,
+                               const char* ellipsoid = nullptr, std::size_t lines = 3) {
+    Parameters p;
+    p.command = &command;
+    p.ellipsoid = *geodesy::FindEllipsoid(ellipsoid != nullptr ? ellipsoid : command.ellipsoid);
+    p.dms = dms;
+    const RowConverter converter(p);
+    std::FILE* file = fmemopen(text.data(), text.size(), "r");
+    ChunkReader reader(file);
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    chunks.push_back(reader.readUntilLayout());
+    Layout layout = reader.layout();
+    layout.columns =
+        findColumns(converter, reader.header().empty() ? nullptr : &reader.header(), chosen);
+    while (auto chunk = reader.read(lines, 1 << 20))
+        chunks.push_back(std::move(chunk));
+    std::fclose(file);
+    const RowPoints rows(converter, layout);
+    EXPECT_TRUE(rows.any());
+    std::vector<RowPoint> points;
+    for (auto& chunk : chunks) {
+        convertChunk(*chunk, converter, layout);
+        rows.append(*chunk, points);
+    }
+    return points;
+}
+
+constexpr double kLat = 35 + 40.0 / 60 + 37.0 / 3600;
+constexpr double kLon = 51 + 22.0 / 60 + 49.0 / 3600;
+
+} // namespace
+
+TEST(RowPoints, ForwardRowsAreTheirInputs) {
+    const auto points = pointsOf(commands::kUtm, "name,lat,lon\n"
+                                                 "P1,35 40 37,51 22 49\n"
+                                                 "# a comment\n"
+                                                 "P2,4O,51\n"
+                                                 "\n"
+                                                 "P3,35°40'37\"S,51d22m49sW\n"
+                                                 "P4,35 60 00,51\n"
+                                                 "P5,95,51\n");
+    // P2 fails on its text, P5 is beyond the pole (the list refuses it); P4's minutes of 60
+    // read as 36° with a note.
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_DOUBLE_EQ(points[0].lat, kLat);
+    EXPECT_DOUBLE_EQ(points[0].lon, kLon);
+    EXPECT_EQ(points[0].line, 1u);
+    EXPECT_FALSE(points[0].noted);
+    EXPECT_DOUBLE_EQ(points[1].lat, -kLat);
+    EXPECT_DOUBLE_EQ(points[1].lon, -kLon);
+    EXPECT_EQ(points[1].line, 5u);
+    EXPECT_DOUBLE_EQ(points[2].lat, 36);
+    EXPECT_EQ(points[2].line, 6u);
+    EXPECT_TRUE(points[2].noted);
+}
+
+TEST(RowPoints, InverseRowsAreTheirResults) {
+    const std::string list = "x,y,zone\n534412.851982185,3948184.64318727,39\n"
+                             "500000,0,39\nbad,0,39\n";
+    for (const bool dms : {false, true}) {
+        const auto points = pointsOf(commands::kUtmInverse, list, {}, dms);
+        ASSERT_EQ(points.size(), 2u) << dms;
+        EXPECT_NEAR(points[0].lat, kLat, 1e-9) << dms;
+        EXPECT_NEAR(points[0].lon, kLon, 1e-9) << dms;
+        EXPECT_NEAR(points[1].lat, 0, 1e-12) << dms;
+        EXPECT_NEAR(points[1].lon, 51, 1e-12) << dms;
+        EXPECT_EQ(points[1].line, 2u);
+    }
+}
+
+TEST(RowPoints, BothAnglesInOneField) {
+    const auto points = pointsOf(commands::kUtm, "35 40 37N 51 22 49E;P1\n-22.5 -43.25;P2\n",
+                                 {ColumnChoice{0, {}}});
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[0].lat, kLat);
+    EXPECT_DOUBLE_EQ(points[0].lon, kLon);
+    EXPECT_DOUBLE_EQ(points[1].lat, -22.5);
+    EXPECT_DOUBLE_EQ(points[1].lon, -43.25);
+}
+
+TEST(RowPoints, AGeodesicsEndPoint) {
+    // GeodSolve: from 35°N 139°E at 45° for 9000 km to 41.58793014139976, -109.95461687799792.
+    const auto points =
+        pointsOf(commands::kGeodesicDirect, "lat1,lon1,azi1,distance\n35,139,45,9000000\n", {},
+                 false, "WGS 84 (298.257223563)");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0].lat, 41.58793014139976, 1e-9);
+    EXPECT_NEAR(points[0].lon, -109.95461687799792, 1e-9);
+}

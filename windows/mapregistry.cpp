@@ -1,0 +1,141 @@
+#include "windows/mapregistry.h"
+
+#include "geodesy/geodesic.h"
+#include "map/grid.h"
+#include "windows/dmstriple.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace terravue {
+namespace {
+
+// "lat" pairs with "lon", "lat1" with "lon1".
+bool pairs(const commands::Value* lat, const commands::Value* lon) {
+    return lat->name.starts_with("lat") && lon->name.starts_with("lon") &&
+           lat->name.substr(3) == lon->name.substr(3);
+}
+
+// The note a marked triple's tooltip begins with.
+QString noteOf(const DmsTriple* triple) {
+    if (triple == nullptr || !triple->marked())
+        return {};
+    return triple->fields()[0]->toolTip().section(QStringLiteral("\n\n"), 0, 0);
+}
+
+// The latitude/longitude pairs among angles, in their order.
+QList<MapPlace> placesOf(const std::vector<CommandValues::Angle>& angles, const QString& name) {
+    QList<MapPlace> places;
+    for (const auto& lat : angles)
+        for (const auto& lon : angles)
+            if (pairs(lat.value, lon.value) && std::isfinite(lat.degrees) &&
+                std::isfinite(lon.degrees) && std::fabs(lat.degrees) <= 90) {
+                const QString number = QString::fromUtf8(lat.value->name.substr(3));
+                MapPlace place;
+                place.lat = lat.degrees;
+                place.lon = lon.degrees;
+                place.label =
+                    name + (number.isEmpty() ? QString() : QLatin1Char(' ') + number) +
+                    QStringLiteral(": ") +
+                    QString::fromStdString(worldmap::PositionText(lat.degrees, lon.degrees));
+                for (const QString& note : {noteOf(lat.triple), noteOf(lon.triple)})
+                    if (!note.isEmpty())
+                        place.note +=
+                            (place.note.isEmpty() ? QString() : QStringLiteral("\n")) + note;
+                places << place;
+            }
+    return places;
+}
+
+std::optional<double> valueNamed(const CommandValues& values, std::string_view name) {
+    for (const auto& list : {&values.written, &values.read})
+        for (const auto& angle : *list)
+            if (angle.value->name == name)
+                return angle.degrees;
+    for (const auto& [value, number] : values.numbers)
+        if (value->name == name)
+            return number;
+    return std::nullopt;
+}
+
+} // namespace
+
+MapRegistry& MapRegistry::instance() {
+    static MapRegistry registry;
+    return registry;
+}
+
+void MapRegistry::publish(WindowPlaces places) {
+    const QString window = places.window;
+    const auto same = std::find_if(windows_.begin(), windows_.end(),
+                                   [&](const WindowPlaces& w) { return w.window == window; });
+    if (same != windows_.end())
+        *same = std::move(places);
+    else
+        windows_ << std::move(places);
+    emit windowChanged(window);
+}
+
+void MapRegistry::publishPointList(PointListPlaces list) {
+    pointList_ = std::move(list);
+    emit pointListChanged();
+}
+
+void MapRegistry::clear() {
+    windows_.clear();
+    pointList_ = {};
+    emit pointListChanged();
+}
+
+QString MapName(const QWidget* window) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"Form2", "UTM"}, {"Form3", "Lambert"}, {"Form4", "TM"}, {"Form6", "Azimuth"}};
+    for (const auto& [object, name] : kNames)
+        if (window->objectName() == QLatin1String(object))
+            return QString::fromLatin1(name);
+    return window->windowTitle().trimmed();
+}
+
+void PublishCommand(const QWidget* window, const commands::Command& command,
+                    const CommandValues& values) {
+    if (window == nullptr)
+        return;
+    const QString name = MapName(window);
+    // The point a command wrote, else those it read as its inputs (not a projection's origin).
+    QList<MapPlace> places = placesOf(values.written, name);
+    if (places.isEmpty()) {
+        std::vector<CommandValues::Angle> inputs;
+        for (const auto& angle : values.read)
+            if (std::find(command.inputs.begin(), command.inputs.end(), angle.value) !=
+                command.inputs.end())
+                inputs.push_back(angle);
+        places = placesOf(inputs, name);
+    }
+    if (places.isEmpty())
+        return;
+    WindowPlaces published;
+    published.window = window->objectName();
+    published.name = name;
+    published.places = places;
+    // A line from point 1 with its azimuth and length.
+    const auto lat1 = valueNamed(values, "lat1"), lon1 = valueNamed(values, "lon1");
+    const auto azimuth = valueNamed(values, "azimuth1"), distance = valueNamed(values, "distance");
+    if (lat1 && lon1 && azimuth && distance && values.ellipsoid) {
+        try {
+            published.line = geodesy::GeodesicPathAlong(*values.ellipsoid, *lat1, *lon1, *azimuth,
+                                                        *distance, kGeodesicPieces);
+            published.lineLabel = name + QStringLiteral(": ") +
+                                  QLocale().toString(*distance / 1000, 'f', 3) +
+                                  QStringLiteral(" km");
+        } catch (const geodesy::CommandError&) {
+            published.line.clear();
+        }
+    }
+    MapRegistry::instance().publish(std::move(published));
+}
+
+} // namespace terravue

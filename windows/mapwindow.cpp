@@ -1,0 +1,299 @@
+#include "windows/mapwindow.h"
+
+#include "map/grid.h"
+#include "windows/commandrun.h"
+#include "windows/mapregistry.h"
+#include "windows/mapview.h"
+#include "windows/settings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace terravue {
+namespace {
+
+// The roles of an entry of MapPoints: its key (MapView::placeKey, lineKey, kPointListKey) and
+// where a click centres the map (longitude, latitude).
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kCentreRole = Qt::UserRole + 1;
+
+// A point in the plain form the windows copy: ASCII marks, whole seconds.
+QString plainPosition(worldmap::LonLat p) {
+    return QString::fromStdString(worldmap::PositionText(p.lat, p.lon))
+        .replace(QChar(0x2032), QLatin1Char('\''))
+        .replace(QChar(0x2033), QLatin1Char('"'));
+}
+
+} // namespace
+
+MapWindow::MapWindow()
+    : CalculatorWindow("MapWindow", QStringLiteral("Map"), QStringLiteral(":/pictures/globe.png"),
+                       Qt::WindowMinMaxButtonsHint) {
+    setSizeGripEnabled(true);
+    view_ = new MapView(this);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("MapPoints"));
+    list_->setAccessibleName(QStringLiteral("points shown on the map"));
+    list_->setToolTip(QStringLiteral("What the map shows: a click centres the map there, the "
+                                     "check box hides it"));
+
+    fit_ = new QPushButton(QStringLiteral("&Fit"), this);
+    fit_->setObjectName(QStringLiteral("FitButton"));
+    fit_->setToolTip(QStringLiteral("Show everything the map shows, or the whole world"));
+    utmZones_ = new QCheckBox(QStringLiteral("&UTM zones"), this);
+    utmZones_->setObjectName(QStringLiteral("UtmZones"));
+    utmZones_->setToolTip(QStringLiteral(
+        "The UTM zone boundaries and numbers, Norway's and Svalbard's exceptions included"));
+    mgrsBands_ = new QCheckBox(QStringLiteral("MGRS &bands"), this);
+    mgrsBands_->setObjectName(QStringLiteral("MgrsBands"));
+    mgrsBands_->setToolTip(QStringLiteral("The MGRS latitude bands, C to X, with each grid "
+                                          "zone's designation (32V)"));
+    save_ = new QPushButton(QStringLiteral("&Save image\u2026"), this);
+    save_->setObjectName(QStringLiteral("SaveImageButton"));
+    save_->setToolTip(QStringLiteral("Save the map as a PNG or SVG picture"));
+    coordinates_ = new QLabel(this);
+    coordinates_->setObjectName(QStringLiteral("Coordinates"));
+    coordinates_->setToolTip(QStringLiteral("The latitude and longitude under the pointer"));
+    coordinates_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    coordinates_->setContextMenuPolicy(Qt::CustomContextMenu);
+    coordinates_->setMinimumWidth(coordinates_->fontMetrics().horizontalAdvance(
+        QStringLiteral("00\u00B000\u203200\u2033N 000\u00B000\u203200\u2033W  ")));
+
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(fit_);
+    tools->addWidget(utmZones_);
+    tools->addWidget(mgrsBands_);
+    tools->addStretch();
+    tools->addWidget(save_);
+    auto* splitter = new QSplitter(this);
+    splitter->setObjectName(QStringLiteral("MapSplitter"));
+    splitter->addWidget(view_);
+    splitter->addWidget(list_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setCollapsible(0, false);
+    // The list wide enough for a window's point and its label.
+    const int listWidth = list_->fontMetrics().horizontalAdvance(
+                              QStringLiteral("Geodesic Line 1: 00\u00B000\u203200\u2033N "
+                                             "000\u00B000\u203200\u2033W")) +
+                          48;
+    splitter->setSizes({640, listWidth});
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(coordinates_);
+
+    // Where the map was, and what was asked for, from the last time.
+    const QPointF centre = remembered(windowKey(this, "centre"), QPointF(20, 20)).toPointF();
+    const double scale = remembered(windowKey(this, "scale"), 0.0).toDouble();
+    utmZones_->setChecked(remembered(windowKey(this, "utmZones"), false).toBool());
+    mgrsBands_->setChecked(remembered(windowKey(this, "mgrsBands"), false).toBool());
+    view_->setUtmZones(utmZones_->isChecked());
+    view_->setMgrsBands(mgrsBands_->isChecked());
+    const QSize size = remembered(windowKey(this, "size"), QSize(880, 560)).toSize();
+    resize(size);
+    if (scale > 0)
+        view_->setView({centre.x(), centre.y()}, scale);
+    else
+        QTimer::singleShot(0, view_, [this] { view_->fitWorld(); });
+
+    saveTimer_ = new QTimer(this);
+    saveTimer_->setSingleShot(true);
+    saveTimer_->setInterval(400);
+    connect(saveTimer_, &QTimer::timeout, this, &MapWindow::saveView);
+    connect(view_, &MapView::viewChanged, saveTimer_, qOverload<>(&QTimer::start));
+    connect(view_, &MapView::pointerMoved, this, &MapWindow::showPointer);
+    connect(fit_, &QPushButton::clicked, view_, &MapView::fitShown);
+    connect(utmZones_, &QCheckBox::toggled, this, [this](bool on) {
+        view_->setUtmZones(on);
+        remember(windowKey(this, "utmZones"), on);
+    });
+    connect(mgrsBands_, &QCheckBox::toggled, this, [this](bool on) {
+        view_->setMgrsBands(on);
+        remember(windowKey(this, "mgrsBands"), on);
+    });
+    connect(save_, &QPushButton::clicked, this, &MapWindow::chooseImageFile);
+    connect(coordinates_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        auto* menu = new QMenu(coordinates_);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* copy =
+            menu->addAction(QStringLiteral("Copy position"), this, [this] { copyPosition(); });
+        copy->setObjectName(QStringLiteral("CopyPosition"));
+        copy->setEnabled(pointer_.has_value());
+        menu->popup(coordinates_->mapToGlobal(at));
+    });
+    connect(list_, &QListWidget::itemClicked, this, &MapWindow::itemClicked);
+    connect(list_, &QListWidget::itemChanged, this, &MapWindow::itemChanged);
+    connect(&MapRegistry::instance(), &MapRegistry::windowChanged, this, &MapWindow::rebuildList);
+    connect(&MapRegistry::instance(), &MapRegistry::pointListChanged, this,
+            &MapWindow::rebuildList);
+    rebuildList();
+    view_->setFocus();
+}
+
+void MapWindow::rebuildList() {
+    rebuilding_ = true;
+    toggled_ = nullptr;
+    list_->clear();
+    const auto add = [&](const QString& text, const QString& key, QPointF centre,
+                         const QString& toolTip = {}) {
+        auto* item = new QListWidgetItem(text, list_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(view_->isHidden(key) ? Qt::Unchecked : Qt::Checked);
+        item->setData(kKeyRole, key);
+        item->setData(kCentreRole, centre);
+        if (!toolTip.isEmpty())
+            item->setToolTip(toolTip);
+    };
+    const MapRegistry& registry = MapRegistry::instance();
+    for (const WindowPlaces& w : registry.windows()) {
+        for (int i = 0; i < w.places.size(); ++i) {
+            const MapPlace& place = w.places[i];
+            add(place.label, MapView::placeKey(w.window, i), QPointF(place.lon, place.lat),
+                place.note);
+        }
+        if (!w.line.empty()) {
+            const geodesy::LatLon middle = w.line[w.line.size() / 2];
+            add(w.lineLabel, MapView::lineKey(w.window), QPointF(middle.lon, middle.lat));
+        }
+    }
+    const auto& points = registry.pointList().points;
+    if (!points.empty() || !registry.pointList().commandTitle.isEmpty()) {
+        // Centred on the middle of the layer's extent, taken around its first point.
+        double west = 0, east = 0, south = 90, north = -90;
+        for (const pointlist::RowPoint& p : points) {
+            const double lon =
+                points.front().lon + std::remainder(p.lon - points.front().lon, 360.0);
+            west = &p == &points.front() ? lon : std::min(west, lon);
+            east = &p == &points.front() ? lon : std::max(east, lon);
+            south = std::min(south, p.lat);
+            north = std::max(north, p.lat);
+        }
+        const QString text = points.size() == 1
+                                 ? QStringLiteral("Point List: 1 point")
+                                 : QStringLiteral("Point List: %1 points").arg(points.size());
+        add(text, MapView::kPointListKey,
+            points.empty() ? QPointF(view_->centre().lon, view_->centre().lat)
+                           : QPointF((west + east) / 2, (south + north) / 2),
+            QStringLiteral("The rows of the Point List's last conversion (%1); a click on a "
+                           "point selects its row")
+                .arg(registry.pointList().commandTitle));
+    }
+    rebuilding_ = false;
+}
+
+void MapWindow::itemChanged(QListWidgetItem* item) {
+    if (rebuilding_)
+        return;
+    // Toggled by a click on its check box: the click that follows is not one to centre on.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        toggled_ = item;
+    view_->setHidden(item->data(kKeyRole).toString(), item->checkState() != Qt::Checked);
+}
+
+void MapWindow::itemClicked(QListWidgetItem* item) {
+    // A click on the check box only hides or shows.
+    if (item == toggled_) {
+        toggled_ = nullptr;
+        return;
+    }
+    const QPointF centre = item->data(kCentreRole).toPointF();
+    view_->setView({centre.x(), centre.y()}, view_->pixelsPerDegree());
+}
+
+void MapWindow::showPointer(std::optional<worldmap::LonLat> position) {
+    pointer_ = position;
+    coordinates_->setText(
+        position ? QString::fromStdString(worldmap::PositionText(position->lat, position->lon))
+                 : QString());
+}
+
+QString MapWindow::copyPosition() {
+    if (!pointer_)
+        return {};
+    const QString text = plainPosition(*pointer_);
+    QGuiApplication::clipboard()->setText(text);
+    return text;
+}
+
+void MapWindow::saveView() const {
+    remember(windowKey(this, "centre"), QPointF(view_->centre().lon, view_->centre().lat));
+    remember(windowKey(this, "scale"), view_->pixelsPerDegree());
+}
+
+void MapWindow::hideEvent(QHideEvent* event) {
+    if (saveTimer_->isActive()) {
+        saveTimer_->stop();
+        saveView();
+    }
+    remember(windowKey(this, "size"), size());
+    CalculatorWindow::hideEvent(event);
+}
+
+bool MapWindow::chooseImageFile() {
+    const QString png = QStringLiteral("PNG picture (*.png)");
+    const QString svg = QStringLiteral("SVG picture (*.svg)");
+    QFileDialog files(this, QStringLiteral("Save the map as a picture"));
+    files.setObjectName(QStringLiteral("SaveImageDialog"));
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setNameFilters({png, svg});
+    files.setDirectory(remembered(windowKey(this, "folder"), QString()).toString());
+    files.selectFile(QStringLiteral("map.png"));
+    connect(&files, &QFileDialog::filterSelected, &files, [&](const QString& filter) {
+        files.setDefaultSuffix(filter == svg ? QStringLiteral("svg") : QStringLiteral("png"));
+    });
+    files.setDefaultSuffix(QStringLiteral("png"));
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
+        return false;
+    const QString path = files.selectedFiles().first();
+
+    // The size: the map's own, or one chosen.
+    QDialog sizes(this);
+    sizes.setObjectName(QStringLiteral("ImageSizeDialog"));
+    sizes.setWindowTitle(QStringLiteral("Picture size"));
+    auto* width = new QSpinBox(&sizes);
+    width->setObjectName(QStringLiteral("ImageWidth"));
+    auto* height = new QSpinBox(&sizes);
+    height->setObjectName(QStringLiteral("ImageHeight"));
+    for (QSpinBox* box : {width, height}) {
+        box->setRange(16, 16384);
+        box->setSuffix(QStringLiteral(" px"));
+    }
+    width->setValue(view_->width());
+    height->setValue(view_->height());
+    auto* form = new QFormLayout(&sizes);
+    form->addRow(QStringLiteral("&Width:"), width);
+    form->addRow(QStringLiteral("&Height:"), height);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &sizes);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &sizes, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &sizes, &QDialog::reject);
+    if (sizes.exec() != QDialog::Accepted)
+        return false;
+    if (!view_->saveImage(path, QSize(width->value(), height->value()))) {
+        showError(this, QStringLiteral("The picture could not be written to %1").arg(path));
+        return false;
+    }
+    remember(windowKey(this, "folder"), QFileInfo(path).absolutePath());
+    return true;
+}
+
+} // namespace terravue
