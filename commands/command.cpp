@@ -1,6 +1,9 @@
 #include "commands/command.h"
 
+#include "commands/catalogue.h"
 #include "geodesy/geodesic.h"
+
+#include <algorithm>
 
 namespace commands {
 
@@ -18,15 +21,28 @@ double Reader::latitude(const Value& value) {
     return lat;
 }
 
+std::string Parameter::option() const {
+    std::string option = "--" + std::string(value->name);
+    std::replace(option.begin(), option.end(), '_', '-');
+    return option;
+}
+
 void Command::run(Reader& in, Writer& out) const {
     const std::unique_ptr<Setup> s = setup(in);
-    row(*s, in, out);
+    s->row(in, out);
     out.flush();
 }
 
 const Parameter* Command::parameter(const Value& value) const {
     for (const Parameter& p : parameters)
         if (p.value == &value)
+            return &p;
+    return nullptr;
+}
+
+const Parameter* Command::parameterNamed(std::string_view option) const {
+    for (const Parameter& p : parameters)
+        if (p.option().substr(2) == option)
             return &p;
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "geodesy/fpfault.h"
 #include "geodesy/geodesic.h"
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 
 #include <GeographicLib/Constants.hpp>
 #include <GeographicLib/MGRS.hpp>
@@ -11,6 +12,7 @@
 #include <GeographicLib/TransverseMercator.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <initializer_list>
@@ -154,30 +156,13 @@ std::string MgrsText(int zone, bool north, double easting, double northing, doub
 
 // Text scanning.
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The latitude bands of UTM, south to north; and those of UPS.
 constexpr std::string_view kUtmBands = "CDEFGHJKLMNPQRSTUVWX";
 constexpr std::string_view kUpsBands = "ABYZ";
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The parts of an MGRS-shaped text.
 struct MgrsParts {
@@ -538,6 +523,142 @@ std::optional<GridText> SplitGridText(std::string_view text, std::string_view se
     out.easting = *easting;
     out.northing = *northing;
     return out;
+}
+
+namespace {
+
+// A zone of one or two digits, 0 to 60; none for any other text.
+std::optional<int> ZoneNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 2 || !IsDigit(digits[0]) ||
+        (digits.size() == 2 && !IsDigit(digits[1])))
+        return std::nullopt;
+    const int zone =
+        digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + digits[1] - '0';
+    return zone <= 60 ? std::optional<int>(zone) : std::nullopt;
+}
+
+// A hemisphere text: N, S, north or south in any case; none for an empty text.
+std::optional<bool> ReadHemisphere(std::string_view text) {
+    const std::string upper = UpperTrimmed(text);
+    if (upper.empty())
+        return std::nullopt;
+    if (upper == "N" || upper == "NORTH")
+        return true;
+    if (upper == "S" || upper == "SOUTH")
+        return false;
+    throw CommandError(NotAHemisphere(text));
+}
+
+// The band a latitude lies in, for a message; 0 beyond the bands.
+char BandOf(double lat) {
+    if (!(lat >= -80 && lat <= 84))
+        return 0;
+    return kUtmBands[std::min<std::size_t>(static_cast<std::size_t>((lat + 80) / 8), 19)];
+}
+
+} // namespace
+
+std::optional<int> ReadForcedZone(std::string_view text) {
+    const std::string_view t = Trimmed(text);
+    if (t.empty())
+        return std::nullopt;
+    if (const auto zone = ZoneNumber(t))
+        return zone;
+    throw CommandError(NotAZone(text));
+}
+
+GridZone ReadGridZone(std::string_view zoneText, std::string_view hemisphereText) {
+    std::string_view t = Trimmed(zoneText);
+    std::optional<bool> letterNorth;
+    bool band = false;
+    char bandLetter = 0;
+    if (!t.empty() && !IsDigit(t.back())) {
+        const char letter = Upper(t.back());
+        const std::size_t k = kUtmBands.find(letter);
+        if (letter == 'N' || letter == 'S') {
+            letterNorth = letter == 'N';
+        } else if (k != std::string_view::npos) {
+            letterNorth = k >= 10; // N, the tenth band, is the first north of the equator
+            band = true;
+            bandLetter = letter;
+        } else {
+            throw CommandError(NotAZone(zoneText));
+        }
+        t = Trimmed(t.substr(0, t.size() - 1));
+    }
+    // The hemisphere letter alone: UPS.
+    const std::optional<int> zone = t.empty() && letterNorth && !band ? 0 : ZoneNumber(t);
+    if (!zone || (band && *zone == 0)) // UPS has no latitude bands of UTM
+        throw CommandError(NotAZone(zoneText));
+    const std::optional<bool> hemisphere = ReadHemisphere(hemisphereText);
+    if (letterNorth && hemisphere && *letterNorth != *hemisphere)
+        throw CommandError(ZoneAndHemisphereDisagree(zoneText, hemisphereText));
+    if (!letterNorth && !hemisphere)
+        throw CommandError(ZoneWithoutHemisphere(zoneText));
+    return {*zone, letterNorth ? *letterNorth : *hemisphere, bandLetter};
+}
+
+bool WithinBand(char band, double lat) {
+    const auto k = static_cast<double>(kUtmBands.find(band));
+    const double south = -80 + 8 * k, north = band == 'X' ? 84 : south + 8;
+    constexpr double kSlack = 1e-4;
+    return (band == 'C' || lat >= south - kSlack) && (band == 'X' || lat <= north + kSlack);
+}
+
+int ReadMgrsPrecision(std::string_view text) {
+    for (std::size_t k = 0; k < kMgrsPrecisions.size(); ++k)
+        if (Trimmed(text) == kMgrsPrecisions[k])
+            return static_cast<int>(k);
+    std::string_view t = Trimmed(text);
+    long double unit = 1;
+    if (t.ends_with("km")) {
+        unit = 1000;
+        t.remove_suffix(2);
+    } else if (t.ends_with('m')) {
+        t.remove_suffix(1);
+    }
+    t = Trimmed(t);
+    long double metres = 0;
+    try {
+        metres = ParseNumber(t, ".") * unit;
+    } catch (const CommandError&) {
+        throw CommandError(NotAnMgrsPrecisionText(text));
+    }
+    long double side = 100000;
+    for (int k = 0; k < static_cast<int>(kMgrsPrecisions.size()); ++k, side /= 10)
+        if (std::fabs(metres - side) <= side * 1e-9L)
+            return k;
+    throw CommandError(NotAnMgrsPrecisionText(text));
+}
+
+std::string NotAHemisphere(std::string_view text) {
+    return "'" + Echoed(text) + "' is not a hemisphere: it must be N or S";
+}
+
+std::string ZoneWithoutHemisphere(std::string_view zone) {
+    const std::string z(Trimmed(zone));
+    return "The zone '" + z + "' has no hemisphere: write it " + z + "N or " + z +
+           "S, or give a hemisphere column";
+}
+
+std::string ZoneAndHemisphereDisagree(std::string_view zone, std::string_view hemisphere) {
+    return "The zone '" + std::string(zone) + "' and the hemisphere '" + std::string(hemisphere) +
+           "' disagree";
+}
+
+std::string NotAnMgrsPrecisionText(std::string_view text) {
+    return "'" + Echoed(text) +
+           "' is not an MGRS precision: it must be 100000, 10000, 1000, 100, 10, 1, 0.1, 0.01 or "
+           "0.001 m";
+}
+
+std::string BandMismatch(std::string_view zoneText, char band, double lat) {
+    std::string text = "The zone '" + std::string(Trimmed(zoneText)) + "' is in latitude band " +
+                       std::string(1, band) + ", but its easting and northing lie at " +
+                       FormatNumber(std::round(lat * 1e4) / 1e4, ".") + "\u00b0";
+    if (const char in = BandOf(lat))
+        text += ", in band " + std::string(1, in);
+    return text;
 }
 
 } // namespace geodesy

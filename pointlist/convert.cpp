@@ -193,7 +193,7 @@ private:
     // The text a parameter that was not given is read as.
     std::string_view fallback(const Value& value) const {
         const commands::Parameter* p = converter_.command().parameter(value);
-        return p != nullptr && p->listDefault != nullptr ? p->listDefault : "0";
+        return p != nullptr ? p->fallback() : "0";
     }
 
     const RowConverter& converter_;
@@ -324,42 +324,80 @@ long double ReadAngleText(std::string_view text) {
 
 RowConverter::RowConverter(const Parameters& p) : command_(*p.command), parameters_(p) {
     std::vector<const Value*> fromColumns;
+    const auto givenInstead = [&](const Value& value) {
+        return std::any_of(command_.parameters.begin(), command_.parameters.end(),
+                           [&](const commands::Parameter& other) {
+                               return other.standsFor == &value && p.given(*other.value);
+                           });
+    };
     for (const commands::Parameter& parameter : command_.parameters) {
-        const bool given = p.given(*parameter.value);
-        if (!given && parameter.whenOmitted == WhenOmitted::Required)
-            throw ParameterError(std::string(command_.name) + " needs " +
-                                     std::string(parameter.value->name),
-                                 parameter.value->name, true);
-        if (!given && (parameter.whenOmitted == WhenOmitted::FromColumn ||
-                       parameter.whenOmitted == WhenOmitted::ColumnIfAny))
-            fromColumns.push_back(parameter.value);
+        const Value& value = *parameter.value;
+        const bool given = p.given(value);
+        if (parameter.standsFor != nullptr) {
+            if (given && p.given(*parameter.standsFor))
+                throw ParameterError(
+                    std::string(command_.name) + " takes " + std::string(value.name) + " or " +
+                        std::string(parameter.standsFor->name) + ", not both",
+                    value.name, ParameterError::Kind::GivenTogether, parameter.standsFor->name);
+            continue; // never needed: the parameter it stands for is
+        }
+        if (given || givenInstead(value))
+            continue;
+        if (parameter.whenOmitted == WhenOmitted::Required)
+            throw ParameterError(std::string(command_.name) + " needs " + std::string(value.name),
+                                 value.name, ParameterError::Kind::Missing);
+        if (parameter.whenOmitted == WhenOmitted::FromColumn ||
+            parameter.whenOmitted == WhenOmitted::ColumnIfAny)
+            fromColumns.push_back(&value);
     }
     // The parameters read as a window reads its fields, then what the rows share formed once; a
     // failure would fail every row alike. Then the columns the parameters give the rows.
     geodesy::fp::Clear();
     try {
+        exchangeParameters();
         ListReader reader(*this, {});
         setup_ = command_.setup(reader);
         setup_->formOnce();
-        commands::Command::Columns columns = command_.columns(*setup_);
+        commands::Columns columns = setup_->columns();
         columns_ = std::move(columns.inputs);
         required_ = columns.required;
         inputCount_ = columns_.size();
         results_ = std::move(columns.results);
-        for (const Value* optional : command_.optionalResults)
-            if (std::find(p.optionalResults.begin(), p.optionalResults.end(), optional) !=
+        for (const commands::OptionalResult& optional : command_.optionalResults)
+            if (std::find(p.optionalResults.begin(), p.optionalResults.end(), optional.value) !=
                 p.optionalResults.end())
-                results_.push_back(optional);
+                results_.push_back(optional.value);
         columns_.insert(columns_.end(), fromColumns.begin(), fromColumns.end());
         geodesy::fp::Check();
     } catch (const commands::Failure& e) {
         geodesy::fp::Clear();
-        throw ParameterError(e.what(), e.about(), false);
+        throw ParameterError(e.what(), e.about(), ParameterError::Kind::Failed);
     } catch (const geodesy::CommandError& e) {
         geodesy::fp::Clear();
-        throw ParameterError(e.what(), {}, false);
+        throw ParameterError(e.what(), {}, ParameterError::Kind::Failed);
     }
     geodesy::fp::Clear();
+}
+
+void RowConverter::exchangeParameters() {
+    // A step on a given number, its faults its own.
+    const auto step = [](const Value& value, double (*f)(double), long double given) {
+        return commands::AtStep(value.name, [&] {
+            const double v = f(Store(given));
+            geodesy::fp::Check();
+            return v;
+        });
+    };
+    for (const commands::Parameter& parameter : command_.parameters) {
+        const auto given = parameters_.get(*parameter.value);
+        if (!given)
+            continue;
+        if (parameter.check != nullptr)
+            step(*parameter.value, parameter.check, *given);
+        if (parameter.standsFor != nullptr)
+            parameters_.set(*parameter.standsFor,
+                            step(*parameter.value, parameter.convert, *given));
+    }
 }
 
 RowConverter::~RowConverter() = default;
@@ -369,14 +407,6 @@ bool RowConverter::optionalColumn(std::size_t k) const {
         return k >= required_;
     const commands::Parameter* p = k < columns_.size() ? command_.parameter(*columns_[k]) : nullptr;
     return p != nullptr && p->whenOmitted == WhenOmitted::ColumnIfAny;
-}
-
-RowResult RowConverter::convert(std::span<const std::string_view> texts) const {
-    std::array<Input, 8> inputs;
-    const std::size_t n = std::min(texts.size(), inputs.size());
-    for (std::size_t k = 0; k < n; ++k)
-        inputs[k].text = texts[k];
-    return convert(std::span<const Input>(inputs.data(), n));
 }
 
 RowResult RowConverter::convert(std::span<const Input> inputs) const {
@@ -392,7 +422,7 @@ void RowConverter::convert(std::span<const Input> inputs, RowResult& result) con
     try {
         ListReader reader(*this, inputs, &result.note);
         RowWriter writer(command_, results_, parameters_.dms, result.fields, result.note);
-        command_.row(*setup_, reader, writer);
+        setup_->row(reader, writer);
         geodesy::fp::Check();
     } catch (const geodesy::CommandError& e) {
         result.fields.assign(results_.size(), std::string());

@@ -392,7 +392,12 @@ void PointListWindow::commandChanged() {
     form->setRowVisible(falseRow_, has(commands::kFalseEasting));
     showSystemRows(has(commands::kSourceSystem));
     showGridParameterRows(form, c);
-    zone_->setPlaceholderText(has(commands::kZone) ? tr("a column") : tr("each point's"));
+    zone_->setPlaceholderText(
+        has(commands::kCentralMeridian) && !has(commands::kZone) ? tr("each point's")
+        : c.parameter(commands::kZone) != nullptr &&
+                c.parameter(commands::kZone)->whenOmitted == commands::WhenOmitted::FromColumn
+            ? tr("a column")
+            : tr("each point's"));
     dms_->setEnabled(std::any_of(c.results.begin(), c.results.end(),
                                  [](const auto* v) { return v->kind == commands::Kind::Angle; }));
 
@@ -422,7 +427,9 @@ PointListWindow::columnRoles(std::vector<bool>* optional) const {
     if (command().parameter(commands::kSourceSystem) != nullptr)
         systemColumns(roles, optional != nullptr ? *optional : none);
     // The UTM inverse without a zone takes each point's zone from a column.
-    if (command().parameter(commands::kZone) != nullptr && zone_->text().isEmpty())
+    const commands::Parameter* zone = command().parameter(commands::kZone);
+    if (zone != nullptr && zone->whenOmitted == commands::WhenOmitted::FromColumn &&
+        zone_->text().isEmpty())
         roles.push_back(&commands::kZone);
     appendOptionalRoles(roles, optional);
     return roles;
@@ -501,7 +508,7 @@ void PointListWindow::showGridParameterRows(QFormLayout* form, const commands::C
     auto* selector = qobject_cast<QComboBox*>(selector_->selectorField());
     const QString shown = selector->currentText();
     for (const commands::Command* other : commands::Catalogue())
-        if (shown == fromUtf8(other->ellipsoid)) {
+        if (!c.ellipsoid.empty() && shown == fromUtf8(other->ellipsoid)) {
             selector->setCurrentIndex(selector->findText(fromUtf8(c.ellipsoid)));
             break;
         }
@@ -740,10 +747,7 @@ pointlist::Parameters PointListWindow::readParameters() const {
         // meridian of it.
         if (!zone_->text().isEmpty()) {
             const double zone = readNumber(zone_);
-            if (c.parameter(commands::kZone) != nullptr)
-                p.set(commands::kZone, zone);
-            else
-                p.set(commands::kCentralMeridian, commands::CentralMeridianOfZone(zone));
+            p.set(commands::kZone, zone);
         }
         return p;
     }
