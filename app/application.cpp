@@ -3,7 +3,7 @@
 #include "app/aboutwindow.h"
 #include "windows/azimuthwindow.h"
 #include "windows/datumwindow.h"
-#include "windows/fieldmenu.h"
+#include "kit/fieldmenu.h"
 #include "windows/geodesicwindow.h"
 #include "windows/gridreferencewindow.h"
 #include "windows/lambertwindow.h"

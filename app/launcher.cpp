@@ -1,8 +1,8 @@
 #include "app/launcher.h"
 
-#include "windows/board.h"
-#include "windows/picture.h"
-#include "windows/settings.h"
+#include "kit/board.h"
+#include "kit/picture.h"
+#include "app/placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // window; closing it ends the program.
 #pragma once
 
-#include "windows/fixedwindow.h"
+#include "kit/fixedwindow.h"
 
 #include <functional>
 

@@ -10,7 +10,7 @@
 #include "pointlist/chunks.h"
 #include "pointlist/columns.h"
 #include "pointlist/geographic.h"
-#include "windows/mapregistry.h"
+#include "kit/mapregistry.h"
 #include "windows/mapview.h"
 
 #include <QApplication>

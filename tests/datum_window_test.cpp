@@ -5,9 +5,9 @@
 #include "geodesy/datum.h"
 #include "widgettest.h"
 #include "windows/datumwindow.h"
-#include "windows/dmstriple.h"
-#include "windows/fieldtext.h"
-#include "windows/settings.h"
+#include "kit/dmstriple.h"
+#include "kit/fieldtext.h"
+#include "kit/settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "app/application.h"
 #include "tests/reference/published_geodesics.h"
 #include "widgettest.h"
-#include "windows/dmstriple.h"
-#include "windows/fieldtext.h"
+#include "kit/dmstriple.h"
+#include "kit/fieldtext.h"
 #include "windows/geodesicwindow.h"
 
 #include <QAction>

@@ -8,8 +8,8 @@
 #include "geodesy/gridreference.h"
 #include "tests/reference/published_geodesics.h"
 #include "widgettest.h"
-#include "windows/dmstriple.h"
-#include "windows/fieldtext.h"
+#include "kit/dmstriple.h"
+#include "kit/fieldtext.h"
 #include "windows/gridreferencewindow.h"
 #include "windows/pointlistwindow.h"
 

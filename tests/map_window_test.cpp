@@ -9,7 +9,7 @@
 #include "app/application.h"
 #include "map/grid.h"
 #include "widgettest.h"
-#include "windows/mapregistry.h"
+#include "kit/mapregistry.h"
 #include "windows/mapview.h"
 #include "windows/mapwindow.h"
 #include "windows/pointlistmodel.h"

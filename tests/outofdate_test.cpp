@@ -11,7 +11,7 @@
 #include "windows/lambertwindow.h"
 #include "windows/tmwindow.h"
 #include "windows/utmwindow.h"
-#include "windows/warning.h"
+#include "kit/warning.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,8 @@
 #include "widgettest.h"
 #include "windows/datumwindow.h"
 #include "windows/pointlistwindow.h"
-#include "windows/settings.h"
+#include "app/placement.h"
+#include "kit/settings.h"
 #include "windows/utmwindow.h"
 
 #include <QAction>

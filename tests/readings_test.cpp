@@ -10,10 +10,11 @@
 #include "windows/datumwindow.h"
 #include "windows/geodesicwindow.h"
 #include "windows/gridreferencewindow.h"
-#include "windows/settings.h"
+#include "app/placement.h"
+#include "kit/settings.h"
 #include "windows/tmwindow.h"
 #include "windows/utmwindow.h"
-#include "windows/warning.h"
+#include "kit/warning.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // can tell apart.
 #include "app/application.h"
 #include "widgettest.h"
-#include "windows/warning.h"
+#include "kit/warning.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,16 +2,16 @@
 
 #include "commands/catalogue.h"
 #include "geodesy/datum.h"
-#include "windows/board.h"
-#include "windows/commandrun.h"
-#include "windows/dmstriple.h"
-#include "windows/fieldio.h"
-#include "windows/fieldtext.h"
-#include "windows/picture.h"
-#include "windows/resultfield.h"
-#include "windows/separator.h"
-#include "windows/settings.h"
-#include "windows/warning.h"
+#include "kit/board.h"
+#include "kit/commandrun.h"
+#include "kit/dmstriple.h"
+#include "kit/fieldio.h"
+#include "kit/fieldtext.h"
+#include "kit/picture.h"
+#include "kit/resultfield.h"
+#include "kit/separator.h"
+#include "kit/settings.h"
+#include "kit/warning.h"
 
 #include <QComboBox>
 #include <QCompleter>

@@ -5,7 +5,7 @@
 // missing. The two systems are remembered between runs (QSettings, group "DatumWindow").
 #pragma once
 
-#include "windows/calculatorwindow.h"
+#include "kit/calculatorwindow.h"
 
 #include <QHash>
 #include <QString>

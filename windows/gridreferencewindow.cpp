@@ -2,15 +2,15 @@
 
 #include "commands/catalogue.h"
 #include "geodesy/gridreference.h"
-#include "windows/commandrun.h"
-#include "windows/dmstriple.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/enterkey.h"
-#include "windows/fieldio.h"
-#include "windows/fieldtext.h"
-#include "windows/picture.h"
-#include "windows/resultfield.h"
-#include "windows/separator.h"
+#include "kit/commandrun.h"
+#include "kit/dmstriple.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/enterkey.h"
+#include "kit/fieldio.h"
+#include "kit/fieldtext.h"
+#include "kit/picture.h"
+#include "kit/resultfield.h"
+#include "kit/separator.h"
 
 #include <QAction>
 #include <QClipboard>

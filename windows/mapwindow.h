@@ -8,7 +8,7 @@
 #pragma once
 
 #include "map/gshhg.h"
-#include "windows/calculatorwindow.h"
+#include "kit/calculatorwindow.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "windows/pointlistmodel.h"
 
 #include "pointlist/output.h"
-#include "windows/separator.h"
-#include "windows/warning.h"
+#include "kit/separator.h"
+#include "kit/warning.h"
 
 #include <QApplication>
 #include <QColor>

@@ -5,15 +5,15 @@
 #include "geodesy/gridreference.h"
 #include "pointlist/chunks.h"
 #include "pointlist/output.h"
-#include "windows/commandrun.h"
-#include "windows/dmstriple.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/fieldio.h"
-#include "windows/fieldtext.h"
-#include "windows/mapregistry.h"
+#include "kit/commandrun.h"
+#include "kit/dmstriple.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/fieldio.h"
+#include "kit/fieldtext.h"
+#include "kit/mapregistry.h"
 #include "windows/pointlistmodel.h"
-#include "windows/separator.h"
-#include "windows/settings.h"
+#include "kit/separator.h"
+#include "kit/settings.h"
 
 #include <QAbstractItemView>
 #include <QAction>

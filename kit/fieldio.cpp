@@ -1,15 +1,15 @@
-#include "windows/fieldio.h"
+#include "kit/fieldio.h"
 
 #include "geodesy/angletext.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
-#include "windows/commandrun.h"
-#include "windows/dmstriple.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/fieldtext.h"
-#include "windows/mapregistry.h"
-#include "windows/separator.h"
-#include "windows/warning.h"
+#include "kit/commandrun.h"
+#include "kit/dmstriple.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/fieldtext.h"
+#include "kit/mapregistry.h"
+#include "kit/separator.h"
+#include "kit/warning.h"
 
 #include <QComboBox>
 #include <QLineEdit>

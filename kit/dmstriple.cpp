@@ -1,13 +1,13 @@
-#include "windows/dmstriple.h"
+#include "kit/dmstriple.h"
 
 #include "geodesy/angletext.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
-#include "windows/calculatorwindow.h"
-#include "windows/commandrun.h"
-#include "windows/fieldtext.h"
-#include "windows/separator.h"
-#include "windows/warning.h"
+#include "kit/calculatorwindow.h"
+#include "kit/commandrun.h"
+#include "kit/fieldtext.h"
+#include "kit/separator.h"
+#include "kit/warning.h"
 
 #include <QAction>
 #include <QClipboard>
