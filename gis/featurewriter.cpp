@@ -589,12 +589,19 @@ FeatureWriter::FeatureWriter(const std::string& path, const std::string& driver,
     if (s.toStandardOutput) {
         s.target = "/vsistdout/";
     } else {
+        // Where the name leads (a symbolic link followed), refused when it may not be written.
+        const pointlist::OutputTarget target = pointlist::OutputTarget::Resolve(path);
+        const std::string quoted = pointlist::OutputFile::quoted(path);
+        if (target.special)
+            throw std::runtime_error("cannot write " + quoted +
+                                     ": a GIS file is written as a file of its own, not into a "
+                                     "device or a FIFO");
         try {
-            s.folder.emplace(path);
+            s.folder.emplace(target);
         } catch (const std::runtime_error& e) {
-            throw std::runtime_error("cannot write '" + path + "': " + e.what());
+            throw std::runtime_error("cannot write " + quoted + ": " + e.what());
         }
-        s.target = s.folder->fileFor(path);
+        s.target = s.folder->file();
     }
     s.makeSystem();
 }
@@ -638,7 +645,7 @@ void FeatureWriter::commit() {
         s.failWithGdal();
     if (s.folder) {
         try {
-            s.folder->moveInto(s.path, s.driverName == "ESRI Shapefile");
+            s.folder->moveInto(s.driverName == "ESRI Shapefile");
         } catch (const std::runtime_error& e) {
             s.fail(e.what());
         }

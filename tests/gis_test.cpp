@@ -12,8 +12,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -327,6 +329,73 @@ TEST_F(GisFiles, ReplacedOnlyWhenComplete) {
     EXPECT_EQ(files(), (std::set<std::string>{"in.csv", "out.gpkg", "out.shp", "out.dbf", "out.shx",
                                               "out.prj", "out.cpg", "out.txt", "err.txt"}));
     EXPECT_NE(ogrinfo("out.shp", "-so -al").find("Feature Count: 2"), std::string::npos);
+}
+
+// A GIS file's name is treated as a list's is: a symbolic link is followed and its target
+// replaced (the link stays), the files replaced keep their permissions and group (a Shapefile's
+// sidecars each their own), a read-only file is refused and stays, a name near the file system's
+// limit works; a FIFO or a device is refused in plain words, as GDAL writes files of its own.
+TEST_F(GisFiles, OutputFilesTreatedWithCare) {
+    write("in.csv", "name,lat,lon\nA,35.5,51.5\nB,36.5,52.5\n");
+
+    fs::create_directories(path("data"));
+    write("data/target.gpkg", "old");
+    fs::create_symlink("data/target.gpkg", path("link.gpkg"));
+    EXPECT_EQ(run("utm in.csv -o link.gpkg"), 0) << read("err.txt");
+    EXPECT_TRUE(fs::is_symlink(path("link.gpkg")));
+    EXPECT_NE(ogrinfo("data/target.gpkg", "-so -al").find("Feature Count: 2"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("data")), {}), 1);
+
+    // Mode 0600 and the group kept (another group only where the tests may give one); a
+    // Shapefile's .dbf keeps its own 0640, its new .prj takes the .shp's.
+    const bool otherGroup = ::getuid() == 0;
+    for (const char* name : {"private.gpkg", "private.shp", "private.dbf"}) {
+        write(name, "old");
+        ::chmod(path(name).c_str(), std::string(name).ends_with(".dbf") ? 0640 : 0600);
+        if (otherGroup) {
+            EXPECT_EQ(::chown(path(name).c_str(), static_cast<uid_t>(-1), 12345), 0);
+        }
+    }
+    EXPECT_EQ(run("utm in.csv -o private.gpkg"), 0) << read("err.txt");
+    EXPECT_EQ(run("utm in.csv -o private.shp"), 0) << read("err.txt");
+    for (const auto& [name, mode] :
+         std::vector<std::pair<std::string, unsigned>>{{"private.gpkg", 0600},
+                                                       {"private.shp", 0600},
+                                                       {"private.dbf", 0640},
+                                                       {"private.prj", 0600}}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, mode) << name;
+        if (otherGroup) {
+            EXPECT_EQ(st.st_gid, 12345u) << name;
+        }
+    }
+    EXPECT_NE(ogrinfo("private.shp", "-so -al").find("Feature Count: 2"), std::string::npos);
+
+    // Read-only: refused (root included), left as it was.
+    write("readonly.geojson", "keep");
+    ::chmod(path("readonly.geojson").c_str(), 0444);
+    EXPECT_EQ(run("utm in.csv -o readonly.geojson"), 2);
+    EXPECT_EQ(read("err.txt"), "terravue-convert: cannot write 'readonly.geojson': the file is "
+                               "read-only (Permission denied)\n");
+    EXPECT_EQ(read("readonly.geojson"), "keep");
+
+    // A FIFO: refused at once, without waiting for a reader; still a FIFO.
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(run("utm in.csv --format GPKG -o fifo"), 2);
+    EXPECT_EQ(read("err.txt"), "terravue-convert: cannot write 'fifo': a GIS file is written as a "
+                               "file of its own, not into a device or a FIFO\n");
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+
+    // A name of 250 characters, with its sidecars.
+    const std::string longName = std::string(246, 'n') + ".shp";
+    EXPECT_EQ(run("utm in.csv -o " + longName), 0) << read("err.txt");
+    EXPECT_NE(ogrinfo(longName, "-so -al").find("Feature Count: 2"), std::string::npos);
+
+    // Nothing was left behind anywhere.
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".terravue-"), std::string::npos)
+            << entry.path();
 }
 
 // --format names the driver where the extension does not; the usage errors.
