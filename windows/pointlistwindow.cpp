@@ -1115,9 +1115,9 @@ bool PointListWindow::saveGisFile(const QString& path, const std::string& driver
     unsaved_ = false;
     remember(windowKey(this, "folder"), QFileInfo(path).absolutePath());
     // What the command line warns of: failed rows a format cannot keep, GDAL's own warnings.
-    QString text = (outcome.written == 1 ? tr("Saved '%1': 1 feature.")
-                                         : tr("Saved '%1': %2 features.").arg(outcome.written))
-                       .arg(name);
+    QString text = outcome.written == 1
+                       ? tr("Saved '%1': 1 feature.").arg(name)
+                       : tr("Saved '%1': %2 features.").arg(name).arg(outcome.written);
     if (outcome.leftOut > 0)
         text += QLatin1Char(' ') +
                 (outcome.leftOut == 1 ? tr("1 failed row left out")
