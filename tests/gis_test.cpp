@@ -3,6 +3,7 @@
 // as lists, and what loads GDAL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -265,6 +266,74 @@ TEST_F(GisFiles, LinesAndPlacemarks) {
     const std::string kml = read("lines.kml");
     EXPECT_NE(kml.find("<name>JFK-SIN</name>"), std::string::npos) << kml;
     EXPECT_NE(kml.find("<description>distance: 15"), std::string::npos) << kml;
+}
+
+// A GeoPackage's spatial index is one SQLite keeps up: SQLite's own check (rtreecheck) finds it
+// sound (boxes within their parents, every feature's node and parent recorded), every feature
+// with a point or a line is in it and no failed row, GDAL's spatial filter finds by it the
+// points each window holds, and a feature added later by another program goes into it.
+TEST_F(GisFiles, SpatialIndexAsSqliteKeepsIt) {
+    // 3000 points, enough for a tree of three levels, spread over the world; two failed rows.
+    std::vector<std::pair<double, double>> points;
+    std::string csv = "name,lat,lon\n";
+    for (int k = 0; k < 3000; ++k) {
+        const double lat = std::fmod(k * 0.7548776662466927, 1.0) * 160 - 80;
+        const double lon = std::fmod(k * 0.5698402909980532, 1.0) * 358 - 179;
+        points.emplace_back(lat, lon);
+        char line[64];
+        std::snprintf(line, sizeof line, "P%d,%.9f,%.9f\n", k, lat, lon);
+        csv += line;
+        if (k == 1000 || k == 2000)
+            csv += "Bad,x,1\n";
+    }
+    write("in.csv", csv);
+    EXPECT_EQ(run("utmups in.csv -o out.gpkg"), 1) << read("err.txt");
+    const auto sql = [&](const std::string& file, const std::string& query) {
+        return ogrinfo(file, "-sql \"" + query + "\"");
+    };
+    EXPECT_NE(sql("out.gpkg", "SELECT rtreecheck('rtree_out_geom')").find("(String) = ok"),
+              std::string::npos);
+    EXPECT_NE(
+        sql("out.gpkg", "SELECT count(*) AS n FROM rtree_out_geom").find("n (Integer) = 3000"),
+        std::string::npos);
+    struct Window {
+        double west, south, east, north;
+    };
+    for (const Window& w : {Window{-10, 30, 40, 60}, Window{100, -45, 180, 0},
+                            Window{-179, -80, 179, 80}, Window{0, 0, 0.5, 0.5}}) {
+        const auto inside = std::count_if(points.begin(), points.end(), [&](const auto& p) {
+            return p.first >= w.south && p.first <= w.north && p.second >= w.west &&
+                   p.second <= w.east;
+        });
+        std::ostringstream spat;
+        spat << "-so -al -spat " << w.west << ' ' << w.south << ' ' << w.east << ' ' << w.north;
+        EXPECT_NE(
+            ogrinfo("out.gpkg", spat.str()).find("Feature Count: " + std::to_string(inside) + "\n"),
+            std::string::npos)
+            << spat.str();
+    }
+
+    // Another program adds features: the index takes them (its triggers are back).
+    write("more.csv", "name,lat,lon\nM1,1.5,2.5\nM2,-3.5,4.5\n");
+    ASSERT_EQ(shell("ogr2ogr -append -nln out -oo X_POSSIBLE_NAMES=lon -oo Y_POSSIBLE_NAMES=lat "
+                    "out.gpkg more.csv"),
+              0)
+        << read("err.txt");
+    EXPECT_NE(
+        sql("out.gpkg", "SELECT count(*) AS n FROM rtree_out_geom").find("n (Integer) = 3002"),
+        std::string::npos);
+    EXPECT_NE(sql("out.gpkg", "SELECT rtreecheck('rtree_out_geom')").find("(String) = ok"),
+              std::string::npos);
+
+    // Lines: their boxes, one level.
+    write("lines.csv", "lat1,lon1,lat2,lon2\n40.64,-73.78,1.36,103.99\n10,10,10.0001,10.0001\n");
+    EXPECT_EQ(run("geodesic lines.csv -o lines.gpkg"), 0) << read("err.txt");
+    EXPECT_NE(sql("lines.gpkg", "SELECT rtreecheck('rtree_lines_geom')").find("(String) = ok"),
+              std::string::npos);
+    // The line's box, not its ends': the geodesic from New York to Singapore passes 87 N.
+    EXPECT_NE(sql("lines.gpkg", "SELECT maxy FROM rtree_lines_geom WHERE id = 1")
+                  .find("maxy (Real) = 87."),
+              std::string::npos);
 }
 
 // The files read back as lists: the points of a GeoJSON file give the same eastings as the CSV
