@@ -553,6 +553,13 @@ void PointListWindowTest::saveProposesANameBesideTheList() {
         {"/d/out", "Tab-separated (*.tsv)", "/d/out.tsv"},
         {"/d/out.txt", "Comma-separated (*.csv)", "/d/out.txt"},
         {"/d/out", "All files (*)", "/d/out"},
+        // Between a text list and a GIS file the filter chosen wins over the name proposed.
+        {"/d/out", "GeoPackage (*.gpkg)", "/d/out.gpkg"},
+        {"/d/p_utm.csv", "GeoJSON (*.geojson *.json)", "/d/p_utm.geojson"},
+        {"/d/out.json", "GeoJSON (*.geojson *.json)", "/d/out.json"},
+        {"/d/out.gpkg", "Comma-separated (*.csv)", "/d/out.csv"},
+        {"/d/out.kml", "All files (*)", "/d/out.kml"},
+        {"/d/out.shp", "FlatGeobuf (*.fgb)", "/d/out.shp"},
     };
     for (const auto& c : cases)
         QCOMPARE(PointListWindow::withFilterExtension(c.path, c.filter), QString(c.saved));
@@ -787,8 +794,8 @@ void PointListWindowTest::gisFilesAsTheProgramWritesAndReadsThem() {
 
     // Opened: the features read as the program reads them, converted and saved as it writes.
     QVERIFY(openAndWait(form, written));
-    QVERIFY2(child<QLabel>(&form, "SourceLine")->text().endsWith(", in EPSG:4326"),
-             qPrintable(child<QLabel>(&form, "SourceLine")->text()));
+    QCOMPARE(child<QLabel>(&form, "SourceLine")->text(),
+             QStringLiteral("out.%1: %2 features, in EPSG:4326").arg(extension).arg(features));
     QCOMPARE(form.model()->lineCount(), static_cast<std::size_t>(features) + 1);
     chooseCommand(form, "utm");
     convertAndWait(form);
@@ -838,7 +845,7 @@ void PointListWindowTest::droppedFilesAreOpened_data() {
     QTest::newRow("CSV") << "p.csv"
                          << "p.csv: 4 lines, comma-separated, with a header";
     QTest::newRow("GeoPackage") << "p.gpkg"
-                                << "p.gpkg: 4 lines, comma-separated, with a header, in TERRAVUE:2";
+                                << "p.gpkg: 3 features, in TERRAVUE:2";
 }
 
 // A file dropped on the window is opened, a list or a GIS file.

@@ -39,7 +39,8 @@ public:
         int inputColumns = 0;
         bool byteOrderMark = false;
         bool failed = false; // the file could not be read
-        std::string system;  // a GIS file's coordinate system (gis::FeatureList::system())
+        bool gis = false;    // read through GDAL (gis::FeatureList)
+        std::string system;  // a GIS file's coordinate system
     };
     // Reads a whole list (safe on any thread: it touches no model).
     static std::unique_ptr<List> read(std::FILE* file);

@@ -711,8 +711,10 @@ bool PointListWindow::openFile(const QString& path) {
         if (list && list->failed && !readCancelled_)
             failure = features && !features->error().empty() ? QString::fromUtf8(features->error())
                                                              : tr("the file could not be read");
-        if (list && features)
+        if (list && features) {
+            list->gis = true;
             list->system = features->system();
+        }
         QMetaObject::invokeMethod(
             this,
             [this, list, path, failure] {
@@ -742,17 +744,26 @@ void PointListWindow::readFinished(std::shared_ptr<void> read, const QString& pa
         showError(this, tr("Cannot read '%1': %2").arg(path, error));
     } else {
         const QString system = QString::fromStdString(list->system);
+        const bool gisFile = list->gis;
         model_->show(std::move(*list));
         inputPath_ = QFileInfo(path).absoluteFilePath();
         remember(windowKey(this, "folder"), QFileInfo(path).absolutePath());
         readOk_ = true;
         listOpened(true, QFileInfo(path).fileName());
-        // A GIS file's system: its code, or where it has none its description in the tooltip.
+        // A GIS file: its features, and its system by its code (or where it has none, its
+        // description in the tooltip).
         source_->setToolTip(system);
-        if (!system.isEmpty())
-            source_->setText(tr("%1, in %2")
-                                 .arg(source_->text(),
-                                      system.size() <= 24 ? system : tr("the file's own system")));
+        if (gisFile) {
+            const std::size_t features =
+                model_->lineCount() - std::min<std::size_t>(1, model_->lineCount());
+            const QString name = QFileInfo(path).fileName();
+            QString text = features == 1 ? tr("%1: 1 feature").arg(name)
+                                         : tr("%1: %2 features").arg(name).arg(features);
+            if (!system.isEmpty())
+                text +=
+                    tr(", in %1").arg(system.size() <= 24 ? system : tr("the file's own system"));
+            source_->setText(text);
+        }
     }
     updateButtons();
     emit readEnded(readOk_);
@@ -1143,13 +1154,31 @@ QString PointListWindow::proposedSavePath() const {
 }
 
 QString PointListWindow::withFilterExtension(const QString& path, const QString& filter) {
-    // The first pattern of the filter ("Comma-separated (*.csv)"), unless the name has a suffix
-    // of its own or the filter takes any file.
+    // The filter's extensions ("GeoJSON (*.geojson *.json)"); none for "All files (*)".
     static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
-    const QRegularExpressionMatch match = pattern.match(filter);
-    if (!match.hasMatch() || !QFileInfo(path).suffix().isEmpty())
+    QStringList extensions;
+    for (auto matches = pattern.globalMatch(filter); matches.hasNext();)
+        extensions << matches.next().captured(1);
+    if (extensions.isEmpty())
         return path;
-    return path + QLatin1Char('.') + match.captured(1);
+    const QFileInfo file(path);
+    const QString suffix = file.suffix();
+    if (suffix.isEmpty())
+        return path + QLatin1Char('.') + extensions.first();
+    if (extensions.contains(suffix, Qt::CaseInsensitive))
+        return path;
+    // A text list's name with a GIS format's filter, or a GIS file's name with a text list's
+    // filter: the filter says what is wanted (the name proposed ends in .csv). Any other suffix
+    // is the user's own.
+    const auto isGis = [](const QString& name) {
+        return gis::OutputDriver(QFile::encodeName(name).toStdString(), {}).has_value();
+    };
+    const bool gisFilter = isGis(QStringLiteral("x.") + extensions.first());
+    const bool gisName = isGis(path);
+    const bool textName = !gis::MayBeVector(QFile::encodeName(path).toStdString());
+    if ((gisFilter && textName) || (!gisFilter && gisName))
+        return path.left(path.size() - suffix.size()) + extensions.first();
+    return path;
 }
 
 bool PointListWindow::mayClose() {

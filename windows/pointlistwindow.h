@@ -71,7 +71,9 @@ public:
     // Discard, Cancel); true when the window may close.
     bool mayClose();
     // The file Save… proposes: <list name>_<command>.csv beside the list; and a chosen name with
-    // the chosen filter's extension when it has none of its own.
+    // the chosen filter's extension when it has none of its own, or when the name is a text
+    // list's and the filter a GIS format's (the name proposed with the GeoJSON filter), or the
+    // other way round.
     QString proposedSavePath() const;
     static QString withFilterExtension(const QString& path, const QString& filter);
     bool running() const { return runner_.joinable(); }
