@@ -553,11 +553,12 @@ void PointListWindowTest::saveProposesANameBesideTheList() {
         {"/d/out", "Tab-separated (*.tsv)", "/d/out.tsv"},
         {"/d/out.txt", "Comma-separated (*.csv)", "/d/out.txt"},
         {"/d/out", "All files (*)", "/d/out"},
-        // Between a text list and a GIS file the filter chosen wins over the name proposed.
+        // A GIS format's filter wins over a text list's name (the name proposed); a name typed
+        // as a GIS file's stays.
         {"/d/out", "GeoPackage (*.gpkg)", "/d/out.gpkg"},
         {"/d/p_utm.csv", "GeoJSON (*.geojson *.json)", "/d/p_utm.geojson"},
         {"/d/out.json", "GeoJSON (*.geojson *.json)", "/d/out.json"},
-        {"/d/out.gpkg", "Comma-separated (*.csv)", "/d/out.csv"},
+        {"/d/out.gpkg", "Comma-separated (*.csv)", "/d/out.gpkg"},
         {"/d/out.kml", "All files (*)", "/d/out.kml"},
         {"/d/out.shp", "FlatGeobuf (*.fgb)", "/d/out.shp"},
     };

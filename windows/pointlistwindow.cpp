@@ -1167,16 +1167,12 @@ QString PointListWindow::withFilterExtension(const QString& path, const QString&
         return path + QLatin1Char('.') + extensions.first();
     if (extensions.contains(suffix, Qt::CaseInsensitive))
         return path;
-    // A text list's name with a GIS format's filter, or a GIS file's name with a text list's
-    // filter: the filter says what is wanted (the name proposed ends in .csv). Any other suffix
-    // is the user's own.
-    const auto isGis = [](const QString& name) {
-        return gis::OutputDriver(QFile::encodeName(name).toStdString(), {}).has_value();
-    };
-    const bool gisFilter = isGis(QStringLiteral("x.") + extensions.first());
-    const bool gisName = isGis(path);
-    const bool textName = !gis::MayBeVector(QFile::encodeName(path).toStdString());
-    if ((gisFilter && textName) || (!gisFilter && gisName))
+    // A text list's name with a GIS format's filter: the filter says what is wanted (the name
+    // proposed ends in .csv). A name typed as a GIS file's, or with a suffix of the user's own,
+    // stays as it is.
+    const bool gisFilter =
+        gis::OutputDriver("x." + extensions.first().toStdString(), {}).has_value();
+    if (gisFilter && !gis::MayBeVector(QFile::encodeName(path).toStdString()))
         return path.left(path.size() - suffix.size()) + extensions.first();
     return path;
 }

@@ -72,8 +72,7 @@ public:
     bool mayClose();
     // The file Save… proposes: <list name>_<command>.csv beside the list; and a chosen name with
     // the chosen filter's extension when it has none of its own, or when the name is a text
-    // list's and the filter a GIS format's (the name proposed with the GeoJSON filter), or the
-    // other way round.
+    // list's and the filter a GIS format's (the name proposed with the GeoJSON filter).
     QString proposedSavePath() const;
     static QString withFilterExtension(const QString& path, const QString& filter);
     bool running() const { return runner_.joinable(); }
