@@ -171,7 +171,7 @@ void OutOfDateTest::resultsGoOutOfDateWhenAnInputChanges_data() {
                                                "Northing", "Convergence", "Scale"}
                                 << "From MGRS";
     QTest::newRow("datum, height")
-        << "Datum Transformation"
+        << "Coordinate Transformation"
         << "TransformButton"
         << "Height"
         << "ellipsoidal height in metres"
