@@ -121,7 +121,6 @@ SystemField::SystemField(QWidget* parent) : QComboBox(parent) {
         if (!entry.area.empty())
             setItemData(count() - 1, QString::fromStdString(entry.area), Qt::ToolTipRole);
     }
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     // The search replaces the box's own completion, which knows only the common systems: the
     // list it shows is already the search's, in its order, so the completer filters nothing.
@@ -192,7 +191,9 @@ void SystemField::search(const QString& text) {
         list->hide();
         return;
     }
-    // Under the whole box, and wide enough for the longest name offered (within the screen).
+    // In the box's font, under the whole box, and wide enough for the longest name offered
+    // (within the screen).
+    list->setFont(font());
     QRect under(lineEdit()->mapFrom(this, QPoint(0, 0)), size());
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     int wide = list->sizeHintForColumn(0) + scrollBar + 2 * list->frameWidth();
