@@ -227,7 +227,7 @@ void FuzzTest::commands_data() {
 void FuzzTest::commands() {
     QFETCH(QString, window);
     QFETCH(quint32, seed);
-    // Fewer in the Datum Transformation window, whose commands may search PROJ's database (a
+    // Fewer in the Coordinate Transformation window, whose commands may search PROJ's database (a
     // new pair of systems, an unknown name) and each report the operation they used.
     const int kCommands = window == QLatin1String("DatumWindow") ? 400 : 1500;
 
@@ -244,7 +244,7 @@ void FuzzTest::commands() {
         if (e->isEnabled() && !e->isReadOnly() && e->parent() != nullptr &&
             qobject_cast<QComboBox*>(e->parentWidget()) == nullptr)
             inputs << e;
-    // The ellipsoid selector; in the Datum Transformation window, either system box.
+    // The ellipsoid selector; in the Coordinate Transformation window, either system box.
     QList<QComboBox*> combos{form->findChild<QComboBox*>(QStringLiteral("ComboBox1"))};
     if (combos.first() == nullptr)
         combos = {form->findChild<QComboBox*>(QStringLiteral("SourceCrs")),

@@ -2,7 +2,9 @@
 #include "widgettest.h"
 #include "windows/pointlistmodel.h"
 #include "windows/pointlistwindow.h"
+#include "windows/systemfield.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -118,6 +120,7 @@ private slots:
     void convertsAsTheProgramDoes();
     void badRowsStandOut();
     void datumSystemsAndColumns();
+    void datumSystemFoundBySearch();
     void badParameterConvertsNothing();
     void cancelKeepsWhatWasConverted();
     void saveReplacesOnlyWhenComplete();
@@ -352,6 +355,26 @@ void PointListWindowTest::datumSystemsAndColumns() {
     target->setEditText(QStringLiteral("EPSG:99999"));
     QCOMPARE(convertAndWait(form), QStringList{"'EPSG:99999' is not a known coordinate system."});
     QCOMPARE(form.focusWidget(), target);
+}
+
+// The datum's systems are found by part of their names, as in the Coordinate Transformation
+// window: British National Grid picked from the search as the source gives x and y columns.
+void PointListWindowTest::datumSystemFoundBySearch() {
+    PointListWindow form;
+    showActive(&form);
+    form.openText("id,x,y\nP1,530028.746949,180380.094251\n");
+    chooseCommand(form, "datum");
+    QTRY_VERIFY_WITH_TIMEOUT(systemIndexLoaded(), 60000);
+    auto* source = child<SystemField>(&form, "SourceCrs");
+    source->setFocus();
+    source->lineEdit()->selectAll();
+    QTest::keyClicks(source->lineEdit(), QStringLiteral("British National"));
+    QVERIFY(source->foundList()->isVisible());
+    QTest::keyClick(source->foundList(), Qt::Key_Down);
+    QTest::keyClick(source->foundList(), Qt::Key_Return);
+    QCOMPARE(source->currentText(), QStringLiteral("OSGB36 / British National Grid (EPSG:27700)"));
+    QCOMPARE(child<QComboBox>(&form, "ColumnX")->currentText(), QStringLiteral("x"));
+    QCOMPARE(child<QComboBox>(&form, "ColumnY")->currentText(), QStringLiteral("y"));
 }
 
 void PointListWindowTest::badParameterConvertsNothing() {

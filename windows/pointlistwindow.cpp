@@ -17,6 +17,7 @@
 #include "windows/pointlistmodel.h"
 #include "windows/separator.h"
 #include "windows/settings.h"
+#include "windows/systemfield.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -362,8 +363,10 @@ QString PointListWindow::lastFolder() const {
 PointListWindow::~PointListWindow() {
     // A system's field losing the focus as the window goes would rebuild the column choosers
     // in a window half taken down.
-    for (QComboBox* box : {sourceSystem_, targetSystem_})
+    for (QComboBox* box : {sourceSystem_, targetSystem_}) {
+        box->disconnect(this);
         box->lineEdit()->disconnect(this);
+    }
     cancelled_ = true;
     if (runner_.joinable())
         runner_.join();
@@ -1275,22 +1278,18 @@ void PointListWindow::pasteRows() {
 void PointListWindow::addSystemRows(QFormLayout* form) {
     const auto systemBox = [&](const char* name, const commands::Value& value,
                                const QString& accessible) {
-        auto* box = new QComboBox(this);
+        // The common systems, and any other found by part of its name or code.
+        auto* box = new SystemField(this);
         box->setObjectName(QString::fromLatin1(name));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        for (const geodesy::GeographicSystem& system : geodesy::kCommonGeographicSystems)
-            box->addItem(QString::fromStdString(geodesy::DisplayText(system)));
         box->setEditText(QString::fromLatin1(commands::kDatum.parameter(value)->initial[0]));
         box->setAccessibleName(accessible);
         box->setToolTip(tr("An EPSG code (\"EPSG:4230\", \"EPSG:32631\"), a name PROJ knows "
-                           "(\"ED50\") or a PROJ definition: a geographic system reads lat, lon "
-                           "and h, a projected one x, y and h"));
+                           "(\"ED50\"), part of a name or a code to search PROJ's database "
+                           "(\"British National\") or a PROJ definition: a geographic system "
+                           "reads lat, lon and h, a projected one x, y and h"));
         box->setMinimumContentsLength(22);
         // The columns follow the source system.
-        connect(box, &QComboBox::activated, this, &PointListWindow::rebuildColumnChoosers);
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this,
-                &PointListWindow::rebuildColumnChoosers);
+        connect(box, &SystemField::chosen, this, &PointListWindow::rebuildColumnChoosers);
         return box;
     };
     sourceSystem_ = systemBox("SourceCrs", commands::kSourceSystem, tr("From system"));
