@@ -1,6 +1,6 @@
 // The application object's windows: each created once, in a fixed order, hidden but for the
 // launcher, and destroyed only when the program ends. Six are created at start-up; each later
-// window (Geodesic Line, Point List, UTM / UPS / MGRS, Datum Transformation, Map) when it is
+// window (Geodesic Line, Point List, UTM / UPS / MGRS, Coordinate Transformation, Map) when it is
 // first opened.
 #pragma once
 

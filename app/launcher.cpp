@@ -95,8 +95,8 @@ Launcher::Launcher()
          QKeySequence(Qt::CTRL | Qt::Key_L));
     item("GridReference1", QStringLiteral("UTM / UPS / &MGRS"), QIcon(),
          &Launcher::showGridReferenceWindow, QKeySequence(Qt::CTRL | Qt::Key_M));
-    item("Datum1", QStringLiteral("&Datum Transformation"), QIcon(), &Launcher::showDatumWindow,
-         QKeySequence(Qt::CTRL | Qt::Key_D));
+    item("Datum1", QStringLiteral("Coor&dinate Transformation"), QIcon(),
+         &Launcher::showDatumWindow, QKeySequence(Qt::CTRL | Qt::Key_D));
     item("Map1", QStringLiteral("M&ap"), QIcon(), &Launcher::showMapWindow,
          QKeySequence(Qt::CTRL | Qt::Key_E));
     separator("N4");

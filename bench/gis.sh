@@ -27,6 +27,7 @@ measure() { # name, output: appends "name seconds megabytes"
     rm -f "$work/$2"
 }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for run in 1 2 3; do
     measure csv out.csv
     measure gpkg out.gpkg
@@ -34,7 +35,8 @@ for run in 1 2 3; do
     measure geojson out.geojson
 done
 
-echo "$rows points, utm, $(nproc) cores; median of 3 runs"
+echo "$rows points, utm, $(nproc) cores; median of 3 runs; load average before $load_before," \
+    "after $(cut -d' ' -f1-3 /proc/loadavg)"
 sort -k1,1 -k2,2n "$work/results" | awk '
 { n[$1]++; t[$1, n[$1]] = $2; m[$1, n[$1]] = $3 }
 END {

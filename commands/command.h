@@ -189,8 +189,8 @@ public:
     // its column empty.
     virtual void missing(const Value& value, std::string_view why) { text(value, why); }
     // Whether anything is done with a value: a command need not work out what costs more than
-    // the rest (a note, the Datum Transformation window's operation) for a writer without a place
-    // for it.
+    // the rest (a note, the Coordinate Transformation window's operation) for a writer without a
+    // place for it.
     virtual bool wants(const Value&) const { return true; }
     // The decimal separator the texts it is given are written with.
     virtual std::string separator() const { return "."; }

@@ -77,7 +77,7 @@
 
 namespace geodesy {
 
-// A geographic system of the list the Datum Transformation window offers.
+// A geographic system of the list the Coordinate Transformation window offers.
 struct GeographicSystem {
     std::string_view name; // as listed
     int epsg;              // its EPSG code

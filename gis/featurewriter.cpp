@@ -7,6 +7,7 @@
 #include "geodesy/geodesic.h"
 #include "geodesy/numbertext.h"
 #include "gis/gdallibrary.h"
+#include "gis/geopackageindex.h"
 #include "gis/temporaryfolder.h"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ struct FeatureWriter::State {
     OGRFeatureH feature = nullptr;
     OGRGeometryH geometry = nullptr;
     OGRSpatialReferenceH system = nullptr;
+    std::unique_ptr<GeoPackageIndex> index; // a GeoPackage's spatial index, packed at the end
     bool keepsFailedRows = true, kml = false;
 
     pointlist::Layout layout;
@@ -146,6 +148,7 @@ struct FeatureWriter::State {
     [[noreturn]] void failWithGdal() { fail(gdal.CPLGetLastErrorMsg()); }
 
     void close() {
+        index.reset();
         if (feature)
             gdal.OGR_F_Destroy(feature);
         feature = nullptr;
@@ -364,6 +367,11 @@ void FeatureWriter::State::make(std::size_t inputs) {
     }
     if (driverName == "ESRI Shapefile")
         layerOptions.push_back("ENCODING=UTF-8");
+    // A GeoPackage's spatial index is made once the layer has its fields, and packed at the end
+    // (GeoPackageIndex).
+    const bool packedIndex = driverName == "GPKG" && plan.shape != GeometryPlan::Shape::None;
+    if (packedIndex)
+        layerOptions.push_back("SPATIAL_INDEX=NO");
     const auto pointers = [](std::vector<std::string>& options) {
         std::vector<char*> list;
         for (std::string& o : options)
@@ -409,6 +417,13 @@ void FeatureWriter::State::make(std::size_t inputs) {
         a.field = gdal.OGR_FD_GetFieldIndex(definition, a.name.c_str());
         if (a.field < 0)
             a.field = gdal.OGR_FD_GetFieldCount(definition) - 1;
+    }
+    if (packedIndex) {
+        try {
+            index = std::make_unique<GeoPackageIndex>(gdal, dataset, layer);
+        } catch (const std::runtime_error& e) {
+            fail(std::string("cannot make its spatial index: ") + e.what());
+        }
     }
     feature = gdal.OGR_F_Create(gdal.OGR_L_GetLayerDefn(layer));
     if (type != wkbNone)
@@ -561,10 +576,17 @@ void FeatureWriter::State::writeRow(std::string_view line) {
         else
             gdal.OGR_F_SetFieldNull(feature, i);
     }
-    if (!error.empty() || plan.shape == GeometryPlan::Shape::None || !setGeometry(inputs))
+    const bool located =
+        error.empty() && plan.shape != GeometryPlan::Shape::None && setGeometry(inputs);
+    if (!located)
         gdal.OGR_F_SetGeometry(feature, nullptr);
     if (gdal.OGR_L_CreateFeature(layer, feature) != OGRERR_NONE)
         failWithGdal();
+    if (index && located) {
+        OGREnvelope envelope;
+        gdal.OGR_G_GetEnvelope(geometry, &envelope);
+        index->add(gdal.OGR_F_GetFID(feature), envelope);
+    }
     ++written;
 }
 
@@ -589,12 +611,19 @@ FeatureWriter::FeatureWriter(const std::string& path, const std::string& driver,
     if (s.toStandardOutput) {
         s.target = "/vsistdout/";
     } else {
+        // Where the name leads (a symbolic link followed), refused when it may not be written.
+        const pointlist::OutputTarget target = pointlist::OutputTarget::Resolve(path);
+        const std::string quoted = pointlist::OutputFile::quoted(path);
+        if (target.special)
+            throw std::runtime_error("cannot write " + quoted +
+                                     ": a GIS file is written as a file of its own, not into a "
+                                     "device or a FIFO");
         try {
-            s.folder.emplace(path);
+            s.folder.emplace(target);
         } catch (const std::runtime_error& e) {
-            throw std::runtime_error("cannot write '" + path + "': " + e.what());
+            throw std::runtime_error("cannot write " + quoted + ": " + e.what());
         }
-        s.target = s.folder->fileFor(path);
+        s.target = s.folder->file();
     }
     s.makeSystem();
 }
@@ -632,13 +661,20 @@ void FeatureWriter::commit() {
     QuietGdal quiet(s.gdal, &s.warnings);
     if (s.dataset == nullptr)
         s.make(s.header.size());
+    if (s.index) {
+        try {
+            s.index->finish();
+        } catch (const std::runtime_error& e) {
+            s.fail(std::string("cannot write its spatial index: ") + e.what());
+        }
+    }
     s.gdal.CPLErrorReset();
     s.close();
     if (s.gdal.CPLGetLastErrorType() == CE_Failure)
         s.failWithGdal();
     if (s.folder) {
         try {
-            s.folder->moveInto(s.path, s.driverName == "ESRI Shapefile");
+            s.folder->moveInto(s.driverName == "ESRI Shapefile");
         } catch (const std::runtime_error& e) {
             s.fail(e.what());
         }

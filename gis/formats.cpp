@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <utility>
 
 namespace gis {
 namespace {
@@ -28,7 +27,21 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
+constexpr std::string_view kGpkg[] = {"gpkg"};
+constexpr std::string_view kGeoJson[] = {"geojson", "json"};
+constexpr std::string_view kKml[] = {"kml"};
+constexpr std::string_view kShp[] = {"shp"};
+constexpr std::string_view kFgb[] = {"fgb"};
+constexpr Format kFormats[] = {
+    {"GeoPackage", "GPKG", kGpkg},         {"GeoJSON", "GeoJSON", kGeoJson},   {"KML", "KML", kKml},
+    {"Shapefile", "ESRI Shapefile", kShp}, {"FlatGeobuf", "FlatGeobuf", kFgb},
+};
+
 } // namespace
+
+std::span<const Format> Formats() {
+    return kFormats;
+}
 
 std::optional<std::string> OutputDriver(std::string_view path, std::string_view format) {
     if (!format.empty()) {
@@ -36,18 +49,11 @@ std::optional<std::string> OutputDriver(std::string_view path, std::string_view 
             return std::nullopt;
         return std::string(format);
     }
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kByExtension{{
-        {"gpkg", "GPKG"},
-        {"geojson", "GeoJSON"},
-        {"json", "GeoJSON"},
-        {"kml", "KML"},
-        {"shp", "ESRI Shapefile"},
-        {"fgb", "FlatGeobuf"},
-    }};
     const std::string extension = ExtensionOf(path);
-    for (const auto& [name, driver] : kByExtension)
-        if (extension == name)
-            return std::string(driver);
+    for (const Format& f : kFormats)
+        for (const std::string_view name : f.extensions)
+            if (extension == name)
+                return std::string(f.driver);
     return std::nullopt;
 }
 

@@ -4,10 +4,21 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace gis {
+
+// A GIS format a list is written in: its name for people, GDAL's driver, and the extensions that
+// name it (the first the one a file is given).
+struct Format {
+    std::string_view title;
+    std::string_view driver;
+    std::span<const std::string_view> extensions;
+};
+// GeoPackage, GeoJSON, KML, Shapefile and FlatGeobuf, in that order.
+std::span<const Format> Formats();
 
 // GDAL's driver for an output: the one `format` names (a driver's short name, "GPKG"), or where
 // it is empty the one the path's extension names (.gpkg GeoPackage, .geojson and .json GeoJSON,

@@ -32,17 +32,21 @@ namespace gis {
     X(GDALCreate)                                                                                  \
     X(GDALDatasetCommitTransaction)                                                                \
     X(GDALDatasetCreateLayer)                                                                      \
+    X(GDALDatasetExecuteSQL)                                                                       \
     X(GDALDatasetGetLayer)                                                                         \
     X(GDALDatasetGetLayerByName)                                                                   \
     X(GDALDatasetGetLayerCount)                                                                    \
+    X(GDALDatasetReleaseResultSet)                                                                 \
     X(GDALDatasetStartTransaction)                                                                 \
     X(GDALGetDatasetDriver)                                                                        \
     X(GDALGetDriverByName)                                                                         \
     X(GDALGetDriverShortName)                                                                      \
+    X(GDALGetInternalHandle)                                                                       \
     X(GDALGetMetadataItem)                                                                         \
     X(GDALOpenEx)                                                                                  \
     X(OGR_F_Create)                                                                                \
     X(OGR_F_Destroy)                                                                               \
+    X(OGR_F_GetFID)                                                                                \
     X(OGR_F_GetFieldAsString)                                                                      \
     X(OGR_F_GetGeometryRef)                                                                        \
     X(OGR_F_IsFieldSetAndNotNull)                                                                  \
@@ -63,6 +67,7 @@ namespace gis {
     X(OGR_G_CreateGeometry)                                                                        \
     X(OGR_G_DestroyGeometry)                                                                       \
     X(OGR_G_Empty)                                                                                 \
+    X(OGR_G_GetEnvelope)                                                                           \
     X(OGR_G_GetGeometryType)                                                                       \
     X(OGR_G_GetX)                                                                                  \
     X(OGR_G_GetY)                                                                                  \
@@ -72,6 +77,8 @@ namespace gis {
     X(OGR_L_CreateFeature)                                                                         \
     X(OGR_L_CreateField)                                                                           \
     X(OGR_L_GetLayerDefn)                                                                          \
+    X(OGR_L_GetName)                                                                               \
+    X(OGR_L_GetGeometryColumn)                                                                     \
     X(OGR_L_GetNextFeature)                                                                        \
     X(OGR_L_GetSpatialRef)                                                                         \
     X(OGR_L_ResetReading)                                                                          \

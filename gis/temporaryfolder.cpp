@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -52,10 +53,10 @@ std::runtime_error SystemError(const std::string& what) {
 
 } // namespace
 
-TemporaryFolder::TemporaryFolder(const std::string& path) {
-    std::string pattern = path + ".XXXXXX";
-    if (pattern.size() >= sizeof gFolder)
-        throw std::runtime_error("output path too long");
+TemporaryFolder::TemporaryFolder(const pointlist::OutputTarget& target) : target_(target) {
+    std::string pattern = target.folder() + "/.terravue-XXXXXX";
+    if (pattern.size() + 1 + fs::path(target.path).filename().string().size() >= sizeof gFolder)
+        throw std::runtime_error(std::strerror(ENAMETOOLONG));
     if (::mkdtemp(pattern.data()) == nullptr)
         throw SystemError("");
     folder_ = pattern;
@@ -66,13 +67,13 @@ TemporaryFolder::~TemporaryFolder() {
     remove();
 }
 
-std::string TemporaryFolder::fileFor(const std::string& path) const {
-    return folder_ + "/" + fs::path(path).filename().string();
+std::string TemporaryFolder::file() const {
+    return folder_ + "/" + fs::path(target_.path).filename().string();
 }
 
-void TemporaryFolder::moveInto(const std::string& path, bool shapefile) {
-    const fs::path target(path);
-    const fs::path besides = target.parent_path();
+void TemporaryFolder::moveInto(bool shapefile) {
+    const fs::path target(target_.path);
+    const fs::path besides = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const std::string name = target.filename().string();
     std::vector<std::string> files;
     std::error_code error;
@@ -80,13 +81,27 @@ void TemporaryFolder::moveInto(const std::string& path, bool shapefile) {
         files.push_back(e.path().filename().string());
     if (error)
         throw std::runtime_error(error.message());
-    // Every file on disk before any is moved.
+    // Every file on disk, with the permissions and group of the one it replaces, before any is
+    // moved.
     for (const std::string& file : files) {
-        const int fd = ::open((folder_ + "/" + file).c_str(), O_RDONLY);
-        if (fd < 0 || ::fsync(fd) != 0) {
+        const int fd = ::open((folder_ + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            throw SystemError("");
+        }
+        pointlist::OutputTarget replaced = target_;
+        if (file != name) {
+            struct stat st {};
+            if (::stat((besides / file).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                replaced.exists = true;
+                replaced.mode = st.st_mode;
+                replaced.owner = st.st_uid;
+                replaced.group = st.st_gid;
+            }
+        }
+        replaced.keepModeAndGroup(fd);
+        if (::fsync(fd) != 0) {
             const auto e = SystemError("");
-            if (fd >= 0)
-                ::close(fd);
+            ::close(fd);
             throw e;
         }
         ::close(fd);

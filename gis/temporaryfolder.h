@@ -1,7 +1,11 @@
-// A folder made beside an output path for a GIS file to be written in, under the file's own name
-// (GDAL's drivers name a Shapefile's sidecar files after it), and moved over the path when it is
-// complete. Until then the path and its sidecars keep what they had.
+// A folder made beside an output file for a GIS file to be written in, under the file's own name
+// (GDAL's drivers name a Shapefile's sidecar files after it), and moved over the file when it is
+// complete. Until then the file and its sidecars keep what they had. The output is taken as
+// pointlist::OutputTarget finds it: a symbolic link's target is what is replaced, and the files
+// put in place keep the permissions and group of those they replace.
 #pragma once
+
+#include "pointlist/output.h"
 
 #include <string>
 
@@ -9,26 +13,30 @@ namespace gis {
 
 class TemporaryFolder {
 public:
-    // Makes the folder "<path>.XXXXXX". Throws std::runtime_error with the system's reason.
-    explicit TemporaryFolder(const std::string& path);
+    // Makes the folder ".terravue-XXXXXX" beside the target (a short name, so that a file's name
+    // near the file system's limit still fits). Throws std::runtime_error with the system's
+    // reason.
+    explicit TemporaryFolder(const pointlist::OutputTarget& target);
     // Removes the folder and what is in it, unless it was moved.
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    // The file of that path's name in the folder.
-    std::string fileFor(const std::string& path) const;
-    // Syncs every file of the folder and renames each beside `path` (the one named as the path
-    // last), then removes the folder. For a Shapefile, the sidecars the old one had and the new
-    // one has not (a spatial index, a .prj, a .cpg) are removed too, so they do not describe the
-    // new file. Throws std::runtime_error with the system's reason.
-    void moveInto(const std::string& path, bool shapefile);
+    // The target's file in the folder, under the target's name.
+    std::string file() const;
+    // Syncs every file of the folder and renames each beside the target (the target's own
+    // last), then removes the folder. Each keeps the permissions and group of the file it
+    // replaces, or else those of the target. For a Shapefile, the sidecars the old one had and
+    // the new one has not (a spatial index, a .prj, a .cpg) are removed too, so they do not
+    // describe the new file. Throws std::runtime_error with the system's reason.
+    void moveInto(bool shapefile);
     // Removes the folder and what is in it.
     void remove();
     // Removes the folder when the process is ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE.
     void removeOnSignals();
 
 private:
+    pointlist::OutputTarget target_;
     std::string folder_;
     bool live_ = false, signals_ = false;
 };

@@ -14,10 +14,19 @@
 namespace terravue {
 namespace {
 
-// "lat" pairs with "lon", "lat1" with "lon1".
+// A value's name as a point's coordinate: a transformed point's "target_lat" as "lat".
+std::string_view coordinateName(const commands::Value* value) {
+    std::string_view name = value->name;
+    if (name.starts_with("target_"))
+        name.remove_prefix(7);
+    return name;
+}
+
+// "lat" pairs with "lon", "lat1" with "lon1", "target_lat" with "target_lon".
 bool pairs(const commands::Value* lat, const commands::Value* lon) {
-    return lat->name.starts_with("lat") && lon->name.starts_with("lon") &&
-           lat->name.substr(3) == lon->name.substr(3);
+    const std::string_view a = coordinateName(lat), b = coordinateName(lon);
+    return lat->name.starts_with("target_") == lon->name.starts_with("target_") &&
+           a.starts_with("lat") && b.starts_with("lon") && a.substr(3) == b.substr(3);
 }
 
 // The note a marked triple's tooltip begins with.
@@ -34,7 +43,7 @@ QList<MapPlace> placesOf(const std::vector<CommandValues::Angle>& angles, const 
         for (const auto& lon : angles)
             if (pairs(lat.value, lon.value) && std::isfinite(lat.degrees) &&
                 std::isfinite(lon.degrees) && std::fabs(lat.degrees) <= 90) {
-                const QString number = QString::fromUtf8(lat.value->name.substr(3));
+                const QString number = QString::fromUtf8(coordinateName(lat.value).substr(3));
                 MapPlace place;
                 place.lat = lat.degrees;
                 place.lon = lon.degrees;

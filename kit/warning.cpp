@@ -1,5 +1,6 @@
 #include "kit/warning.h"
 
+#include <QFont>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -11,8 +12,21 @@ constexpr const char* kOwnTip = "terravueOwnToolTip";
 constexpr const char* kOwnStyle = "terravueOwnStyle";
 constexpr const char* kKept = "terravueOwnKept";
 constexpr const char* kOwnPalette = "terravueOwnPalette";
+constexpr const char* kOwnFont = "terravueOwnFont";
 constexpr const char* kWarning = "terravueWarningNote";
 constexpr const char* kOutOfDate = "terravueOutOfDateNote";
+
+// Puts back the font a field had before it was first marked. A field already drawn takes the
+// application's font, not its window's, when its style sheet changes (a bold result's weight
+// lost, the size of another desktop's font): inherited again where that gives it, else set.
+void keepFont(QLineEdit* field) {
+    const QFont own = field->property(kOwnFont).value<QFont>();
+    if (field->font() == own)
+        return;
+    field->setFont(QFont());
+    if (field->font() != own)
+        field->setFont(own);
+}
 
 // Draws a field with the marks its notes ask for: the warning colour behind its text, the text
 // dimmed; its tooltip the notes, out of date first, then its own. Without a note it is as it was.
@@ -27,8 +41,9 @@ void restyle(QLineEdit* field) {
         field->setAutoFillBackground(false);
         field->setStyleSheet(field->property(kOwnStyle).toString());
         // A style sheet taken away leaves the toolkit's palette: the field's own comes back
-        // (a result's window colour).
+        // (a result's window colour); and its font.
         field->setPalette(field->property(kOwnPalette).value<QPalette>());
+        keepFont(field);
         field->setToolTip(field->property(kOwnTip).toString());
         return;
     }
@@ -37,6 +52,7 @@ void restyle(QLineEdit* field) {
         field->setProperty(kOwnTip, field->toolTip());
         field->setProperty(kOwnStyle, field->styleSheet());
         field->setProperty(kOwnPalette, field->palette());
+        field->setProperty(kOwnFont, field->font());
     }
     // From the field's palette, whatever a style sheet of its own says; the rules come after the
     // field's own, so they win where both set a colour.
@@ -49,6 +65,7 @@ void restyle(QLineEdit* field) {
         rules += QStringLiteral("color: %1; ").arg(outOfDateColour(own).name(QColor::HexArgb));
     field->setStyleSheet(field->property(kOwnStyle).toString() + QStringLiteral(" QLineEdit { ") +
                          rules + QStringLiteral("}"));
+    keepFont(field);
     QStringList tip;
     for (const QString& part : {outOfDate, warning, field->property(kOwnTip).toString()})
         if (!part.isEmpty())

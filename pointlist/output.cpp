@@ -77,25 +77,60 @@ void OutputFile::refuse(const std::string& reason) const {
     throw std::runtime_error("cannot write " + quoted(path_) + ": " + reason);
 }
 
+OutputTarget OutputTarget::Resolve(const std::string& name) {
+    const auto refuse = [&](const std::string& reason) {
+        throw std::runtime_error("cannot write " + OutputFile::quoted(name) + ": " + reason);
+    };
+    if (name.ends_with('/'))
+        refuse("it names a directory, not a file");
+    OutputTarget target;
+    target.path = finalTarget(name);
+    if (target.path.empty())
+        refuse(std::strerror(ELOOP));
+    struct stat st {};
+    target.exists = ::stat(target.path.c_str(), &st) == 0;
+    if (!target.exists)
+        return target;
+    if (S_ISDIR(st.st_mode))
+        refuse("it is a directory, not a file");
+    target.special = !S_ISREG(st.st_mode);
+    target.mode = st.st_mode;
+    target.owner = st.st_uid;
+    target.group = st.st_gid;
+    if (!target.special && (!writableByMode(st) || ::access(target.path.c_str(), W_OK) != 0))
+        refuse("the file is read-only (" + std::string(std::strerror(EACCES)) + ")");
+    return target;
+}
+
+void OutputTarget::keepModeAndGroup(int fd) const {
+    if (exists) {
+        // The file replaced keeps its permissions, group and (when root may set it) owner.
+        if (::fchown(fd, ::geteuid() == 0 ? owner : static_cast<uid_t>(-1), group) != 0) {
+            // Not a member of the group: the file gets the user's, as a new file would.
+        }
+        ::fchmod(fd, mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+}
+
+std::string OutputTarget::folder() const {
+    return folderOf(path);
+}
+
 OutputFile::OutputFile(const std::string& path, Wait wait) : path_(path) {
     if (path.empty() || path == "-") {
         file_ = stdout;
         return;
     }
-    if (path.ends_with('/'))
-        refuse("it names a directory, not a file");
-    target_ = finalTarget(path);
-    if (target_.empty())
-        refuse(std::strerror(ELOOP));
-    struct stat st {};
-    const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        refuse("it is a directory, not a file");
-    if (exists && !S_ISREG(st.st_mode)) {
+    target_ = OutputTarget::Resolve(path);
+    if (target_.special) {
         // A device, a FIFO: written into as it is, as the shell's > does.
         const int flags = wait == Wait::Never ? O_NONBLOCK : 0;
-        const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags);
-        if (fd < 0 && errno == ENXIO && S_ISFIFO(st.st_mode))
+        const int fd = ::open(target_.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags);
+        if (fd < 0 && errno == ENXIO && S_ISFIFO(target_.mode))
             refuse("no program reads from the FIFO");
         if (fd < 0)
             refuse(std::strerror(errno));
@@ -110,11 +145,9 @@ OutputFile::OutputFile(const std::string& path, Wait wait) : path_(path) {
         direct_ = true;
         return;
     }
-    if (exists && (!writableByMode(st) || ::access(target_.c_str(), W_OK) != 0))
-        refuse("the file is read-only (" + std::string(std::strerror(EACCES)) + ")");
 
     // A short random name in the target's folder, so that a long name still fits.
-    const std::string folder = folderOf(target_);
+    const std::string folder = target_.folder();
     std::random_device entropy;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -133,17 +166,7 @@ OutputFile::OutputFile(const std::string& path, Wait wait) : path_(path) {
         refuse(std::strerror(ENAMETOOLONG));
     }
     live_ = true;
-    if (exists) {
-        // The file replaced keeps its permissions, group and (when root may set it) owner.
-        if (::fchown(fd, ::geteuid() == 0 ? st.st_uid : static_cast<uid_t>(-1), st.st_gid) != 0) {
-            // Not a member of the group: the file gets the user's, as a new file would.
-        }
-        ::fchmod(fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
+    target_.keepModeAndGroup(fd);
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
         ::close(fd);
@@ -192,7 +215,7 @@ void OutputFile::commit() {
         fail();
     const int closed = std::fclose(file_);
     file_ = nullptr;
-    if (closed != 0 || std::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (closed != 0 || std::rename(temporary_.c_str(), target_.path.c_str()) != 0)
         fail();
     live_ = false;
     if (signals_)

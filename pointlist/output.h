@@ -14,7 +14,31 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace pointlist {
+
+// Where an output name really leads, and what replacing the file there must keep: the one answer
+// for every writer of files (OutputFile's lists, GDAL's GIS files).
+struct OutputTarget {
+    std::string path;     // the name, or where its symbolic links lead
+    bool exists = false;  // a file is there, to be replaced (or written into)
+    bool special = false; // a device, a FIFO or a socket: written into, never replaced
+    mode_t mode = 0;      // the file replaced: its permissions, owner and group
+    uid_t owner = 0;
+    gid_t group = 0;
+
+    // Follows the name's symbolic links and refuses what may not be written: a name ending in
+    // '/', a directory, a file the user may not write (by its permission bits, for root too),
+    // too many links. Throws std::runtime_error ("cannot write 'name': reason").
+    static OutputTarget Resolve(const std::string& name);
+    // Gives a file newly written (open as fd) the permissions and group of the file it replaces
+    // (and, for root, its owner); with nothing to replace, a new file's permissions under the
+    // umask.
+    void keepModeAndGroup(int fd) const;
+    // The folder the target is in.
+    std::string folder() const;
+};
 
 class OutputFile {
 public:
@@ -52,7 +76,7 @@ private:
     [[noreturn]] void refuse(const std::string& reason) const;
 
     std::string path_;
-    std::string target_; // the file replaced: path_, or where its symbolic links lead
+    OutputTarget target_;
     std::string temporary_;
     std::FILE* file_ = nullptr;
     bool live_ = false;   // the temporary file exists

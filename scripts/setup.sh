@@ -8,6 +8,7 @@ set -euo pipefail
 # frames.
 terravue_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev googletest libgtest-dev
                    fonts-dejavu-core libgeographiclib-dev libproj-dev proj-data libgdal-dev
+                   libsqlite3-dev
                    gdal-bin python3 xvfb openbox qt6-gtk-platformtheme qt6-svg-dev
                    libnetcdf-dev gmt-gshhg-low "$@")
 

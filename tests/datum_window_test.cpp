@@ -1,19 +1,30 @@
-// The Datum Transformation window as the user drives it: opened from the launcher, published
-// worked examples typed in, the operation it reports, the failures that write nothing, Swap,
-// and the systems remembered between runs.
+// The Coordinate Transformation window as the user drives it: opened from the launcher, published
+// worked examples typed in, systems of every kind against cs2cs with the fields each kind shows,
+// the operation it reports, a point outside a system's area of use, the failures that write
+// nothing, Swap within and across kinds, finding a system by part of its name, and the systems
+// remembered between runs.
 #include "app/application.h"
 #include "geodesy/datum.h"
-#include "widgettest.h"
-#include "windows/datumwindow.h"
 #include "kit/dmstriple.h"
 #include "kit/fieldtext.h"
+#include "kit/mapregistry.h"
 #include "kit/settings.h"
+#include "kit/systemfield.h"
+#include "kit/warning.h"
+#include "widgettest.h"
+#include "windows/datumwindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <cmath>
@@ -70,6 +81,70 @@ double degrees(const QWidget& form, const char* row) {
     return DmsTriple::of(child(&form, qPrintable(QString::fromLatin1(row) + "Deg")))->read();
 }
 
+// A control's text by its name: a system box's edit text, or a field's text.
+void setNamed(const QWidget& form, const QString& name, const QString& text) {
+    if (auto* box = form.findChild<QComboBox*>(name))
+        box->setEditText(text);
+    else
+        child(&form, qPrintable(name))->setText(text);
+}
+
+// "Name=text" pairs, each set.
+void setAll(const QWidget& form, const QStringList& settings) {
+    for (const QString& setting : settings)
+        setNamed(form, setting.section('=', 0, 0), setting.section('=', 1));
+}
+
+// What a result shows: an angle row ("ResultLat") in degrees, any other field as a number.
+double shownValue(const QWidget& form, const QString& name) {
+    if (auto* degreesField = form.findChild<QLineEdit*>(name + QStringLiteral("Deg")))
+        return DmsTriple::of(degreesField)->read();
+    return readNumber(child(&form, qPrintable(name)));
+}
+
+bool shownIn(const QWidget& form, const QString& name) {
+    return child<QWidget>(&form, qPrintable(name))->isVisibleTo(&form);
+}
+
+// The text of the label that names a control.
+QString labelOf(const QWidget& form, const QString& name) {
+    const QWidget* field = child<QWidget>(&form, qPrintable(name));
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        if (label->buddy() == field)
+            return label->text();
+    return {};
+}
+
+// The texts of the labels shown.
+QStringList shownLabels(const QWidget& form) {
+    QStringList texts;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        if (label->isVisibleTo(&form))
+            texts << label->text();
+    return texts;
+}
+
+// Types a system into a box with real keys and leaves it with Tab, as a user chooses one.
+void chooseSystem(QWidget& form, const char* box, const QString& text) {
+    QComboBox* field = child<QComboBox>(&form, box);
+    field->setFocus();
+    field->lineEdit()->selectAll();
+    QTest::keyClicks(field->lineEdit(), text);
+    auto* list = qobject_cast<SystemField*>(field)->foundList();
+    if (list->isVisible())
+        QTest::keyClick(list, Qt::Key_Escape);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
+}
+
+const QString kOutsideBritishGrid = QStringLiteral(
+    "Outside the area of use of OSGB36 / British National Grid: United Kingdom (UK) - offshore to "
+    "boundary of UKCS within 49\u00b045'N to 61\u00b0N and 9\u00b0W to 2\u00b0E; onshore Great "
+    "Britain (England, Wales and Scotland). Isle of Man onshore.");
+
+bool isMarked(const QLineEdit* field) {
+    return field->styleSheet().contains(QLatin1String("background"));
+}
+
 // EPSG Guidance Note 7-2's ED50, in three dimensions and bound to WGS 84 by the shift of its
 // geocentric translations example (reversed: from ED50).
 const char* const kEd50NorthSea3D =
@@ -96,14 +171,26 @@ class DatumWindowTest : public QObject {
 private slots:
     void initTestCase();
     void init();
+    // First, while no window has read the index of PROJ's systems yet.
+    void searchBeforeTheIndexIsRead();
     void openedFromTheMenu();
     void publishedExamples_data();
     void publishedExamples();
+    void agreesWithCs2cs_data();
+    void agreesWithCs2cs();
+    void fieldsFollowTheKinds_data();
+    void fieldsFollowTheKinds();
     void operationShown();
+    void outsideTheAreaOfUse();
     void failuresWriteNothing_data();
     void failuresWriteNothing();
     void swapTransformsTheResultBack();
+    void swapAcrossKinds_data();
+    void swapAcrossKinds();
     void secondsWithoutExponent();
+    void searchFindsSystems();
+    void mapGetsThePoint_data();
+    void mapGetsThePoint();
     void systemsAreRemembered();
 };
 
@@ -123,7 +210,9 @@ void DatumWindowTest::openedFromTheMenu() {
     auto* form = qobject_cast<DatumWindow*>(test::window("DatumWindow"));
     QVERIFY(form != nullptr);
     QVERIFY(form->isVisible());
-    QCOMPARE(form->windowTitle(), QStringLiteral("Datum Transformation"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Coordinate Transformation"));
+    QCOMPARE(child<QAction>(launcher, "Datum1")->text(),
+             QStringLiteral("Coor&dinate Transformation"));
     child<QAction>(launcher, "Datum1")->trigger();
     QCOMPARE(launcher->datumWindow(), form); // one instance
 
@@ -148,6 +237,19 @@ void DatumWindowTest::openedFromTheMenu() {
         QVERIFY2(child(form, name)->isReadOnly(), name);
         QVERIFY2(child(form, name)->text().isEmpty(), name);
     }
+    // Both systems geographic: the angles under their headings, no other kind's fields.
+    for (const char* group : {"PointGroup", "ResultGroup"}) {
+        QStringList headings;
+        for (const QLabel* label : child<QGroupBox>(form, group)->findChildren<QLabel*>())
+            if (label->isVisibleTo(form) && label->text().size() == 1)
+                headings << label->text();
+        QCOMPARE(headings, (QStringList{"\u00b0", "\u2032", "\u2033"}));
+    }
+    for (const char* name : {"Easting", "Northing", "GeocentricX", "GeocentricZ", "ResultEasting",
+                             "ResultGeocentricY"})
+        QVERIFY2(!shownIn(*form, name), name);
+    for (const char* name : {"LatDeg", "LonSec", "Height", "ResultLatDeg", "ResultHeight"})
+        QVERIFY2(shownIn(*form, name), name);
 
     // Laid out to its contents, and whole on a 1920 x 1080 screen at a scale factor of 2.
     QCOMPARE(form->minimumSize(), form->maximumSize());
@@ -166,7 +268,7 @@ void DatumWindowTest::openedFromTheMenu() {
     QCOMPARE(child(form, "ResultHeight")->text(), QStringLiteral("not transformed"));
     QCOMPARE(child(form, "Operation")->text(),
              QStringLiteral("Inverse of ED50 to WGS 84 (2) (EPSG:1134), accuracy 6 m"));
-    QCOMPARE(child(form, "Operation")->toolTip(), child(form, "Operation")->text());
+    QCOMPARE(child<QLabel>(form, "OperationText")->text(), child(form, "Operation")->text());
 
     // Enter in a system box transforms too.
     child(form, "ResultLatSec")->clear();
@@ -243,6 +345,186 @@ void DatumWindowTest::publishedExamples() {
     QCOMPARE(child(&form, "Operation")->text(), operation);
 }
 
+// Systems of every kind against PROJ's cs2cs on this machine, with Debian's proj-data (the
+// same grids), each printed with -f %.12f (the figures of datum_test.cpp): geographic results
+// to 1e-6", metres to the micrometre, heights above the geoid (EGM96, egm96_15.gtx) included.
+// The point is typed into the fields of the source system's kind, the result read from those of
+// the target's.
+void DatumWindowTest::agreesWithCs2cs_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("point");   // name=text
+    QTest::addColumn<QStringList>("results"); // name=value: a row of angles in degrees, or text
+
+    const auto geographic = [](const char* lat, const char* lon, const char* h) {
+        return QStringList{QStringLiteral("LatDeg=") + lat, "LatMin=0", "LatSec=0",
+                           QStringLiteral("LonDeg=") + lon, "LonMin=0", "LonSec=0",
+                           QStringLiteral("Height=") + h};
+    };
+    QTest::newRow("WGS 84 to British National Grid, London")
+        << "EPSG:4326"
+        << "EPSG:27700" << geographic("51.5074", "-0.1278", "0")
+        << QStringList{"ResultEasting=530028.746949174674", "ResultNorthing=180380.094251255679",
+                       "ResultHeight=not transformed"};
+    QTest::newRow("and back") << "EPSG:27700"
+                              << "EPSG:4326"
+                              << QStringList{"Easting=530028.746949", "Northing=180380.094251",
+                                             "Height=0"}
+                              << QStringList{"ResultLat=51.507399995393",
+                                             "ResultLon=-0.127799987498",
+                                             "ResultHeight=not transformed"};
+    QTest::newRow("WGS 84 to Lambert-93, Paris")
+        << "EPSG:4326"
+        << "EPSG:2154" << geographic("48.8566", "2.3522", "0")
+        << QStringList{"ResultEasting=652469.022709135897", "ResultNorthing=6862035.259420079179"};
+    QTest::newRow("SIRGAS 2000 / UTM 23S to SIRGAS 2000, Rio")
+        << "EPSG:31983"
+        << "EPSG:4674" << QStringList{"Easting=687406.933", "Northing=7465617.977", "Height=0"}
+        << QStringList{"ResultLat=-22.906944441065", "ResultLon=-43.172777780227"};
+    QTest::newRow("WGS 84 3D to WGS 84 + EGM96 height")
+        << "EPSG:4979"
+        << "EPSG:4326+5773" << geographic("49", "2", "50")
+        << QStringList{"ResultLat=49", "ResultLon=2", "ResultHeight=5.356506347656"};
+    QTest::newRow("and back from the geoid")
+        << "EPSG:4326+5773"
+        << "EPSG:4979" << geographic("49", "2", "5.356506")
+        << QStringList{"ResultLat=49", "ResultLon=2", "ResultHeight=49.999999652344"};
+    QTest::newRow("by name, promoted to 3D")
+        << "WGS 84"
+        << "WGS 84 + EGM96 height" << geographic("49", "2", "50")
+        << QStringList{"ResultLat=49", "ResultLon=2", "ResultHeight=5.356506347656"};
+    QTest::newRow("WGS 84 3D to geocentric")
+        << "EPSG:4979"
+        << "EPSG:4978" << geographic("49", "2", "50")
+        << QStringList{"ResultGeocentricX=4189913.803349102847",
+                       "ResultGeocentricY=146315.014117046027",
+                       "ResultGeocentricZ=4790596.482951078564"};
+    QTest::newRow("geocentric to WGS 84 3D")
+        << "EPSG:4978"
+        << "EPSG:4979"
+        << QStringList{"GeocentricX=4189913.803349", "GeocentricY=146315.014117",
+                       "GeocentricZ=4790596.482951"}
+        << QStringList{"ResultLat=49", "ResultLon=1.999999999999", "ResultHeight=49.999999872409"};
+}
+
+void DatumWindowTest::agreesWithCs2cs() {
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QStringList, point);
+    QFETCH(QStringList, results);
+
+    DatumWindow form;
+    setSystems(form, source, target);
+    setAll(form, point);
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    for (const QString& result : results) {
+        const QString name = result.section('=', 0, 0), value = result.section('=', 1);
+        if (value == QLatin1String("not transformed")) {
+            QCOMPARE(child(&form, qPrintable(name))->text(), value);
+            continue;
+        }
+        QVERIFY2(
+            shownIn(form, name.endsWith(QLatin1String("Lat")) || name.endsWith(QLatin1String("Lon"))
+                              ? name + QStringLiteral("Deg")
+                              : name),
+            qPrintable(name));
+        const double shown = shownValue(form, name);
+        const bool angle = form.findChild<QLineEdit*>(name + QStringLiteral("Deg")) != nullptr;
+        const double error = std::fabs(shown - value.toDouble()) * (angle ? 3600 : 1);
+        QVERIFY2(error <= 1e-6,
+                 qPrintable(
+                     QStringLiteral("%1: %2 for %3").arg(name).arg(shown, 0, 'f', 12).arg(value)));
+        QVERIFY2(!isMarked(child(&form, qPrintable(angle ? name + QStringLiteral("Deg") : name))),
+                 qPrintable(name));
+    }
+    QVERIFY(!child(&form, "Operation")->text().isEmpty());
+}
+
+// The point's fields follow the source system's kind, the result's the target's, each named as
+// the system names its axes, in its unit, the height ellipsoidal or gravity-related with its
+// vertical datum; the fields of other kinds are hidden. A system is chosen by typing it and
+// leaving its box.
+void DatumWindowTest::fieldsFollowTheKinds_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QStringList>("labels"); // field=its label's text, or a text shown
+
+    QTest::newRow("geographic to projected")
+        << "EPSG:4326"
+        << "EPSG:27700" << QStringList{"LatDeg",        "LonSec",         "Height",
+                                       "ResultEasting", "ResultNorthing", "ResultHeight"}
+        << QStringList{"Easting",      "Northing",     "GeocentricX",
+                       "ResultLatDeg", "ResultLonSec", "ResultGeocentricZ"}
+        << QStringList{"ResultEasting=Easting (m) :", "ResultNorthing=Northing (m) :",
+                       "Height=Ellipsoidal &height (m) :", "ResultHeight=Height :"};
+    QTest::newRow("northing first")
+        << "EPSG:31467"
+        << "EPSG:4326" << QStringList{"Easting", "Northing", "Height", "ResultLatDeg"}
+        << QStringList{"LatDeg", "GeocentricX", "ResultEasting"}
+        << QStringList{"Easting=&Easting Y (m) :", "Northing=&Northing X (m) :"};
+    QTest::newRow("US survey feet")
+        << "EPSG:2263"
+        << "EPSG:4326" << QStringList{"Easting", "Northing"} << QStringList{"LatDeg"}
+        << QStringList{"Easting=&Easting (US survey ft) :", "Northing=&Northing (US survey ft) :"};
+    QTest::newRow("to a height above the geoid")
+        << "EPSG:4979"
+        << "EPSG:4326+5773" << QStringList{"LatDeg", "Height", "ResultLatDeg", "ResultHeight"}
+        << QStringList{"Easting", "ResultEasting"}
+        << QStringList{"Height=Ellipsoidal &height (m) :",
+                       "ResultHeight=Gravity-related height (m) :", "EGM96 height (EGM96 geoid)"};
+    QTest::newRow("projected with a height above the geoid")
+        << "EPSG:27700+5701"
+        << "EPSG:4979" << QStringList{"Easting", "Northing", "Height", "ResultHeight"}
+        << QStringList{"LatDeg", "ResultEasting"}
+        << QStringList{
+               "Height=Gravity-related &height (m) :", "ResultHeight=Ellipsoidal height (m) :",
+               "ODN height (Ordnance Datum Newlyn)"};
+    QTest::newRow("from geocentric")
+        << "EPSG:4978"
+        << "EPSG:4979"
+        << QStringList{"GeocentricX", "GeocentricY", "GeocentricZ", "ResultLatDeg", "ResultHeight"}
+        << QStringList{"Height", "LatDeg", "Easting", "ResultGeocentricX"}
+        << QStringList{"GeocentricX=&X (m) :", "GeocentricZ=&Z (m) :"};
+    QTest::newRow("to geocentric") << "EPSG:4979"
+                                   << "EPSG:4978"
+                                   << QStringList{"LatDeg", "Height", "ResultGeocentricX",
+                                                  "ResultGeocentricY", "ResultGeocentricZ"}
+                                   << QStringList{"ResultHeight", "ResultLatDeg", "GeocentricX"}
+                                   << QStringList{"ResultGeocentricY=Y (m) :"};
+}
+
+void DatumWindowTest::fieldsFollowTheKinds() {
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, labels);
+
+    DatumWindow form;
+    showActive(&form);
+    QCOMPARE(boxesDuring([&] {
+                 chooseSystem(form, "SourceCrs", source);
+                 chooseSystem(form, "TargetCrs", target);
+             }),
+             QStringList());
+    for (const QString& name : shown)
+        QVERIFY2(shownIn(form, name), qPrintable(name));
+    for (const QString& name : hidden)
+        QVERIFY2(!shownIn(form, name), qPrintable(name));
+    for (const QString& label : labels) {
+        if (label.contains(QLatin1Char('=')))
+            QCOMPARE(labelOf(form, label.section('=', 0, 0)), label.section('=', 1));
+        else
+            QVERIFY2(shownLabels(form).contains(label), qPrintable(label));
+    }
+    // Still whole on a 1920 x 1080 screen at a scale factor of 2.
+    form.layout()->activate();
+    QVERIFY2(form.width() <= 960 && form.height() <= 540,
+             qPrintable(QStringLiteral("%1 x %2").arg(form.width()).arg(form.height())));
+}
+
 // The operation: a ballpark offset has no known accuracy; NAD27 to NAD83 in the conterminous
 // United States would be NADCON's grid, which Debian's proj-data does not carry, so a chain
 // through WGS 84 is applied and the missing grid is named.
@@ -265,6 +547,55 @@ void DatumWindowTest::operationShown() {
                                   "(EPSG:1175 + EPSG:1188), accuracy 11 m; more accurate with "
                                   "the grid us_noaa_conus.tif, not installed (put it in ") +
                        QString::fromStdString(geodesy::GridFolder()) + QLatin1Char(')'));
+
+    // Shown whole: wrapped within the window, as high as its lines, its text selectable.
+    auto* shown = child<QLabel>(&form, "OperationText");
+    showActive(&form);
+    form.layout()->activate();
+    QCOMPARE(shown->text(), text);
+    QVERIFY(shown->isVisible());
+    QVERIFY(shown->wordWrap());
+    QVERIFY(shown->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(shown->geometry().right() < form.width());
+    QVERIFY2(shown->height() >= shown->heightForWidth(shown->width()),
+             qPrintable(QStringLiteral("%1 for %2")
+                            .arg(shown->height())
+                            .arg(shown->heightForWidth(shown->width()))));
+    QVERIFY(shown->fontMetrics().horizontalAdvance(text) > shown->width()); // wrapped
+    // Dimmed with the other results once an input changes, and back when it is put back.
+    QVERIFY(shown->toolTip().isEmpty());
+    child(&form, "Height")->setText(QStringLiteral("1"));
+    QVERIFY2(shown->toolTip().startsWith(QStringLiteral("Out of date: ")),
+             qPrintable(shown->toolTip()));
+    QCOMPARE(shown->palette().color(QPalette::WindowText), outOfDateColour(form.palette()));
+    child(&form, "Height")->setText(QStringLiteral("0"));
+    QVERIFY(shown->toolTip().isEmpty());
+    QCOMPARE(shown->palette().color(QPalette::WindowText),
+             form.palette().color(QPalette::WindowText));
+}
+
+// A point outside the area of use of a system is transformed all the same, and its results are
+// marked in the warning colour with a tooltip naming the area; within it, the mark goes.
+void DatumWindowTest::outsideTheAreaOfUse() {
+    DatumWindow form;
+    setSystems(form, "EPSG:4326", "EPSG:27700");
+    setPoint(form, {"48.8566", "0", "0"}, {"2.3522", "0", "0"}, "0");
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QVERIFY(readNumber(child(&form, "ResultEasting")) > 700000); // transformed all the same
+    for (const char* name : {"ResultEasting", "ResultNorthing"}) {
+        QLineEdit* field = child(&form, name);
+        QVERIFY2(isMarked(field), name);
+        QVERIFY2(field->toolTip().startsWith(kOutsideBritishGrid), qPrintable(field->toolTip()));
+    }
+    // The point itself is not: it lies within the area of WGS 84.
+    QVERIFY(!isMarked(child(&form, "LatDeg")));
+
+    setPoint(form, {"51.5074", "0", "0"}, {"-0.1278", "0", "0"}, "0");
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    for (const char* name : {"ResultEasting", "ResultNorthing"}) {
+        QVERIFY2(!isMarked(child(&form, name)), name);
+        QVERIFY2(!child(&form, name)->toolTip().contains(QLatin1String("Outside")), name);
+    }
 }
 
 // Each failure: one box with its message, the focus on the field at fault, nothing written
@@ -279,14 +610,23 @@ void DatumWindowTest::failuresWriteNothing_data() {
                                   << "SourceCrs";
     QTest::newRow("no system") << QStringList{"TargetCrs= "} << "No coordinate system given."
                                << "TargetCrs";
-    QTest::newRow("projected system")
-        << QStringList{"TargetCrs=EPSG:32631"}
-        << "'EPSG:32631' (WGS 84 / UTM zone 31N) is a projected system, not a geographic one."
+    QTest::newRow("vertical system alone")
+        << QStringList{"TargetCrs=EPSG:5773"}
+        << "'EPSG:5773' (EGM96 height) is not a geographic, projected or geocentric system."
         << "TargetCrs";
-    QTest::newRow("geocentric system")
-        << QStringList{"SourceCrs=EPSG:4978"}
-        << "'EPSG:4978' (WGS 84) is a geocentric system, not a geographic one."
-        << "SourceCrs";
+    QTest::newRow("malformed easting")
+        << QStringList{"SourceCrs=EPSG:27700", "Easting=530O28.7", "Northing=180380"}
+        << "'530O28.7' is not a valid floating point value."
+        << "Easting";
+    QTest::newRow("no northing") << QStringList{"SourceCrs=EPSG:2154", "Easting=652469",
+                                                "Northing="}
+                                 << "'' is not a valid floating point value."
+                                 << "Northing";
+    QTest::newRow("malformed geocentric Z")
+        << QStringList{"SourceCrs=EPSG:4978", "GeocentricX=4189913.8", "GeocentricY=146315",
+                       "GeocentricZ=4790596.4.8"}
+        << "'4790596.4.8' is not a valid floating point value."
+        << "GeocentricZ";
     QTest::newRow("outside every operation's area")
         << QStringList{"SourceCrs=DHDN (EPSG:4314)",
                        "TargetCrs=ETRS89",
@@ -319,13 +659,7 @@ void DatumWindowTest::failuresWriteNothing() {
     QCOMPARE(press(form, "TransformButton"), QStringList());
     const QStringList before = texts(&form, kResults);
     QVERIFY(!before.first().isEmpty());
-    for (const QString& setting : settings) {
-        const QString name = setting.section('=', 0, 0), text = setting.section('=', 1);
-        if (auto* box = form.findChild<QComboBox*>(name))
-            box->setEditText(text);
-        else
-            child(&form, qPrintable(name))->setText(text);
-    }
+    setAll(form, settings);
     QCOMPARE(press(form, "TransformButton"), QStringList{message});
     QCOMPARE(texts(&form, kResults), before);
     QWidget* focused = form.focusWidget(); // once the window is active again
@@ -347,14 +681,17 @@ void DatumWindowTest::swapTransformsTheResultBack() {
     setSystems(form, "OSGB 1936 (EPSG:4277)", "WGS 84 (EPSG:4326)");
     setPoint(form, {"52", "39", "27.2531"}, {"1", "43", "4.5177"}, "25");
     QCOMPARE(press(form, "TransformButton"), QStringList());
-    const QStringList result =
+    QStringList result =
         texts(&form, {"ResultLatDeg", "ResultLatMin", "ResultLatSec", "ResultLonDeg",
                       "ResultLonMin", "ResultLonSec", "ResultHeight"});
     QCOMPARE(press(form, "SwapButton"), QStringList());
     QCOMPARE(sourceBox(form)->currentText(), QStringLiteral("WGS 84 (EPSG:4326)"));
     QCOMPARE(targetBox(form)->currentText(), QStringLiteral("OSGB 1936 (EPSG:4277)"));
-    QCOMPARE(texts(&form, {"LatDeg", "LatMin", "LatSec", "LonDeg", "LonMin", "LonSec", "Height"}),
-             result);
+    // The result's height was not transformed (neither system has heights): the point keeps
+    // its own.
+    QCOMPARE(result.takeLast(), QStringLiteral("not transformed"));
+    QCOMPARE(texts(&form, {"LatDeg", "LatMin", "LatSec", "LonDeg", "LonMin", "LonSec"}), result);
+    QCOMPARE(child(&form, "Height")->text(), QStringLiteral("25"));
     // A seven-parameter Helmert shift there and back (back with its parameters' signs changed,
     // as the EPSG dataset reverses it): the same point to a few millimetres (1e-4").
     QVERIFY(std::fabs(degrees(form, "ResultLat") - Dms(52, 39, 27.2531)) * 3600 < 1e-4);
@@ -364,6 +701,76 @@ void DatumWindowTest::swapTransformsTheResultBack() {
     const QString position = DmsTriple::of(child(&form, "ResultLatDeg"))->copyPosition();
     QVERIFY2(position.startsWith(QStringLiteral("52\u00b039'27.253")), qPrintable(position));
     QVERIFY2(position.contains(QStringLiteral("1\u00b043'4.517")), qPrintable(position));
+}
+
+// Swap across kinds: the result, in the fields of the target's kind, becomes the point in the
+// same kind of fields, and is transformed back to the point typed; the fields of the former
+// kinds are hidden, the result's emptied.
+void DatumWindowTest::swapAcrossKinds_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("point");   // name=text
+    QTest::addColumn<QStringList>("carried"); // result>point: each result becomes that field
+    QTest::addColumn<QStringList>("back");    // name=value, as transformed back
+    QTest::addColumn<QString>("height");      // the point's height after Swap; empty: the result's
+
+    QTest::newRow("geographic and projected")
+        << "EPSG:4326"
+        << "EPSG:27700" << QStringList{"LatDeg=51.5074", "LatMin=0", "LatSec=0",   "LonDeg=-0.1278",
+                                       "LonMin=0",       "LonSec=0", "Height=12.5"}
+        << QStringList{"ResultEasting>Easting", "ResultNorthing>Northing"}
+        << QStringList{"ResultLat=51.507399995393", "ResultLon=-0.127799987498"} << "12.5";
+    QTest::newRow("geographic and geocentric")
+        << "EPSG:4979"
+        << "EPSG:4978" << QStringList{"LatDeg=49", "LatMin=0", "LatSec=0", "LonDeg=2",
+                                      "LonMin=0",  "LonSec=0", "Height=50"}
+        << QStringList{"ResultGeocentricX>GeocentricX", "ResultGeocentricY>GeocentricY",
+                       "ResultGeocentricZ>GeocentricZ"}
+        << QStringList{"ResultLat=49", "ResultLon=2", "ResultHeight=50"} << "50";
+    QTest::newRow("projected and geographic with heights above the geoid")
+        << "EPSG:27700+5701"
+        << "EPSG:4979" << QStringList{"Easting=530028.75", "Northing=180380.09", "Height=11"}
+        << QStringList{"ResultLatDeg>LatDeg", "ResultLatSec>LatSec", "ResultLonSec>LonSec"}
+        << QStringList{"ResultEasting=530028.75", "ResultNorthing=180380.09", "ResultHeight=11"}
+        << "";
+}
+
+void DatumWindowTest::swapAcrossKinds() {
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QStringList, point);
+    QFETCH(QStringList, carried);
+    QFETCH(QStringList, back);
+    QFETCH(QString, height);
+
+    DatumWindow form;
+    setSystems(form, source, target);
+    setAll(form, point);
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QStringList results;
+    for (const QString& pair : carried)
+        results << child(&form, qPrintable(pair.section('>', 0, 0)))->text();
+    if (height.isEmpty())
+        height = child(&form, "ResultHeight")->text();
+    QCOMPARE(press(form, "SwapButton"), QStringList());
+    QCOMPARE(sourceBox(form)->currentText(), target);
+    QCOMPARE(targetBox(form)->currentText(), source);
+    for (qsizetype i = 0; i < carried.size(); ++i) {
+        const QString from = carried[i].section('>', 0, 0), to = carried[i].section('>', 1);
+        QCOMPARE(child(&form, qPrintable(to))->text(), results[i]);
+        QVERIFY2(shownIn(form, to), qPrintable(to));
+        // The result of the former target's kind is no longer shown, nor kept.
+        QVERIFY2(!shownIn(form, from), qPrintable(from));
+        QVERIFY2(child(&form, qPrintable(from))->text().isEmpty(), qPrintable(from));
+    }
+    QCOMPARE(child(&form, "Height")->text(), height);
+    for (const QString& result : back) {
+        const QString name = result.section('=', 0, 0);
+        const bool angle = form.findChild<QLineEdit*>(name + QStringLiteral("Deg")) != nullptr;
+        const double error = std::fabs(shownValue(form, name) - result.section('=', 1).toDouble()) *
+                             (angle ? 3600 : 1);
+        QVERIFY2(error <= 1e-6, qPrintable(name));
+    }
 }
 
 // The issue's case: ED50 to WGS 84 at 40°24' -3°41' h 650, then Swap: the seconds of the point
@@ -388,6 +795,133 @@ void DatumWindowTest::secondsWithoutExponent() {
     QVERIFY2(latitude.startsWith(QStringLiteral("0.000")) ||
                  latitude.startsWith(QStringLiteral("59.999")),
              qPrintable(latitude));
+}
+
+// Until the index of PROJ's systems is read (on a thread of its own, once a box is shown), a
+// search offers the common systems that match, without waiting for it.
+void DatumWindowTest::searchBeforeTheIndexIsRead() {
+    if (systemIndexLoaded())
+        QSKIP("The index is already read");
+    DatumWindow form;
+    showActive(&form);
+    auto* source = child<SystemField>(&form, "SourceCrs");
+    source->setFocus();
+    source->lineEdit()->selectAll();
+    QTest::keyClicks(source->lineEdit(), QStringLiteral("nad8"));
+    // Each keystroke searched without waiting for the index: it is being read still.
+    if (systemIndexLoaded())
+        QSKIP("The index was read before the keys were typed");
+    QStringList offered;
+    for (int row = 0; row < source->found()->rowCount(); ++row)
+        offered << source->found()->item(row)->text();
+    QCOMPARE(offered, (QStringList{"NAD83 (EPSG:4269)", "NAD83(CSRS) (EPSG:4617)"}));
+    QVERIFY(source->foundList()->isVisible());
+    // Once read, an open list is searched again with the whole database.
+    QTRY_VERIFY_WITH_TIMEOUT(systemIndexLoaded(), 60000);
+    QTRY_VERIFY(source->found()->rowCount() > 2);
+    QCOMPARE(source->found()->item(0)->text(), QStringLiteral("NAD83 (EPSG:4269)"));
+}
+
+// Part of a name or a code offers the matching systems of PROJ's database, the common systems
+// first, each with its area of use as tooltip; a system is picked with the keys, Enter picking
+// it without transforming; Esc leaves the text as typed. British National Grid, found so, then
+// transforms London.
+void DatumWindowTest::searchFindsSystems() {
+    DatumWindow form;
+    showActive(&form);
+    QTRY_VERIFY_WITH_TIMEOUT(systemIndexLoaded(), 60000);
+    auto* target = child<SystemField>(&form, "TargetCrs");
+    const auto type = [&](const QString& text) {
+        target->setFocus();
+        target->lineEdit()->selectAll();
+        QTest::keyClicks(target->lineEdit(), text);
+        QStringList offered;
+        for (int row = 0; row < target->found()->rowCount(); ++row)
+            offered << target->found()->item(row)->text();
+        return offered;
+    };
+
+    QStringList offered = type(QStringLiteral("27700"));
+    QVERIFY(!offered.isEmpty());
+    QCOMPARE(offered.first(), QStringLiteral("OSGB36 / British National Grid (EPSG:27700)"));
+    offered = type(QStringLiteral("wgs 84"));
+    QCOMPARE(offered.first(), QStringLiteral("WGS 84 (EPSG:4326)")); // a common system first
+    // Then the database's, a system before those built on it; each kind told in its tooltip.
+    QCOMPARE(offered.mid(1, 2), (QStringList{"WGS 84 (EPSG:4978)", "WGS 84 (EPSG:4979)"}));
+    QCOMPARE(target->found()->item(1)->toolTip(), QStringLiteral("World.\nGeocentric system"));
+    QVERIFY(offered.size() <= SystemField::kMostFound);
+    QTest::keyClick(target->foundList(), Qt::Key_Escape);
+    QVERIFY(!target->foundList()->isVisible());
+    QCOMPARE(target->currentText(), QStringLiteral("wgs 84"));
+
+    offered = type(QStringLiteral("British National"));
+    QVERIFY(target->foundList()->isVisible());
+    QCOMPARE(offered.first(), QStringLiteral("OSGB36 / British National Grid (EPSG:27700)"));
+    QVERIFY(offered.contains(QStringLiteral("OSGB36 / British National Grid + ODN height "
+                                            "(EPSG:7405)")));
+    QVERIFY2(target->found()->item(0)->toolTip().startsWith(
+                 QStringLiteral("United Kingdom (UK) - offshore to boundary of UKCS")),
+             qPrintable(target->found()->item(0)->toolTip()));
+    QCOMPARE(target->currentText(), QStringLiteral("British National"));
+    QTest::keyClick(target->foundList(), Qt::Key_Down);
+    QCOMPARE(boxesDuring([&] { QTest::keyClick(target->foundList(), Qt::Key_Return); }),
+             QStringList());
+    QCOMPARE(target->currentText(), QStringLiteral("OSGB36 / British National Grid (EPSG:27700)"));
+    QVERIFY(!target->foundList()->isVisible());
+    QVERIFY(child(&form, "ResultLatDeg")->text().isEmpty()); // picked, not transformed
+    QCOMPARE(remembered(QStringLiteral("DatumWindow/target")).toString(), target->currentText());
+    QVERIFY(shownIn(form, "ResultEasting"));
+    QVERIFY(!shownIn(form, "ResultLatDeg"));
+
+    setPoint(form, {"51.5074", "0", "0"}, {"-0.1278", "0", "0"}, "0");
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QVERIFY(std::fabs(readNumber(child(&form, "ResultEasting")) - 530028.746949175) < 1e-6);
+    QVERIFY(std::fabs(readNumber(child(&form, "ResultNorthing")) - 180380.094251256) < 1e-6);
+}
+
+// The map gets each transformation's point, whatever the kinds: the geographic one where there
+// is one, else the source's point taken to WGS 84.
+void DatumWindowTest::mapGetsThePoint_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("point");
+
+    QTest::newRow("from geographic")
+        << "EPSG:4326"
+        << "EPSG:27700" << QStringList{"LatDeg=51.5074", "LatMin=0", "LatSec=0",
+                                       "LonDeg=-0.1278", "LonMin=0", "LonSec=0"};
+    QTest::newRow("to geographic")
+        << "EPSG:27700"
+        << "EPSG:4326" << QStringList{"Easting=530028.746949", "Northing=180380.094251"};
+    QTest::newRow("projected to projected")
+        << "EPSG:27700"
+        << "EPSG:2154" << QStringList{"Easting=530028.746949", "Northing=180380.094251"};
+    QTest::newRow("geocentric to projected")
+        << "EPSG:4978"
+        << "EPSG:27700"
+        << QStringList{"GeocentricX=3977994.27", "GeocentricY=-8873.05", "GeocentricZ=4968874.94"};
+}
+
+void DatumWindowTest::mapGetsThePoint() {
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QStringList, point);
+
+    MapRegistry::instance().clear();
+    DatumWindow form;
+    setSystems(form, source, target);
+    setAll(form, point);
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    const QList<WindowPlaces>& windows = MapRegistry::instance().windows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows[0].window, QStringLiteral("DatumWindow"));
+    QCOMPARE(windows[0].places.size(), 1);
+    const MapPlace& place = windows[0].places[0];
+    // London, within a few metres whichever datum the point is in.
+    QVERIFY2(std::fabs(place.lat - 51.5074) < 1e-4 && std::fabs(place.lon + 0.1278) < 1e-4,
+             qPrintable(place.label));
+    QVERIFY2(place.label.startsWith(QStringLiteral("Coordinate Transformation: 51\u00b0")),
+             qPrintable(place.label));
 }
 
 // The two systems are remembered as they are chosen, typed or picked from the list, and the

@@ -112,7 +112,8 @@ void EnterKeyTest::enterPressesTheButtonOfTheSideBeingEdited_data() {
           {"ForceZone", "ToGridButton"},
           {"Easting", "ToGeographicButton"},
           {"Mgrs", "FromMgrsButton"}}},
-        {"Datum Transformation", {{"LatSec", "TransformButton"}, {"Height", "TransformButton"}}},
+        {"Coordinate Transformation",
+         {{"LatSec", "TransformButton"}, {"Height", "TransformButton"}}},
     };
     for (const auto& w : windows)
         for (const auto& [field, button] : w.fieldButtons)

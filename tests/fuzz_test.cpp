@@ -47,10 +47,13 @@ const QList<WindowPlan>& plans() {
         {"GeodesicWindow", {{"InverseButton", {}}, {"DirectButton", {}}}},
         {"GridReferenceWindow",
          {{"ToGridButton", {}}, {"ToGeographicButton", {}}, {"FromMgrsButton", {}}}},
-        // Swap moves a result into the point before it transforms it back.
+        // Swap exchanges the systems (their boxes' own fields have no name) and moves a result
+        // into the point, of whichever kind, before it transforms it back.
         {"DatumWindow",
          {{"TransformButton", {}},
-          {"SwapButton", {"LatDeg", "LatMin", "LatSec", "LonDeg", "LonMin", "LonSec", "Height"}}}},
+          {"SwapButton",
+           {"", "LatDeg", "LatMin", "LatSec", "LonDeg", "LonMin", "LonSec", "Easting", "Northing",
+            "GeocentricX", "GeocentricY", "GeocentricZ", "Height"}}}},
     };
     return all;
 }
@@ -227,7 +230,7 @@ void FuzzTest::commands_data() {
 void FuzzTest::commands() {
     QFETCH(QString, window);
     QFETCH(quint32, seed);
-    // Fewer in the Datum Transformation window, whose commands may search PROJ's database (a
+    // Fewer in the Coordinate Transformation window, whose commands may search PROJ's database (a
     // new pair of systems, an unknown name) and each report the operation they used.
     const int kCommands = window == QLatin1String("DatumWindow") ? 400 : 1500;
 
@@ -244,7 +247,7 @@ void FuzzTest::commands() {
         if (e->isEnabled() && !e->isReadOnly() && e->parent() != nullptr &&
             qobject_cast<QComboBox*>(e->parentWidget()) == nullptr)
             inputs << e;
-    // The ellipsoid selector; in the Datum Transformation window, either system box.
+    // The ellipsoid selector; in the Coordinate Transformation window, either system box.
     QList<QComboBox*> combos{form->findChild<QComboBox*>(QStringLiteral("ComboBox1"))};
     if (combos.first() == nullptr)
         combos = {form->findChild<QComboBox*>(QStringLiteral("SourceCrs")),
@@ -373,7 +376,10 @@ void FuzzTest::extremes_data() {
           {"SourceCrs=NZGD49", "TargetCrs=NZGD2000"},
           {"SourceCrs=NTF (EPSG:4275)", "TargetCrs=RGF93", "LonDeg=1e300"},
           {"SourceCrs=Tokyo (EPSG:4301)", "TargetCrs=EPSG:4326", "Height=-1e300"},
-          {"SourceCrs=EPSG:32631", "TargetCrs=EPSG:4326"}}},
+          {"SourceCrs=EPSG:32631", "TargetCrs=EPSG:4326", "Easting=500000", "Northing=1e15"},
+          {"SourceCrs=EPSG:32631", "TargetCrs=EPSG:4978", "Easting=-1e300", "Northing=0"},
+          {"SourceCrs=EPSG:4978", "TargetCrs=EPSG:4326", "GeocentricX=0", "GeocentricY=0",
+           "GeocentricZ=0"}}},
     };
     for (const auto& w : windows) {
         QList<QStringList> cases = w.own;

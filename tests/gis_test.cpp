@@ -3,6 +3,7 @@
 // as lists, and what loads GDAL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,6 +268,74 @@ TEST_F(GisFiles, LinesAndPlacemarks) {
     EXPECT_NE(kml.find("<description>distance: 15"), std::string::npos) << kml;
 }
 
+// A GeoPackage's spatial index is one SQLite keeps up: SQLite's own check (rtreecheck) finds it
+// sound (boxes within their parents, every feature's node and parent recorded), every feature
+// with a point or a line is in it and no failed row, GDAL's spatial filter finds by it the
+// points each window holds, and a feature added later by another program goes into it.
+TEST_F(GisFiles, SpatialIndexAsSqliteKeepsIt) {
+    // 3000 points, enough for a tree of three levels, spread over the world; two failed rows.
+    std::vector<std::pair<double, double>> points;
+    std::string csv = "name,lat,lon\n";
+    for (int k = 0; k < 3000; ++k) {
+        const double lat = std::fmod(k * 0.7548776662466927, 1.0) * 160 - 80;
+        const double lon = std::fmod(k * 0.5698402909980532, 1.0) * 358 - 179;
+        points.emplace_back(lat, lon);
+        char line[64];
+        std::snprintf(line, sizeof line, "P%d,%.9f,%.9f\n", k, lat, lon);
+        csv += line;
+        if (k == 1000 || k == 2000)
+            csv += "Bad,x,1\n";
+    }
+    write("in.csv", csv);
+    EXPECT_EQ(run("utmups in.csv -o out.gpkg"), 1) << read("err.txt");
+    const auto sql = [&](const std::string& file, const std::string& query) {
+        return ogrinfo(file, "-sql \"" + query + "\"");
+    };
+    EXPECT_NE(sql("out.gpkg", "SELECT rtreecheck('rtree_out_geom')").find("(String) = ok"),
+              std::string::npos);
+    EXPECT_NE(
+        sql("out.gpkg", "SELECT count(*) AS n FROM rtree_out_geom").find("n (Integer) = 3000"),
+        std::string::npos);
+    struct Window {
+        double west, south, east, north;
+    };
+    for (const Window& w : {Window{-10, 30, 40, 60}, Window{100, -45, 180, 0},
+                            Window{-179, -80, 179, 80}, Window{0, 0, 0.5, 0.5}}) {
+        const auto inside = std::count_if(points.begin(), points.end(), [&](const auto& p) {
+            return p.first >= w.south && p.first <= w.north && p.second >= w.west &&
+                   p.second <= w.east;
+        });
+        std::ostringstream spat;
+        spat << "-so -al -spat " << w.west << ' ' << w.south << ' ' << w.east << ' ' << w.north;
+        EXPECT_NE(
+            ogrinfo("out.gpkg", spat.str()).find("Feature Count: " + std::to_string(inside) + "\n"),
+            std::string::npos)
+            << spat.str();
+    }
+
+    // Another program adds features: the index takes them (its triggers are back).
+    write("more.csv", "name,lat,lon\nM1,1.5,2.5\nM2,-3.5,4.5\n");
+    ASSERT_EQ(shell("ogr2ogr -append -nln out -oo X_POSSIBLE_NAMES=lon -oo Y_POSSIBLE_NAMES=lat "
+                    "out.gpkg more.csv"),
+              0)
+        << read("err.txt");
+    EXPECT_NE(
+        sql("out.gpkg", "SELECT count(*) AS n FROM rtree_out_geom").find("n (Integer) = 3002"),
+        std::string::npos);
+    EXPECT_NE(sql("out.gpkg", "SELECT rtreecheck('rtree_out_geom')").find("(String) = ok"),
+              std::string::npos);
+
+    // Lines: their boxes, one level.
+    write("lines.csv", "lat1,lon1,lat2,lon2\n40.64,-73.78,1.36,103.99\n10,10,10.0001,10.0001\n");
+    EXPECT_EQ(run("geodesic lines.csv -o lines.gpkg"), 0) << read("err.txt");
+    EXPECT_NE(sql("lines.gpkg", "SELECT rtreecheck('rtree_lines_geom')").find("(String) = ok"),
+              std::string::npos);
+    // The line's box, not its ends': the geodesic from New York to Singapore passes 87 N.
+    EXPECT_NE(sql("lines.gpkg", "SELECT maxy FROM rtree_lines_geom WHERE id = 1")
+                  .find("maxy (Real) = 87."),
+              std::string::npos);
+}
+
 // The files read back as lists: the points of a GeoJSON file give the same eastings as the CSV
 // they came from, a GeoPackage's system is datum's --from, --layer picks a layer.
 TEST_F(GisFiles, ReadAsLists) {
@@ -327,6 +398,73 @@ TEST_F(GisFiles, ReplacedOnlyWhenComplete) {
     EXPECT_EQ(files(), (std::set<std::string>{"in.csv", "out.gpkg", "out.shp", "out.dbf", "out.shx",
                                               "out.prj", "out.cpg", "out.txt", "err.txt"}));
     EXPECT_NE(ogrinfo("out.shp", "-so -al").find("Feature Count: 2"), std::string::npos);
+}
+
+// A GIS file's name is treated as a list's is: a symbolic link is followed and its target
+// replaced (the link stays), the files replaced keep their permissions and group (a Shapefile's
+// sidecars each their own), a read-only file is refused and stays, a name near the file system's
+// limit works; a FIFO or a device is refused in plain words, as GDAL writes files of its own.
+TEST_F(GisFiles, OutputFilesTreatedWithCare) {
+    write("in.csv", "name,lat,lon\nA,35.5,51.5\nB,36.5,52.5\n");
+
+    fs::create_directories(path("data"));
+    write("data/target.gpkg", "old");
+    fs::create_symlink("data/target.gpkg", path("link.gpkg"));
+    EXPECT_EQ(run("utm in.csv -o link.gpkg"), 0) << read("err.txt");
+    EXPECT_TRUE(fs::is_symlink(path("link.gpkg")));
+    EXPECT_NE(ogrinfo("data/target.gpkg", "-so -al").find("Feature Count: 2"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("data")), {}), 1);
+
+    // Mode 0600 and the group kept (another group only where the tests may give one); a
+    // Shapefile's .dbf keeps its own 0640, its new .prj takes the .shp's.
+    const bool otherGroup = ::getuid() == 0;
+    for (const char* name : {"private.gpkg", "private.shp", "private.dbf"}) {
+        write(name, "old");
+        ::chmod(path(name).c_str(), std::string(name).ends_with(".dbf") ? 0640 : 0600);
+        if (otherGroup) {
+            EXPECT_EQ(::chown(path(name).c_str(), static_cast<uid_t>(-1), 12345), 0);
+        }
+    }
+    EXPECT_EQ(run("utm in.csv -o private.gpkg"), 0) << read("err.txt");
+    EXPECT_EQ(run("utm in.csv -o private.shp"), 0) << read("err.txt");
+    for (const auto& [name, mode] :
+         std::vector<std::pair<std::string, unsigned>>{{"private.gpkg", 0600},
+                                                       {"private.shp", 0600},
+                                                       {"private.dbf", 0640},
+                                                       {"private.prj", 0600}}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, mode) << name;
+        if (otherGroup) {
+            EXPECT_EQ(st.st_gid, 12345u) << name;
+        }
+    }
+    EXPECT_NE(ogrinfo("private.shp", "-so -al").find("Feature Count: 2"), std::string::npos);
+
+    // Read-only: refused (root included), left as it was.
+    write("readonly.geojson", "keep");
+    ::chmod(path("readonly.geojson").c_str(), 0444);
+    EXPECT_EQ(run("utm in.csv -o readonly.geojson"), 2);
+    EXPECT_EQ(read("err.txt"), "terravue-convert: cannot write 'readonly.geojson': the file is "
+                               "read-only (Permission denied)\n");
+    EXPECT_EQ(read("readonly.geojson"), "keep");
+
+    // A FIFO: refused at once, without waiting for a reader; still a FIFO.
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(run("utm in.csv --format GPKG -o fifo"), 2);
+    EXPECT_EQ(read("err.txt"), "terravue-convert: cannot write 'fifo': a GIS file is written as a "
+                               "file of its own, not into a device or a FIFO\n");
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+
+    // A name of 250 characters, with its sidecars.
+    const std::string longName = std::string(246, 'n') + ".shp";
+    EXPECT_EQ(run("utm in.csv -o " + longName), 0) << read("err.txt");
+    EXPECT_NE(ogrinfo(longName, "-so -al").find("Feature Count: 2"), std::string::npos);
+
+    // Nothing was left behind anywhere.
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".terravue-"), std::string::npos)
+            << entry.path();
 }
 
 // --format names the driver where the extension does not; the usage errors.

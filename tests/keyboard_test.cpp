@@ -91,11 +91,11 @@ void KeyboardTest::copyResultsGivesLabelledLines_data() {
                                                      "meridian convergence in degrees: ",
                                                      "point scale factor: ",
                                                      "MGRS reference: 23KPQ8740665617"};
-    QTest::newRow("Datum Transformation")
-        << "Datum Transformation"
+    QTest::newRow("Coordinate Transformation")
+        << "Coordinate Transformation"
         << "TransformButton"
         << QStringList{"result latitude: 53\u00b048'", "result longitude: 2\u00b07'",
-                       "result ellipsoidal height in metres: not transformed",
+                       "result height: not transformed",
                        "operation used: Inverse of ED50 to WGS 84 (2) (EPSG:1134), accuracy 6 m"};
 }
 

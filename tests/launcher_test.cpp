@@ -111,7 +111,7 @@ void LauncherTest::menu() {
                           "Lambert1=&Lambert  Projection+globe", "N2",
                           "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
                           "Azimuth1=A&zimuth", "Geodesic1=&Geodesic Line", "PointList1=&Point List",
-                          "GridReference1=UTM / UPS / &MGRS", "Datum1=&Datum Transformation",
+                          "GridReference1=UTM / UPS / &MGRS", "Datum1=Coor&dinate Transformation",
                           "Map1=M&ap", "N4", "Exit1=E&xit"}));
 }
 

@@ -171,7 +171,7 @@ void OutOfDateTest::resultsGoOutOfDateWhenAnInputChanges_data() {
                                                "Northing", "Convergence", "Scale"}
                                 << "From MGRS";
     QTest::newRow("datum, height")
-        << "Datum Transformation"
+        << "Coordinate Transformation"
         << "TransformButton"
         << "Height"
         << "ellipsoidal height in metres"
@@ -187,6 +187,11 @@ void OutOfDateTest::resultsGoOutOfDateWhenAnInputChanges() {
     QFETCH(QString, caption);
     const auto w = make(window);
     results = fieldsOf(results);
+    // Shown, as the marks then come and go on fields already drawn.
+    showActive(w.get());
+    QStringList fonts;
+    for (const QString& name : results)
+        fonts << child(w.get(), qPrintable(name))->font().toString();
     QCOMPARE(press(w.get(), qPrintable(button)), QStringList());
     QCOMPARE(outOfDate(w.get(), results), QStringList());
     const QStringList computed = textsOf(w.get(), results);
@@ -220,6 +225,9 @@ void OutOfDateTest::resultsGoOutOfDateWhenAnInputChanges() {
     for (const QString& name : results)
         QVERIFY2(!child(w.get(), qPrintable(name))->toolTip().startsWith(QLatin1String("Out")),
                  qPrintable(name));
+    // Each with its own font again, not the application's.
+    for (qsizetype i = 0; i < results.size(); ++i)
+        QCOMPARE(child(w.get(), qPrintable(results[i]))->font().toString(), fonts[i]);
 }
 
 // The case: converted on WGS 84, then Krasovsky picked: X and Y stay WGS 84's, marked

@@ -181,8 +181,8 @@ void PlacementTest::eachDesktopKeepsItsOwnPositions() {
     QCOMPARE(remembered(other).toPoint(), QPoint(70, 80));
 }
 
-// Three starts in a row: the Datum Transformation window, built and placed when first shown, comes
-// back where it was left each time.
+// Three starts in a row: the Coordinate Transformation window, built and placed when first shown,
+// comes back where it was left each time.
 void PlacementTest::putBackWithoutDrift() {
     QPoint left;
     for (int start = 0; start < 3; ++start) {

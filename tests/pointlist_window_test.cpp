@@ -1,8 +1,10 @@
 #include "app/application.h"
+#include "kit/systemfield.h"
 #include "widgettest.h"
 #include "windows/pointlistmodel.h"
 #include "windows/pointlistwindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -87,6 +90,24 @@ QString statusText(const PointListWindow& form) {
     return child<QLabel>(&form, "StatusLine")->text();
 }
 
+// Whether GDAL's library is loaded into this process.
+bool gdalLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgdal.so");
+}
+
+// What GDAL's ogrinfo says of every feature of a file, without the lines that name the file.
+QString ogrinfo(const QString& file) {
+    QProcess program;
+    program.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), file});
+    program.waitForFinished(60000);
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(program.readAllStandardOutput()).split('\n'))
+        if (!line.contains(file))
+            lines << line;
+    return lines.join('\n');
+}
+
 } // namespace
 
 class PointListWindowTest : public QObject {
@@ -99,6 +120,7 @@ private slots:
     void convertsAsTheProgramDoes();
     void badRowsStandOut();
     void datumSystemsAndColumns();
+    void datumSystemFoundBySearch();
     void badParameterConvertsNothing();
     void cancelKeepsWhatWasConverted();
     void saveReplacesOnlyWhenComplete();
@@ -113,6 +135,13 @@ private slots:
     void readsListsAsOtherProgramsWriteThem_data();
     void readsListsAsOtherProgramsWriteThem();
     void closingWhileConvertingAsks();
+    // Before any test that reads or writes a GIS file, which loads GDAL into the process.
+    void gdalLoadedOnlyForGisFiles();
+    void gisFilesAsTheProgramWritesAndReadsThem_data();
+    void gisFilesAsTheProgramWritesAndReadsThem();
+    void gisFilesSavedWithCare();
+    void droppedFilesAreOpened_data();
+    void droppedFilesAreOpened();
 };
 
 void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
@@ -328,6 +357,26 @@ void PointListWindowTest::datumSystemsAndColumns() {
     QCOMPARE(form.focusWidget(), target);
 }
 
+// The datum's systems are found by part of their names, as in the Coordinate Transformation
+// window: British National Grid picked from the search as the source gives x and y columns.
+void PointListWindowTest::datumSystemFoundBySearch() {
+    PointListWindow form;
+    showActive(&form);
+    form.openText("id,x,y\nP1,530028.746949,180380.094251\n");
+    chooseCommand(form, "datum");
+    QTRY_VERIFY_WITH_TIMEOUT(systemIndexLoaded(), 60000);
+    auto* source = child<SystemField>(&form, "SourceCrs");
+    source->setFocus();
+    source->lineEdit()->selectAll();
+    QTest::keyClicks(source->lineEdit(), QStringLiteral("British National"));
+    QVERIFY(source->foundList()->isVisible());
+    QTest::keyClick(source->foundList(), Qt::Key_Down);
+    QTest::keyClick(source->foundList(), Qt::Key_Return);
+    QCOMPARE(source->currentText(), QStringLiteral("OSGB36 / British National Grid (EPSG:27700)"));
+    QCOMPARE(child<QComboBox>(&form, "ColumnX")->currentText(), QStringLiteral("x"));
+    QCOMPARE(child<QComboBox>(&form, "ColumnY")->currentText(), QStringLiteral("y"));
+}
+
 void PointListWindowTest::badParameterConvertsNothing() {
     PointListWindow form;
     form.openText(kPoints);
@@ -527,6 +576,14 @@ void PointListWindowTest::saveProposesANameBesideTheList() {
         {"/d/out", "Tab-separated (*.tsv)", "/d/out.tsv"},
         {"/d/out.txt", "Comma-separated (*.csv)", "/d/out.txt"},
         {"/d/out", "All files (*)", "/d/out"},
+        // A GIS format's filter wins over a text list's name (the name proposed); a name typed
+        // as a GIS file's stays.
+        {"/d/out", "GeoPackage (*.gpkg)", "/d/out.gpkg"},
+        {"/d/p_utm.csv", "GeoJSON (*.geojson *.json)", "/d/p_utm.geojson"},
+        {"/d/out.json", "GeoJSON (*.geojson *.json)", "/d/out.json"},
+        {"/d/out.gpkg", "Comma-separated (*.csv)", "/d/out.gpkg"},
+        {"/d/out.kml", "All files (*)", "/d/out.kml"},
+        {"/d/out.shp", "FlatGeobuf (*.fgb)", "/d/out.shp"},
     };
     for (const auto& c : cases)
         QCOMPARE(PointListWindow::withFilterExtension(c.path, c.filter), QString(c.saved));
@@ -692,6 +749,155 @@ void PointListWindowTest::closingWhileConvertingAsks() {
     QCOMPARE(asked.size(), 1);
     QVERIFY(!form->running());
     QVERIFY(!form->isVisible());
+}
+
+// GDAL is loaded when a GIS file is opened or saved, never for a CSV list opened, converted and
+// saved.
+void PointListWindowTest::gdalLoadedOnlyForGisFiles() {
+    if (gdalLoaded())
+        QSKIP("GDAL was loaded by an earlier test of this process");
+    QTemporaryDir dir;
+    const QString input = dir.filePath("p.csv");
+    writeFile(input, kPoints);
+    PointListWindow form;
+    QVERIFY(openAndWait(form, input));
+    convertAndWait(form);
+    QVERIFY(form.saveFile(dir.filePath("out.csv")));
+    QVERIFY(!gdalLoaded());
+    QVERIFY(form.saveFile(dir.filePath("out.gpkg")));
+    QVERIFY(gdalLoaded());
+}
+
+void PointListWindowTest::gisFilesAsTheProgramWritesAndReadsThem_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("features");
+    // KML and FlatGeobuf keep no feature without a point: the failed row is left out.
+    QTest::newRow("GeoPackage") << "gpkg" << 3;
+    QTest::newRow("GeoJSON") << "geojson" << 3;
+    QTest::newRow("KML") << "kml" << 2;
+    QTest::newRow("Shapefile") << "shp" << 3;
+    QTest::newRow("FlatGeobuf") << "fgb" << 2;
+}
+
+// Saved as a GIS file, the window's list is what terravue-convert writes for the same list and
+// command (GDAL's ogrinfo reads the same features, the text formats are the same bytes), the
+// status line telling of the rows left out; opened again, the GIS file is read as the program
+// reads it.
+void PointListWindowTest::gisFilesAsTheProgramWritesAndReadsThem() {
+    QFETCH(QString, extension);
+    QFETCH(int, features);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("window") && QDir(dir.path()).mkpath("program"));
+    const QString input = dir.filePath("p.csv");
+    const QString saved = dir.filePath("window/out." + extension);
+    const QString written = dir.filePath("program/out." + extension);
+    writeFile(input, kPoints);
+    QProcess program;
+    program.start(QStringLiteral(TERRAVUE_CONVERT),
+                  {QStringLiteral("utmups"), input, QStringLiteral("-o"), written});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1); // a row failed
+
+    PointListWindow form;
+    QVERIFY(openAndWait(form, input));
+    chooseCommand(form, "utmups");
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(boxesDuring([&] { QVERIFY(form.saveFile(saved)); }), QStringList{});
+    const QString info = ogrinfo(saved);
+    QVERIFY2(info.contains(QStringLiteral("Feature Count: %1").arg(features)), qPrintable(info));
+    QCOMPARE(info, ogrinfo(written));
+    if (extension == "geojson" || extension == "kml")
+        QCOMPARE(readAll(saved), readAll(written));
+    const QString status = statusText(form);
+    QVERIFY2(status.startsWith(
+                 QStringLiteral("Saved 'out.%1': %2 features.").arg(extension).arg(features)),
+             qPrintable(status));
+    QCOMPARE(status.contains("1 failed row left out: the format keeps no feature without a point."),
+             features == 2);
+    QVERIFY(!child<QPushButton>(&form, "CancelButton")->isEnabled());
+
+    // Opened: the features read as the program reads them, converted and saved as it writes.
+    QVERIFY(openAndWait(form, written));
+    QCOMPARE(child<QLabel>(&form, "SourceLine")->text(),
+             QStringLiteral("out.%1: %2 features, in EPSG:4326").arg(extension).arg(features));
+    QCOMPARE(form.model()->lineCount(), static_cast<std::size_t>(features) + 1);
+    chooseCommand(form, "utm");
+    convertAndWait(form);
+    QVERIFY(form.saveFile(dir.filePath("again.csv")));
+    QCOMPARE(readAll(dir.filePath("again.csv")), convertedByProgram({"utm"}, written));
+}
+
+// Saving a GIS file treats what its name points to as saving a list does: a symbolic link is
+// followed and its target replaced, the permissions of the file replaced are kept, a read-only
+// file is refused with one error box and left as it was.
+void PointListWindowTest::gisFilesSavedWithCare() {
+    QTemporaryDir dir;
+    const QString input = dir.filePath("p.csv");
+    writeFile(input, kPoints);
+    PointListWindow form;
+    QVERIFY(openAndWait(form, input));
+    convertAndWait(form);
+
+    QVERIFY(QDir(dir.path()).mkpath("data"));
+    const QString target = dir.filePath("data/target.gpkg"), link = dir.filePath("link.gpkg");
+    writeFile(target, "old");
+    QVERIFY(::chmod(QFile::encodeName(target).constData(), 0600) == 0);
+    QVERIFY(QFile::link(QStringLiteral("data/target.gpkg"), link));
+    QVERIFY(form.saveFile(link));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(ogrinfo(target).contains("Feature Count: 3"));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(target).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, 0600u);
+    QCOMPARE(QDir(dir.filePath("data")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    const QString readOnly = dir.filePath("readonly.kml");
+    writeFile(readOnly, "keep");
+    QVERIFY(::chmod(QFile::encodeName(readOnly).constData(), 0444) == 0);
+    bool ok = true;
+    const QStringList boxes = boxesDuring([&] { ok = form.saveFile(readOnly); });
+    QVERIFY(!ok);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("cannot write '" + readOnly + "': the file is read-only"),
+             qPrintable(boxes[0]));
+    QCOMPARE(readAll(readOnly), QByteArray("keep"));
+}
+
+void PointListWindowTest::droppedFilesAreOpened_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("CSV") << "p.csv"
+                         << "p.csv: 4 lines, comma-separated, with a header";
+    QTest::newRow("GeoPackage") << "p.gpkg"
+                                << "p.gpkg: 3 features, in TERRAVUE:2";
+}
+
+// A file dropped on the window is opened, a list or a GIS file.
+void PointListWindowTest::droppedFilesAreOpened() {
+    QFETCH(QString, name);
+    QFETCH(QString, source);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFile(dir.filePath("p.csv"), kPoints);
+    if (!name.endsWith(".csv")) {
+        QProcess program;
+        program.start(QStringLiteral(TERRAVUE_CONVERT),
+                      {QStringLiteral("utm"), dir.filePath("p.csv"), QStringLiteral("-o"), path});
+        QVERIFY(program.waitForFinished(60000));
+    }
+    PointListWindow form;
+    test::showActive(&form);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPointF at(form.width() / 2, form.height() / 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    QVERIFY(form.reading() || form.model()->lineCount() > 0);
+    QVERIFY(form.waitForRead());
+    QCOMPARE(child<QLabel>(&form, "SourceLine")->text(), source);
 }
 
 QTEST_MAIN(PointListWindowTest)

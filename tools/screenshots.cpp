@@ -43,17 +43,17 @@ int main(int argc, char** argv) {
         shot.window->grab().save(out.filePath(QString::fromLatin1(shot.file)));
     }
 
-    // The Datum Transformation window: OSGB 1936 to WGS 84, where the operation PROJ applies
-    // says which grid a more accurate one needs.
+    // The Coordinate Transformation window: London from WGS 84 to British National Grid, where
+    // the operation PROJ applies says which grid a more accurate one needs.
     launcher->showDatumWindow();
     auto* datum = qobject_cast<terravue::DatumWindow*>(launcher->datumWindow());
     datum->findChild<QComboBox*>(QStringLiteral("SourceCrs"))
-        ->setEditText(QStringLiteral("OSGB 1936 (EPSG:4277)"));
-    datum->findChild<QComboBox*>(QStringLiteral("TargetCrs"))
         ->setEditText(QStringLiteral("WGS 84 (EPSG:4326)"));
+    datum->findChild<QComboBox*>(QStringLiteral("TargetCrs"))
+        ->setEditText(QStringLiteral("OSGB36 / British National Grid (EPSG:27700)"));
     const std::pair<const char*, const char*> point[] = {
-        {"LatDeg", "52"}, {"LatMin", "39"},     {"LatSec", "27.2531"}, {"LonDeg", "1"},
-        {"LonMin", "43"}, {"LonSec", "4.5177"}, {"Height", "25"}};
+        {"LatDeg", "51"}, {"LatMin", "30"},     {"LatSec", "26.64"}, {"LonDeg", "-0"},
+        {"LonMin", "-7"}, {"LonSec", "-40.08"}, {"Height", "0"}};
     for (const auto& [name, text] : point)
         datum->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
     datum->transform();

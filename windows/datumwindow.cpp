@@ -1,29 +1,30 @@
 #include "windows/datumwindow.h"
 
 #include "commands/catalogue.h"
-#include "geodesy/datum.h"
 #include "kit/board.h"
 #include "kit/commandrun.h"
 #include "kit/dmstriple.h"
 #include "kit/fieldio.h"
 #include "kit/fieldtext.h"
+#include "kit/mapregistry.h"
 #include "kit/picture.h"
 #include "kit/resultfield.h"
 #include "kit/separator.h"
 #include "kit/settings.h"
+#include "kit/systemfield.h"
 #include "kit/warning.h"
+#include "map/grid.h"
 
-#include <QComboBox>
-#include <QCompleter>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace terravue {
@@ -39,49 +40,250 @@ QString initialText(const commands::Value& value) {
     return QString::fromLatin1(commands::kDatum.parameter(value)->initial[0]);
 }
 
-// An editable box listing the common geographic systems, taking any other text PROJ reads. A
-// typed text is matched against the list anywhere in its entries ("4230" finds ED50).
-QComboBox* systemBox(QWidget* parent, const char* name, const QString& text) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMaxVisibleItems(16);
-    for (const geodesy::GeographicSystem& system : geodesy::kCommonGeographicSystems)
-        box->addItem(QString::fromStdString(geodesy::DisplayText(system)));
-    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    box->completer()->setFilterMode(Qt::MatchContains);
-    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    box->setMinimumContentsLength(30);
-    box->setToolTip(QStringLiteral(
-        "A geographic coordinate system: one of the list, an EPSG code (\"EPSG:4230\", or "
-        "\"4230\"), a name PROJ knows (\"ED50\") or a PROJ definition"));
-    box->setEditText(text);
-    return box;
+// A system of the list the boxes start with, known without asking PROJ: geographic, without
+// heights (by its text in the list, its code or its listed name).
+bool isCommonSystem(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return std::any_of(geodesy::kCommonGeographicSystems.begin(),
+                       geodesy::kCommonGeographicSystems.end(),
+                       [&](const geodesy::GeographicSystem& system) {
+                           const QString code = QString::number(system.epsg);
+                           return trimmed == QString::fromStdString(geodesy::DisplayText(system)) ||
+                                  trimmed == QStringLiteral("EPSG:") + code || trimmed == code;
+                       });
 }
+
+geodesy::SystemInfo commonSystemInfo() {
+    geodesy::SystemInfo info;
+    info.kind = geodesy::SystemKind::Geographic;
+    info.unit = "degree";
+    return info;
+}
+
+// A unit as a label gives it: "m", "ft", "US survey ft"; a unit without a short form by its name.
+QString unitSymbol(const std::string& unit) {
+    static const std::pair<const char*, const char*> kSymbols[] = {
+        {"metre", "m"},
+        {"kilometre", "km"},
+        {"foot", "ft"},
+        {"US survey foot", "US survey ft"},
+    };
+    if (unit.empty())
+        return QStringLiteral("m");
+    for (const auto& [name, symbol] : kSymbols)
+        if (unit == name)
+            return QString::fromLatin1(symbol);
+    return QString::fromStdString(unit);
+}
+
+// A label's text with its access key on the first letter, unless another control of the window
+// has that letter (Source, Target, Swap, Transform, Latitude, Longitude, Height).
+QString withAccessKey(const QString& text) {
+    static const QString taken = QStringLiteral("STWRLOH");
+    if (text.isEmpty() || taken.contains(text.front().toUpper()))
+        return text;
+    return QLatin1Char('&') + text;
+}
+
+// The result's operation shown whole: a wrapped label whose text can be selected, showing the
+// text of the result field the command writes. That field stays hidden inside the label, where
+// it is copied with the other results and goes out of date with them; the label is dimmed with
+// it and takes its tooltip.
+class WholeText : public QObject {
+public:
+    WholeText(QLineEdit* field, QLabel* label) : QObject(label), field_(field), label_(label) {
+        field->setParent(label);
+        field->hide();
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // A click selects, Tab passes it by, as with the other results.
+        label->setFocusPolicy(Qt::ClickFocus);
+        // Its width is the window's, whatever the length of its text.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+        connect(field, &QLineEdit::textChanged, label, &QLabel::setText);
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == field_ && event->type() == QEvent::ToolTipChange) {
+            label_->setToolTip(field_->toolTip());
+            QPalette palette = label_->parentWidget()->palette();
+            if (!outOfDateNote(field_).isEmpty())
+                palette.setColor(QPalette::WindowText, outOfDateColour(palette));
+            label_->setPalette(palette);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* field_;
+    QLabel* label_;
+};
 
 } // namespace
 
+QList<QLineEdit*> DatumWindow::Side::shownFields() const {
+    QList<QLineEdit*> fields;
+    switch (kind) {
+    case geodesy::SystemKind::Geographic:
+        for (const DmsTriple* angle : {latitude, longitude})
+            for (QLineEdit* field : angle->fields())
+                fields << field;
+        break;
+    case geodesy::SystemKind::Projected:
+        fields << easting << northing;
+        break;
+    case geodesy::SystemKind::Geocentric:
+        fields << geocentric[0] << geocentric[1] << geocentric[2];
+        break;
+    }
+    if (kind != geodesy::SystemKind::Geocentric)
+        fields << height;
+    return fields;
+}
+
+QList<QLineEdit*> DatumWindow::Side::allFields() const {
+    QList<QLineEdit*> fields;
+    for (const DmsTriple* angle : {latitude, longitude})
+        for (QLineEdit* field : angle->fields())
+            fields << field;
+    fields << easting << northing << geocentric[0] << geocentric[1] << geocentric[2] << height;
+    return fields;
+}
+
+DatumWindow::Side DatumWindow::makeSide(const char* name, const QString& title, bool result) {
+    Side side;
+    side.result = result;
+    side.group = new QGroupBox(title, this);
+    side.group->setObjectName(QString::fromLatin1(name));
+    side.grid = new QGridLayout(side.group);
+    QGridLayout* grid = side.grid;
+    const QString prefix = result ? QStringLiteral("Result") : QString();
+    const QString accessiblePrefix = result ? QStringLiteral("result ") : QString();
+    const auto caption = [&](const QString& text) {
+        // The result's labels name their fields without access keys.
+        return result ? QString(text).remove(QLatin1Char('&')) : text;
+    };
+
+    // The degrees and minutes fields are wide enough for four digits and a sign, the seconds
+    // fields for the unrounded seconds written into them. A field's frame and margins take
+    // about 10 pixels. Eastings, northings, geocentric coordinates and heights span the three.
+    const int secondsWidth =
+        fontMetrics().horizontalAdvance(QStringLiteral("-00.000000000000000")) + 10;
+    const int shortWidth = fontMetrics().horizontalAdvance(QStringLiteral("-0000")) + 10;
+    const int wideWidth = 2 * shortWidth + secondsWidth + 2 * grid->horizontalSpacing();
+
+    // Row 0, the headings of degrees, minutes and seconds.
+    static const char16_t* const marks[] = {u"\u00b0", u"\u2032", u"\u2033"};
+    for (int i = 0; i < 3; ++i) {
+        auto* mark = new QLabel(QString::fromUtf16(marks[i]), side.group);
+        grid->addWidget(mark, 0, i + 1, Qt::AlignHCenter);
+        side.marks << mark;
+    }
+
+    // Rows 1 and 2, the latitude and longitude.
+    const auto triple = [&](int row, const QString& label, const QString& stem,
+                            const std::array<const char*, 3>& texts, AngleKind kind,
+                            const QString& accessible, QLabel*& labelOut) {
+        auto* text = new QLabel(caption(label), side.group);
+        grid->addWidget(text, row, 0);
+        static const char* const suffixes[] = {"Deg", "Min", "Sec"};
+        static const char* const parts[] = {"degrees", "minutes", "seconds"};
+        std::array<QLineEdit*, 3> fields{};
+        for (std::size_t i = 0; i < 3; ++i) {
+            auto* field = new QLineEdit(localizedDefault(texts[i]), side.group);
+            field->setObjectName(prefix + stem + QLatin1String(suffixes[i]));
+            field->setAccessibleName(accessiblePrefix + accessible + QLatin1Char(' ') +
+                                     QLatin1String(parts[i]));
+            field->setFixedWidth(i == 2 ? secondsWidth : shortWidth);
+            grid->addWidget(field, row, static_cast<int>(i) + 1);
+            if (result)
+                makeResultField(field);
+            fields[i] = field;
+        }
+        text->setBuddy(fields[0]);
+        labelOut = text;
+        return new DmsTriple(this, fields, kind);
+    };
+    constexpr std::array<const char*, 3> empty{"", "", ""};
+    side.latitude =
+        triple(1, QStringLiteral("&Latitude :"), QStringLiteral("Lat"), result ? empty : kLatitude,
+               AngleKind::Latitude, QStringLiteral("latitude"), side.latitudeLabel);
+    side.longitude = triple(2, QStringLiteral("L&ongitude :"), QStringLiteral("Lon"),
+                            result ? empty : kLongitude, AngleKind::Longitude,
+                            QStringLiteral("longitude"), side.longitudeLabel);
+    side.latitude->pairWith(side.longitude);
+
+    // Rows 3 to 8: easting, northing, geocentric X, Y, Z, the height; the height's vertical
+    // datum under it.
+    const auto wide = [&](int row, const QString& stem, const char* text) {
+        auto* label = new QLabel(side.group);
+        auto* field = new QLineEdit(localizedDefault(text), side.group);
+        field->setObjectName(prefix + stem);
+        field->setMinimumWidth(wideWidth);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1, 1, 3);
+        if (result)
+            makeResultField(field);
+        return std::pair{label, field};
+    };
+    std::tie(side.eastingLabel, side.easting) = wide(3, QStringLiteral("Easting"), "");
+    std::tie(side.northingLabel, side.northing) = wide(4, QStringLiteral("Northing"), "");
+    static const char* const axes[] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i) {
+        const QString axis = QString::fromLatin1(axes[i]);
+        std::tie(side.geocentricLabels[i], side.geocentric[i]) =
+            wide(5 + i, QStringLiteral("Geocentric") + axis, "");
+        side.geocentricLabels[i]->setText(
+            caption(QLatin1Char('&') + axis + QStringLiteral(" (m) :")));
+        side.geocentric[i]->setAccessibleName(accessiblePrefix + QStringLiteral("geocentric ") +
+                                              axis + QStringLiteral(" in metres"));
+    }
+    std::tie(side.heightLabel, side.height) =
+        wide(8, QStringLiteral("Height"), result ? "" : kInitialHeight);
+    side.heightDatum = new QLabel(side.group);
+    side.heightDatum->setWordWrap(true);
+    side.heightDatum->setForegroundRole(QPalette::PlaceholderText);
+    grid->addWidget(side.heightDatum, 9, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+    // The rows at the top, whichever are shown.
+    grid->setRowStretch(10, 1);
+    return side;
+}
+
 DatumWindow::DatumWindow()
-    : CalculatorWindow("DatumWindow", QStringLiteral("Datum Transformation"),
+    : CalculatorWindow("DatumWindow", QStringLiteral("Coordinate Transformation"),
                        QStringLiteral(":/pictures/flag.png"), Qt::WindowMinimizeButtonHint) {
     using namespace commands;
     setFont(board::baseFont());
 
-    source_ =
-        systemBox(this, "SourceCrs",
-                  remembered(windowKey(this, "source"), initialText(kSourceSystem)).toString());
-    target_ =
-        systemBox(this, "TargetCrs",
-                  remembered(windowKey(this, "target"), initialText(kTargetSystem)).toString());
-    source_->setAccessibleName(QStringLiteral("source system"));
-    target_->setAccessibleName(QStringLiteral("target system"));
-    // The choice is remembered as it is made: picked from the list, or typed and left.
-    for (QComboBox* box : {source_, target_}) {
-        connect(box, &QComboBox::activated, this, [this] { saveSystems(); });
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { saveSystems(); });
-    }
+    const auto systemBox = [&](const char* name, const QString& text, const QString& accessible) {
+        auto* box = new SystemField(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setAccessibleName(accessible);
+        box->setMinimumContentsLength(30);
+        box->setToolTip(QStringLiteral(
+            "A coordinate system of any kind: one of the list, part of a name or a code to search "
+            "PROJ's database (\"British National\", \"27700\"), an EPSG code (\"EPSG:4230\", "
+            "\"EPSG:4326+5773\"), a name PROJ knows (\"ED50\") or a PROJ definition"));
+        box->setEditText(text);
+        // The choice is remembered as it is made: picked from a list, or typed and left; the
+        // fields follow its kind.
+        connect(box, &SystemField::chosen, this, [this] {
+            saveSystems();
+            showChosenSystems();
+        });
+        return box;
+    };
+    source_ = systemBox(
+        "SourceCrs", remembered(windowKey(this, "source"), initialText(kSourceSystem)).toString(),
+        QStringLiteral("source system"));
+    target_ = systemBox(
+        "TargetCrs", remembered(windowKey(this, "target"), initialText(kTargetSystem)).toString(),
+        QStringLiteral("target system"));
 
     swapButton_ = new QPushButton(picture(QStringLiteral(":/pictures/arrow-down-left.png")),
                                   QStringLiteral("S&wap"), this);
@@ -92,7 +294,7 @@ DatumWindow::DatumWindow()
     connect(swapButton_, &QPushButton::clicked, this, &DatumWindow::swap);
 
     auto* systems = new QGridLayout;
-    const auto systemRow = [&](int row, const QString& caption, QComboBox* box) {
+    const auto systemRow = [&](int row, const QString& caption, QWidget* box) {
         auto* label = new QLabel(caption, this);
         label->setBuddy(box);
         systems->addWidget(label, row, 0);
@@ -103,99 +305,25 @@ DatumWindow::DatumWindow()
     systems->addWidget(swapButton_, 0, 2, 2, 1);
     systems->setColumnStretch(1, 1);
 
-    // The seconds fields are wide enough for the unrounded seconds written into them; degrees
-    // and minutes for four digits and a sign. A field's frame and margins take about 10 pixels.
-    const int secondsWidth =
-        fontMetrics().horizontalAdvance(QStringLiteral("-00.000000000000000")) + 10;
-    const int shortWidth = fontMetrics().horizontalAdvance(QStringLiteral("-0000")) + 10;
-    const auto triple = [&](QGridLayout* grid, int row, const QString& caption,
-                            const QString& prefix, const std::array<const char*, 3>& texts,
-                            AngleKind kind, const QString& accessible, bool result) {
-        auto* label = new QLabel(caption, this);
-        grid->addWidget(label, row, 0);
-        static const char* const suffixes[] = {"Deg", "Min", "Sec"};
-        static const char* const parts[] = {"degrees", "minutes", "seconds"};
-        std::array<QLineEdit*, 3> fields{};
-        for (std::size_t i = 0; i < 3; ++i) {
-            auto* field = new QLineEdit(localizedDefault(texts[i]), this);
-            field->setObjectName(prefix + QLatin1String(suffixes[i]));
-            field->setAccessibleName(accessible + QLatin1Char(' ') + QLatin1String(parts[i]));
-            field->setFixedWidth(i == 2 ? secondsWidth : shortWidth);
-            grid->addWidget(field, row, static_cast<int>(i) + 1);
-            if (result)
-                makeResultField(field);
-            fields[i] = field;
-        }
-        label->setBuddy(fields[0]);
-        return new DmsTriple(this, fields, kind);
-    };
-    const auto heightRow = [&](QGridLayout* grid, int row, const char* name, const char* text,
-                               const QString& accessible, bool result) {
-        auto* label = new QLabel(
-            result ? QStringLiteral("Height (m) :") : QStringLiteral("&Height (m) :"), this);
-        auto* field = new QLineEdit(localizedDefault(text), this);
-        field->setObjectName(QString::fromLatin1(name));
-        field->setAccessibleName(accessible);
-        label->setBuddy(field);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1, 1, 3);
-        if (result)
-            makeResultField(field);
-        return field;
-    };
-    const auto pointBox = [&](const char* name, const QString& title) {
-        auto* box = new QGroupBox(title, this);
-        box->setObjectName(QString::fromLatin1(name));
-        auto* grid = new QGridLayout(box);
-        static const char* const marks[] = {"o", "'", "\""};
-        for (int i = 0; i < 3; ++i)
-            grid->addWidget(new QLabel(QString::fromLatin1(marks[i]), box), 0, i + 1,
-                            Qt::AlignHCenter);
-        grid->setColumnStretch(3, 1);
-        return std::pair{box, grid};
-    };
-
-    const auto [pointGroup, pointGrid] =
-        pointBox("PointGroup", QStringLiteral("Point (source system)"));
-    latitude_ = triple(pointGrid, 1, QStringLiteral("&Latitude :"), QStringLiteral("Lat"),
-                       kLatitude, AngleKind::Latitude, QStringLiteral("latitude"), false);
-    longitude_ = triple(pointGrid, 2, QStringLiteral("L&ongitude :"), QStringLiteral("Lon"),
-                        kLongitude, AngleKind::Longitude, QStringLiteral("longitude"), false);
-    height_ = heightRow(pointGrid, 3, "Height", kInitialHeight,
-                        QStringLiteral("ellipsoidal height in metres"), false);
-    height_->setToolTip(QStringLiteral(
-        "The ellipsoidal height in metres; a system without heights passes it through"));
-    latitude_->pairWith(longitude_);
-
-    constexpr std::array<const char*, 3> empty{"", "", ""};
-    const auto [resultGroup, resultGrid] =
-        pointBox("ResultGroup", QStringLiteral("Result (target system)"));
-    resultLatitude_ =
-        triple(resultGrid, 1, QStringLiteral("Latitude :"), QStringLiteral("ResultLat"), empty,
-               AngleKind::Latitude, QStringLiteral("result latitude"), true);
-    resultLongitude_ =
-        triple(resultGrid, 2, QStringLiteral("Longitude :"), QStringLiteral("ResultLon"), empty,
-               AngleKind::Longitude, QStringLiteral("result longitude"), true);
-    resultHeight_ = heightRow(resultGrid, 3, "ResultHeight", "",
-                              QStringLiteral("result ellipsoidal height in metres"), true);
-    resultLatitude_->pairWith(resultLongitude_);
-
+    point_ = makeSide("PointGroup", QStringLiteral("Point (source system)"), false);
+    result_ = makeSide("ResultGroup", QStringLiteral("Result (target system)"), true);
     auto* points = new QHBoxLayout;
-    points->addWidget(pointGroup);
-    points->addWidget(resultGroup);
+    points->addWidget(point_.group);
+    points->addWidget(result_.group);
 
     operation_ = new QLineEdit(this);
     operation_->setObjectName(QStringLiteral("Operation"));
     operation_->setAccessibleName(QStringLiteral("operation used"));
     makeResultField(operation_);
-    // The whole text, however long, in the tooltip.
-    connect(operation_, &QLineEdit::textChanged, operation_,
-            [this](const QString& text) { setOwnToolTip(operation_, text); });
+    operationText_ = new QLabel(this);
+    operationText_->setObjectName(QStringLiteral("OperationText"));
+    operationText_->setAccessibleName(QStringLiteral("operation used"));
+    new WholeText(operation_, operationText_);
     auto* operationLabel = new QLabel(QStringLiteral("Operation :"), this);
-    operationLabel->setBuddy(operation_);
+    operationLabel->setBuddy(operationText_);
     auto* operationRow = new QHBoxLayout;
-    operationRow->addWidget(operationLabel);
-    operationRow->addWidget(operation_, 1);
+    operationRow->addWidget(operationLabel, 0, Qt::AlignTop);
+    operationRow->addWidget(operationText_, 1);
 
     transformButton_ = new QPushButton(picture(QStringLiteral(":/pictures/globe.png")),
                                        QStringLiteral("T&ransform"), this);
@@ -215,21 +343,187 @@ DatumWindow::DatumWindow()
     layout->addLayout(points);
     layout->addLayout(operationRow);
     layout->addLayout(buttons);
-    // The window is as large as its contents at any font and scale, and no larger.
+    // The window is as large as its contents at any font and scale, and no larger: it follows
+    // the fields each system's kind shows.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     QList<QWidget*> order{source_, target_};
-    for (const DmsTriple* angle : {latitude_, longitude_})
+    for (const DmsTriple* angle : {point_.latitude, point_.longitude})
         order << angle->fields()[0] << angle->fields()[1] << angle->fields()[2];
-    order << height_ << transformButton_ << swapButton_;
+    order << point_.easting << point_.northing << point_.geocentric[0] << point_.geocentric[1]
+          << point_.geocentric[2] << point_.height << transformButton_ << swapButton_;
     board::tabOrder(order);
+
+    // The common systems are known without PROJ, which other systems load.
+    if (isCommonSystem(source_->currentText()) && isCommonSystem(target_->currentText()))
+        showSystems(commonSystemInfo(), commonSystemInfo());
+    else
+        showChosenSystems();
 }
 
 DatumWindow::~DatumWindow() {
     // Taken down with the focus in a system's box, the box loses it when this window is no
     // longer one: nothing is to be remembered then.
-    for (QComboBox* box : {source_, target_})
+    for (SystemField* box : {source_, target_}) {
+        disconnect(box, nullptr, this, nullptr);
         disconnect(box->lineEdit(), nullptr, this, nullptr);
+    }
+}
+
+void DatumWindow::showSide(Side& side, const geodesy::SystemInfo& system) {
+    using geodesy::SystemKind;
+    side.kind = system.kind;
+    const bool geographic = system.kind == SystemKind::Geographic;
+    const bool projected = system.kind == SystemKind::Projected;
+    const bool geocentric = system.kind == SystemKind::Geocentric;
+    const auto label = [&](const QString& text) {
+        return side.result ? text : withAccessKey(text);
+    };
+    const QString name = QString::fromStdString(system.name);
+
+    for (QLabel* mark : side.marks)
+        mark->setVisible(geographic);
+    for (const DmsTriple* angle : {side.latitude, side.longitude})
+        for (QLineEdit* field : angle->fields())
+            field->setVisible(geographic);
+    side.latitudeLabel->setVisible(geographic);
+    side.longitudeLabel->setVisible(geographic);
+
+    // Easting and northing, named as the system names its axes, in its unit; where the system
+    // gives the northing first, with its axes' abbreviations.
+    if (projected) {
+        const QString unit = unitSymbol(system.unit);
+        const std::size_t first = system.swappedAxes ? 1 : 0;
+        const std::array<QString, 2> fallback{QStringLiteral("Easting"),
+                                              QStringLiteral("Northing")};
+        QString tip;
+        if (system.swappedAxes && system.axes.size() >= 2)
+            tip = QStringLiteral("%1 gives its %2 first, as %3, and its %4 second, as %5; here "
+                                 "the %4 comes first.")
+                      .arg(name, QString::fromStdString(system.axes[0].name).toLower(),
+                           QString::fromStdString(system.axes[0].abbreviation),
+                           QString::fromStdString(system.axes[1].name).toLower(),
+                           QString::fromStdString(system.axes[1].abbreviation));
+        const std::array<std::pair<QLabel*, QLineEdit*>, 2> rows{
+            std::pair{side.eastingLabel, side.easting},
+            std::pair{side.northingLabel, side.northing}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::size_t axis = i == 0 ? first : 1 - first;
+            const bool named = axis < system.axes.size() && !system.axes[axis].name.empty();
+            const QString axisName =
+                named ? QString::fromStdString(system.axes[axis].name) : fallback[i];
+            QString text = axisName;
+            if (system.swappedAxes && named)
+                text += QLatin1Char(' ') + QString::fromStdString(system.axes[axis].abbreviation);
+            rows[i].first->setText(
+                label(text + QStringLiteral(" (") + unit + QStringLiteral(") :")));
+            rows[i].second->setAccessibleName(
+                (side.result ? QStringLiteral("result ") : QString()) + axisName.toLower() +
+                QStringLiteral(" in ") +
+                QString::fromStdString(system.unit.empty() ? std::string("metre") : system.unit) +
+                QLatin1Char('s'));
+            rows[i].first->setToolTip(tip);
+            setOwnToolTip(rows[i].second, tip);
+        }
+    }
+    for (QWidget* widget :
+         {static_cast<QWidget*>(side.eastingLabel), static_cast<QWidget*>(side.easting),
+          static_cast<QWidget*>(side.northingLabel), static_cast<QWidget*>(side.northing)})
+        widget->setVisible(projected);
+    for (int i = 0; i < 3; ++i) {
+        side.geocentricLabels[i]->setVisible(geocentric);
+        side.geocentric[i]->setVisible(geocentric);
+    }
+
+    // The height: ellipsoidal or gravity-related, with its vertical datum; a system without
+    // heights still takes one on the point's side, for PROJ.
+    const QString heightUnit = unitSymbol(system.heightUnit);
+    QString heightText, accessible, datum, tip;
+    switch (system.height) {
+    case geodesy::HeightKind::Ellipsoidal:
+        heightText = QStringLiteral("Ellipsoidal &height (%1) :").arg(heightUnit);
+        accessible = QStringLiteral("ellipsoidal height in metres");
+        tip = QStringLiteral("The height above the ellipsoid of %1").arg(name);
+        break;
+    case geodesy::HeightKind::GravityRelated:
+        heightText = QStringLiteral("Gravity-related &height (%1) :").arg(heightUnit);
+        accessible = QStringLiteral("gravity-related height in metres");
+        datum = QString::fromStdString(system.verticalName);
+        if (!system.verticalDatum.empty())
+            datum += QStringLiteral(" (") + QString::fromStdString(system.verticalDatum) +
+                     QLatin1Char(')');
+        tip = QStringLiteral("The height above a geoid or another vertical datum: %1").arg(datum);
+        break;
+    case geodesy::HeightKind::None:
+        if (side.result) {
+            heightText = QStringLiteral("Height :");
+            accessible = QStringLiteral("height");
+            tip = QStringLiteral("%1 has no heights").arg(name);
+        } else {
+            heightText = QStringLiteral("Ellipsoidal &height (m) :");
+            accessible = QStringLiteral("ellipsoidal height in metres");
+            tip = (name.isEmpty() ? QStringLiteral("The system") : name) +
+                  QStringLiteral(" has no heights: the height is handed to PROJ as cs2cs hands "
+                                 "it, where a shift through geocentric coordinates depends on "
+                                 "it a little");
+        }
+        break;
+    }
+    side.heightLabel->setText(side.result ? QString(heightText).remove(QLatin1Char('&'))
+                                          : heightText);
+    side.height->setAccessibleName((side.result ? QStringLiteral("result ") : QString()) +
+                                   accessible);
+    side.heightLabel->setToolTip(tip);
+    setOwnToolTip(side.height, tip);
+    side.heightDatum->setText(datum);
+    side.heightLabel->setVisible(!geocentric);
+    side.height->setVisible(!geocentric);
+    side.heightDatum->setVisible(!geocentric && !datum.isEmpty());
+
+    // A result of another kind than the target's is no result of it any more.
+    if (side.result)
+        for (QLineEdit* field : side.allFields())
+            if (field->isHidden() && !field->text().isEmpty()) {
+                markFields({field}, QString());
+                writeText(field, QString());
+            }
+}
+
+void DatumWindow::showSystems(const geodesy::SystemInfo& source,
+                              const geodesy::SystemInfo& target) {
+    sourceShown_ = source;
+    targetShown_ = target;
+    showSide(point_, source);
+    showSide(result_, target);
+}
+
+std::shared_ptr<const geodesy::SharedTransformation> DatumWindow::resolve() const {
+    try {
+        return geodesy::SharedTransformation::Of(source_->currentText().toStdString(),
+                                                 target_->currentText().toStdString());
+    } catch (const geodesy::SystemFault& fault) {
+        throw FieldFailure(fault, (fault.source() ? source_ : target_)->lineEdit());
+    }
+}
+
+void DatumWindow::showChosenSystems() {
+    try {
+        const auto shared = resolve();
+        showSystems(shared->Source(), shared->Target());
+        return;
+    } catch (const geodesy::CommandError&) {
+    }
+    // No transformation between them: each system as it is, where PROJ reads it.
+    geodesy::SystemInfo source = sourceShown_, target = targetShown_;
+    const auto describe = [](const SystemField* box, geodesy::SystemInfo& info) {
+        try {
+            info = geodesy::DescribeSystem(box->currentText().toStdString());
+        } catch (const geodesy::CommandError&) {
+        }
+    };
+    describe(source_, source);
+    describe(target_, target);
+    showSystems(source, target);
 }
 
 FieldBinding DatumWindow::binding() const {
@@ -237,44 +531,104 @@ FieldBinding DatumWindow::binding() const {
     FieldBinding binding;
     binding.recomputedBy(transformButton_)
         .writingPlainSeconds()
-        .reads({{&kSourceSystem, source_->lineEdit()},
-                {&kTargetSystem, target_->lineEdit()},
-                {&kLat, latitude_},
-                {&kLon, longitude_},
-                {&kHeight, height_}})
-        .writes({{&kTargetLat, resultLatitude_},
-                 {&kTargetLon, resultLongitude_},
-                 {&kTargetHeight, resultHeight_},
-                 {&kOperation, operation_}})
+        .reads({{&kSourceSystem, source_->lineEdit()}, {&kTargetSystem, target_->lineEdit()}})
         .blames(kSourceSystem.name, source_->lineEdit())
-        .blames(kTargetSystem.name, target_->lineEdit())
-        .blames(kLat.name, (*latitude_)[0]);
+        .blames(kTargetSystem.name, target_->lineEdit());
+    switch (point_.kind) {
+    case geodesy::SystemKind::Geographic:
+        binding
+            .reads({{&kLat, point_.latitude}, {&kLon, point_.longitude}, {&kHeight, point_.height}})
+            .blames(kLat.name, (*point_.latitude)[0]);
+        break;
+    case geodesy::SystemKind::Projected:
+        binding.reads({{&kX, point_.easting}, {&kY, point_.northing}, {&kHeight, point_.height}})
+            .blames(kX.name, point_.easting);
+        break;
+    case geodesy::SystemKind::Geocentric:
+        binding
+            .reads({{&kX, point_.geocentric[0]},
+                    {&kY, point_.geocentric[1]},
+                    {&kZ, point_.geocentric[2]}})
+            .blames(kX.name, point_.geocentric[0]);
+        break;
+    }
+    switch (result_.kind) {
+    case geodesy::SystemKind::Geographic:
+        binding.writes({{&kTargetLat, result_.latitude},
+                        {&kTargetLon, result_.longitude},
+                        {&kTargetHeight, result_.height}});
+        break;
+    case geodesy::SystemKind::Projected:
+        binding.writes({{&kTargetX, result_.easting},
+                        {&kTargetY, result_.northing},
+                        {&kTargetHeight, result_.height}});
+        break;
+    case geodesy::SystemKind::Geocentric:
+        binding.writes({{&kTargetX, result_.geocentric[0]},
+                        {&kTargetY, result_.geocentric[1]},
+                        {&kTargetZ, result_.geocentric[2]}});
+        break;
+    }
+    binding.writes({{&kOperation, operation_}});
     return binding;
 }
 
-void DatumWindow::requireGeographic(QComboBox* box) {
-    const QString text = box->currentText();
-    auto refusal = refusals_.find(text);
-    if (refusal == refusals_.end()) {
-        QString message;
-        try {
-            geodesy::RequireGeographic(text.toStdString());
-        } catch (const geodesy::CommandError& error) {
-            message = QString::fromStdString(error.what());
-        }
-        refusal = refusals_.insert(text, message);
-    }
-    if (!refusal->isEmpty())
-        throw FieldFailure(geodesy::CommandError(refusal->toStdString()), box->lineEdit());
-}
-
 void DatumWindow::transform() {
-    const FieldBinding fields = binding();
-    runCommand(this, [&] {
-        requireGeographic(source_);
-        requireGeographic(target_);
+    QString outside;
+    const bool done = runCommand(this, [&] {
+        const auto shared = resolve();
+        showSystems(shared->Source(), shared->Target());
+        FieldBinding fields = binding();
+        // The notes of a point outside the area of use of either system (a height not
+        // transformed reads so in its field).
+        fields.onText(commands::kNote, [&](const QString& note) {
+            if (note.startsWith(QLatin1String("Outside")))
+                outside = note;
+        });
         runOnFields(commands::kDatum, fields);
     });
+    if (!done)
+        return;
+    markOutside(outside);
+    publishOnMap(outside);
+}
+
+void DatumWindow::markOutside(const QString& note) {
+    markFields(result_.allFields(), QString());
+    markFields(result_.shownFields(), note);
+}
+
+void DatumWindow::publishOnMap(const QString& outside) {
+    // A geographic point, read or written, is published with the command (fieldio.h).
+    if (sourceShown_.kind == geodesy::SystemKind::Geographic ||
+        targetShown_.kind == geodesy::SystemKind::Geographic)
+        return;
+    const QString source = source_->currentText();
+    try {
+        if (!toMap_ || toMapSource_ != source) {
+            toMap_.reset();
+            toMap_.emplace(source.toStdString(), "EPSG:4326");
+            toMapSource_ = source;
+        }
+        const bool geocentric = point_.kind == geodesy::SystemKind::Geocentric;
+        const geodesy::DatumResult p =
+            toMap_->Transform(readNumber(geocentric ? point_.geocentric[0] : point_.easting),
+                              readNumber(geocentric ? point_.geocentric[1] : point_.northing),
+                              readNumber(geocentric ? point_.geocentric[2] : point_.height));
+        WindowPlaces places;
+        places.window = objectName();
+        places.name = MapName(this);
+        MapPlace place;
+        place.lat = p.a;
+        place.lon = p.b;
+        place.label = places.name + QStringLiteral(": ") +
+                      QString::fromStdString(worldmap::PositionText(p.a, p.b));
+        place.note = outside;
+        places.places << place;
+        MapRegistry::instance().publish(std::move(places));
+    } catch (const geodesy::CommandError&) {
+        // No point on the map: PROJ cannot take it to WGS 84.
+    }
 }
 
 void DatumWindow::swap() {
@@ -282,14 +636,39 @@ void DatumWindow::swap() {
     source_->setEditText(target_->currentText());
     target_->setEditText(source);
     saveSystems();
-    if (resultLatitude_->fields()[0]->text().isEmpty())
-        return;
-    for (std::size_t i = 0; i < 3; ++i) {
-        writeText(latitude_->fields()[i], resultLatitude_->fields()[i]->text());
-        writeText(longitude_->fields()[i], resultLongitude_->fields()[i]->text());
+    // The result, of the target's kind, becomes the point, of the same kind.
+    bool hasResult = false;
+    switch (result_.kind) {
+    case geodesy::SystemKind::Geographic:
+        hasResult = !result_.latitude->fields()[0]->text().isEmpty();
+        if (hasResult)
+            for (std::size_t i = 0; i < 3; ++i) {
+                writeText(point_.latitude->fields()[i], result_.latitude->fields()[i]->text());
+                writeText(point_.longitude->fields()[i], result_.longitude->fields()[i]->text());
+            }
+        break;
+    case geodesy::SystemKind::Projected:
+        hasResult = !result_.easting->text().isEmpty();
+        if (hasResult) {
+            writeText(point_.easting, result_.easting->text());
+            writeText(point_.northing, result_.northing->text());
+        }
+        break;
+    case geodesy::SystemKind::Geocentric:
+        hasResult = !result_.geocentric[0]->text().isEmpty();
+        if (hasResult)
+            for (std::size_t i = 0; i < 3; ++i)
+                writeText(point_.geocentric[i], result_.geocentric[i]->text());
+        break;
     }
-    writeText(height_, resultHeight_->text());
-    transform();
+    // A height not transformed is none: the point keeps the height it had.
+    if (hasResult && result_.kind != geodesy::SystemKind::Geocentric &&
+        result_.height->text() != QLatin1String(commands::kNotTransformed))
+        writeText(point_.height, result_.height->text());
+    const geodesy::SystemInfo formerSource = sourceShown_;
+    showSystems(targetShown_, formerSource);
+    if (hasResult)
+        transform();
 }
 
 void DatumWindow::saveSystems() const {

@@ -1,16 +1,31 @@
-// The Datum Transformation window: a point from one geographic coordinate system to another
-// (WGS 84 to ED50, NAD27 to NAD83), by the operation PROJ ranks first for it among those it can
-// run here, as cs2cs does with the same two systems (geodesy/datum.h). It shows the point
-// transformed and the operation used, with its accuracy and any better one whose grid is
-// missing. The two systems are remembered between runs (QSettings, group "DatumWindow").
+// The Coordinate Transformation window: a point from one coordinate reference system to another,
+// of any kind PROJ knows (geographic 2D or 3D, projected, compound with a gravity-related height,
+// geocentric), by the operation PROJ ranks first for it among those it can run here, as cs2cs
+// does with the same two systems (geodesy/datum.h). Each system is typed (a code, a name, a
+// definition), picked from the common ones or found by part of its name or code (SystemField).
+//
+// The point's fields follow the source system's kind, the result's the target's: a latitude and
+// a longitude in degrees, minutes and seconds; an easting and a northing in the system's unit; or
+// geocentric X, Y and Z; and the height where the system has one, ellipsoidal or gravity-related
+// (a 2D system given by name takes an ellipsoidal height when the other side has one). Fields of
+// the other kinds are hidden. The window shows the operation used whole, with its accuracy and
+// any better one whose grid is missing, and marks a result outside the area of use of either
+// system. The two systems are remembered between runs (QSettings, group "DatumWindow").
 #pragma once
 
+#include "geodesy/datum.h"
 #include "kit/calculatorwindow.h"
 
-#include <QHash>
+#include <QList>
 #include <QString>
 
-class QComboBox;
+#include <array>
+#include <memory>
+#include <optional>
+
+class QGroupBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -18,6 +33,7 @@ namespace terravue {
 
 class DmsTriple;
 class FieldBinding;
+class SystemField;
 
 class DatumWindow : public CalculatorWindow {
     Q_OBJECT
@@ -25,35 +41,77 @@ public:
     DatumWindow();
     ~DatumWindow() override;
 
-    // Reads the two systems (each must be geographic), the point and its height, then writes the
-    // transformed point, its height and the operation. A failure shows one error box, puts the
-    // focus on the field at fault and writes nothing.
+    // Reads the two systems, shows the fields of their kinds, reads the point and its height,
+    // then writes the transformed point, its height and the operation. A failure shows one error
+    // box, puts the focus on the field at fault and writes nothing.
     void transform();
     // The source and target change places; a result already shown becomes the point, which is
-    // transformed back.
+    // transformed back. A height not transformed leaves the point's height as it was.
     void swap();
 
 private:
+    // One side's fields: the point's or the result's, of every kind, those of the kinds its
+    // system is not hidden.
+    struct Side {
+        QGroupBox* group = nullptr;
+        QGridLayout* grid = nullptr;
+        QList<QLabel*> marks; // the headings of degrees, minutes and seconds
+        QLabel* latitudeLabel = nullptr;
+        QLabel* longitudeLabel = nullptr;
+        DmsTriple* latitude = nullptr;
+        DmsTriple* longitude = nullptr;
+        QLabel* eastingLabel = nullptr;
+        QLabel* northingLabel = nullptr;
+        QLineEdit* easting = nullptr;
+        QLineEdit* northing = nullptr;
+        std::array<QLabel*, 3> geocentricLabels{};
+        std::array<QLineEdit*, 3> geocentric{};
+        QLabel* heightLabel = nullptr;
+        QLineEdit* height = nullptr;
+        QLabel* heightDatum = nullptr; // under the height: its vertical datum
+        bool result = false;
+        geodesy::SystemKind kind = geodesy::SystemKind::Geographic;
+
+        // The fields of the kind shown, the height's included.
+        QList<QLineEdit*> shownFields() const;
+        // Every field of every kind.
+        QList<QLineEdit*> allFields() const;
+    };
+
+    Side makeSide(const char* name, const QString& title, bool result);
+    // Shows each side's fields for its system: `source` and `target` as a transformation takes
+    // them (promoted to 3D where it promotes them).
+    void showSystems(const geodesy::SystemInfo& source, const geodesy::SystemInfo& target);
+    void showSide(Side& side, const geodesy::SystemInfo& system);
+    // The fields of the systems in the boxes, as far as PROJ reads them; nothing changes for a
+    // text it cannot read. Without a box: the transformation of the first command will say.
+    void showChosenSystems();
+    // The transformation between the two systems' texts. Throws a FieldFailure on the box at
+    // fault.
+    std::shared_ptr<const geodesy::SharedTransformation> resolve() const;
     FieldBinding binding() const;
-    // Refuses a system that is not geographic, or unknown, with the focus on its box.
-    void requireGeographic(QComboBox* box);
+    // Marks the results shown with the note of a point outside a system's area of use (none
+    // takes the mark away).
+    void markOutside(const QString& note);
+    // The map's point where neither system is geographic: the point in WGS 84, with the note of
+    // a point outside a system's area of use.
+    void publishOnMap(const QString& outside);
     // Remembers both systems' texts.
     void saveSystems() const;
 
-    QComboBox* source_;
-    QComboBox* target_;
-    DmsTriple* latitude_;
-    DmsTriple* longitude_;
-    QLineEdit* height_;
-    DmsTriple* resultLatitude_;
-    DmsTriple* resultLongitude_;
-    QLineEdit* resultHeight_;
-    QLineEdit* operation_;
+    SystemField* source_;
+    SystemField* target_;
+    Side point_;
+    Side result_;
+    QLineEdit* operation_; // the operation as the command writes it, shown by operationText_
+    QLabel* operationText_;
     QPushButton* transformButton_;
     QPushButton* swapButton_;
-    // The message a system's text was refused with, empty for a geographic one: what PROJ says
-    // of a text does not change while the program runs.
-    QHash<QString, QString> refusals_;
+    // The systems as each side shows them.
+    geodesy::SystemInfo sourceShown_, targetShown_;
+    // From the source system to WGS 84, for the map; made for the source's text it names.
+    std::optional<geodesy::DatumTransformation> toMap_;
+    QString toMapSource_;
 };
 
 } // namespace terravue

@@ -193,18 +193,22 @@ std::size_t PointListModel::notConverted() const {
     return rows - converted_ - failed_;
 }
 
-void PointListModel::write(pointlist::OutputFile& output) const {
-    if (byteOrderMark_)
-        output.write("\xef\xbb\xbf");
+void PointListModel::forEachChunk(const std::function<void(const Chunk&)>& take) const {
     for (std::size_t k = 0; k < chunkCount(); ++k) {
         if (k < chunks_.size() && chunks_[k]) {
-            output.write(chunks_[k]->out);
+            take(*chunks_[k]);
             continue;
         }
         auto skipped = chunk(k);
         pointlist::skipChunk(*skipped, resultNames_, layout_, kNotConverted);
-        output.write(skipped->out);
+        take(*skipped);
     }
+}
+
+void PointListModel::write(pointlist::OutputFile& output) const {
+    if (byteOrderMark_)
+        output.write("\xef\xbb\xbf");
+    forEachChunk([&](const Chunk& c) { output.write(c.out); });
 }
 
 void PointListModel::setFailedOnly(bool on) {

@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ public:
         int inputColumns = 0;
         bool byteOrderMark = false;
         bool failed = false; // the file could not be read
+        bool gis = false;    // read through GDAL (gis::FeatureList)
+        std::string system;  // a GIS file's coordinate system
     };
     // Reads a whole list (safe on any thread: it touches no model).
     static std::unique_ptr<List> read(std::FILE* file);
@@ -83,8 +86,11 @@ public:
     std::size_t noted() const { return noted_; }
     std::size_t notConverted() const;
 
-    // Writes what terravue-convert writes for the list; rows the run did not reach are written
-    // with the message "Not converted.". Throws std::runtime_error.
+    // The converted list as terravue-convert's writers take it, chunk after chunk: rows the run
+    // did not reach carry the message "Not converted.". Safe from another thread while the list
+    // and its results are left alone.
+    void forEachChunk(const std::function<void(const pointlist::Chunk&)>& take) const;
+    // Writes what terravue-convert writes for the list as text. Throws std::runtime_error.
     void write(pointlist::OutputFile& output) const;
 
     // The texts of a row's cells as shown.

@@ -3,17 +3,21 @@
 #include "commands/catalogue.h"
 #include "geodesy/datum.h"
 #include "geodesy/gridreference.h"
-#include "pointlist/chunks.h"
-#include "pointlist/output.h"
+#include "gis/featurelist.h"
+#include "gis/featurewriter.h"
+#include "gis/formats.h"
 #include "kit/commandrun.h"
 #include "kit/dmstriple.h"
 #include "kit/ellipsoidselector.h"
 #include "kit/fieldio.h"
 #include "kit/fieldtext.h"
 #include "kit/mapregistry.h"
-#include "windows/pointlistmodel.h"
 #include "kit/separator.h"
 #include "kit/settings.h"
+#include "kit/systemfield.h"
+#include "pointlist/chunks.h"
+#include "pointlist/output.h"
+#include "windows/pointlistmodel.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -109,8 +114,8 @@ PointListWindow::PointListWindow() {
 
     // The list and the conversion.
     open_ = button("OpenButton", tr("Open…"));
-    source_ = new QLabel(tr("Open a CSV or text file of points, drop one here, or paste rows "
-                            "copied from a spreadsheet."),
+    source_ = new QLabel(tr("Open a list of points (CSV, text or GIS file), drop one here, or "
+                            "paste rows copied from a spreadsheet."),
                          this);
     source_->setObjectName(QStringLiteral("SourceLine"));
 
@@ -358,8 +363,10 @@ QString PointListWindow::lastFolder() const {
 PointListWindow::~PointListWindow() {
     // A system's field losing the focus as the window goes would rebuild the column choosers
     // in a window half taken down.
-    for (QComboBox* box : {sourceSystem_, targetSystem_})
+    for (QComboBox* box : {sourceSystem_, targetSystem_}) {
+        box->disconnect(this);
         box->lineEdit()->disconnect(this);
+    }
     cancelled_ = true;
     if (runner_.joinable())
         runner_.join();
@@ -537,8 +544,35 @@ std::size_t PointListWindow::chosenColumn(const QComboBox* chooser) {
     return static_cast<std::size_t>(chooser->currentIndex());
 }
 
+namespace {
+
+// The patterns of a GIS format's extensions ("*.geojson *.json").
+QString patterns(const gis::Format& format) {
+    QStringList list;
+    for (const std::string_view extension : format.extensions)
+        list << QStringLiteral("*.") +
+                    QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size()));
+    return list.join(QLatin1Char(' '));
+}
+
+QString title(const gis::Format& format) {
+    return QString::fromLatin1(format.title.data(), static_cast<qsizetype>(format.title.size()));
+}
+
+} // namespace
+
 QString PointListWindow::listFilter() {
-    return tr("Lists of points (*.csv *.txt *.tsv *.dat *.xyz);;All files (*)");
+    // Every list first, then the text lists, each GIS format and any file.
+    const QString text = QStringLiteral("*.csv *.txt *.tsv *.dat *.xyz");
+    QStringList gisFilters, all{text};
+    for (const gis::Format& format : gis::Formats()) {
+        gisFilters << QStringLiteral("%1 (%2)").arg(title(format), patterns(format));
+        all << patterns(format);
+    }
+    return (QStringList{tr("Lists of points and GIS files (%1)").arg(all.join(QLatin1Char(' '))),
+                        tr("Lists of points (%1)").arg(text)} +
+            gisFilters + QStringList{tr("All files (*)")})
+        .join(QStringLiteral(";;"));
 }
 
 void PointListWindow::chooseFile() {
@@ -590,6 +624,32 @@ int closeSource(void* cookie) {
     return closed;
 }
 
+// A GIS file's features as the text of a list (gis::FeatureList), read by the reading thread
+// with the window's count of the bytes read and its Cancel.
+struct FeatureSource {
+    std::FILE* list;
+    std::atomic<std::size_t>* bytes;
+    std::atomic<bool>* cancelled;
+};
+
+ssize_t readFeatures(void* cookie, char* buffer, std::size_t size) {
+    auto* source = static_cast<FeatureSource*>(cookie);
+    if (*source->cancelled) {
+        errno = ECANCELED;
+        return -1;
+    }
+    const std::size_t n = std::fread(buffer, 1, size, source->list);
+    if (n == 0 && std::ferror(source->list))
+        return -1;
+    *source->bytes += n;
+    return static_cast<ssize_t>(n);
+}
+
+int closeFeatures(void* cookie) {
+    delete static_cast<FeatureSource*>(cookie);
+    return 0;
+}
+
 } // namespace
 
 bool PointListWindow::openFile(const QString& path) {
@@ -614,19 +674,41 @@ bool PointListWindow::openFile(const QString& path) {
     const bool regular = S_ISREG(st.st_mode);
     if (regular) // a regular file never waits: read it as it comes
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    readSize_ = regular ? static_cast<std::size_t>(st.st_size) : 0;
+    // A file that may be a GIS file is offered to GDAL first (loaded then, on the thread).
+    const bool mayBeGis = regular && gis::MayBeVector(QFile::encodeName(path).toStdString());
+    readSize_ = regular && !mayBeGis ? static_cast<std::size_t>(st.st_size) : 0;
     bytesRead_ = 0;
     readCancelled_ = false;
     progress_->setRange(0, readSize_ > 0 ? 1000 : 0); // without a size: busy
     progress_->setValue(0);
     status_->setText(tr("Reading…"));
-    reader_ = std::thread([this, fd, regular, path] {
-        auto* source = new ReadSource{fd, !regular, &bytesRead_, &readCancelled_};
-        std::FILE* file = ::fopencookie(source, "rb", {readSource, nullptr, nullptr, closeSource});
+    reader_ = std::thread([this, fd, regular, mayBeGis, path] {
         std::shared_ptr<PointListModel::List> list;
         QString failure;
-        if (file == nullptr) {
-            closeSource(source);
+        std::unique_ptr<gis::FeatureList> features;
+        if (mayBeGis) {
+            try {
+                features = gis::FeatureList::Open(QFile::encodeName(path).toStdString(), {});
+            } catch (const std::runtime_error& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+        }
+        std::FILE* file = nullptr;
+        if (features || !failure.isEmpty()) {
+            ::close(fd);
+            if (features)
+                file =
+                    ::fopencookie(new FeatureSource{features->file(), &bytesRead_, &readCancelled_},
+                                  "rb", {readFeatures, nullptr, nullptr, closeFeatures});
+        } else {
+            auto* source = new ReadSource{fd, !regular, &bytesRead_, &readCancelled_};
+            file = ::fopencookie(source, "rb", {readSource, nullptr, nullptr, closeSource});
+            if (file == nullptr)
+                closeSource(source);
+        }
+        if (!failure.isEmpty()) {
+            // GDAL's word on the file (a layer missing)
+        } else if (file == nullptr) {
             failure = QString::fromLocal8Bit(std::strerror(errno));
         } else {
             try {
@@ -637,7 +719,12 @@ bool PointListWindow::openFile(const QString& path) {
             std::fclose(file);
         }
         if (list && list->failed && !readCancelled_)
-            failure = tr("the file could not be read");
+            failure = features && !features->error().empty() ? QString::fromUtf8(features->error())
+                                                             : tr("the file could not be read");
+        if (list && features) {
+            list->gis = true;
+            list->system = features->system();
+        }
         QMetaObject::invokeMethod(
             this,
             [this, list, path, failure] {
@@ -666,11 +753,27 @@ void PointListWindow::readFinished(std::shared_ptr<void> read, const QString& pa
         updateStatus();
         showError(this, tr("Cannot read '%1': %2").arg(path, error));
     } else {
+        const QString system = QString::fromStdString(list->system);
+        const bool gisFile = list->gis;
         model_->show(std::move(*list));
         inputPath_ = QFileInfo(path).absoluteFilePath();
         remember(windowKey(this, "folder"), QFileInfo(path).absolutePath());
         readOk_ = true;
         listOpened(true, QFileInfo(path).fileName());
+        // A GIS file: its features, and its system by its code (or where it has none, its
+        // description in the tooltip).
+        source_->setToolTip(system);
+        if (gisFile) {
+            const std::size_t features =
+                model_->lineCount() - std::min<std::size_t>(1, model_->lineCount());
+            const QString name = QFileInfo(path).fileName();
+            QString text = features == 1 ? tr("%1: 1 feature").arg(name)
+                                         : tr("%1: %2 features").arg(name).arg(features);
+            if (!system.isEmpty())
+                text +=
+                    tr(", in %1").arg(system.size() <= 24 ? system : tr("the file's own system"));
+            source_->setText(text);
+        }
     }
     updateButtons();
     emit readEnded(readOk_);
@@ -685,7 +788,7 @@ bool PointListWindow::waitForRead() {
 }
 
 void PointListWindow::openText(const QByteArray& text) {
-    if (running() || text.isEmpty())
+    if (running() || reading() || saving_ || text.isEmpty())
         return;
     QByteArray copy = text;
     std::FILE* file = ::fmemopen(copy.data(), static_cast<std::size_t>(copy.size()), "rb");
@@ -852,6 +955,7 @@ void PointListWindow::convert() {
 void PointListWindow::cancel() {
     cancelled_ = true;
     readCancelled_ = true;
+    saveCancelled_ = true;
 }
 
 void PointListWindow::stopRun() {
@@ -898,6 +1002,7 @@ void PointListWindow::finishRun() {
 }
 
 void PointListWindow::updateStatus() {
+    status_->setToolTip({});
     if (!model_->hasResults()) {
         status_->setText(model_->empty() ? QString() : tr("Ready to convert."));
         return;
@@ -914,7 +1019,7 @@ void PointListWindow::updateStatus() {
 }
 
 void PointListWindow::updateButtons() {
-    const bool busy = running() || reading();
+    const bool busy = running() || reading() || saving_;
     open_->setEnabled(!busy);
     conversion_->setEnabled(!busy);
     convert_->setEnabled(!busy && !model_->empty());
@@ -924,8 +1029,11 @@ void PointListWindow::updateButtons() {
 }
 
 bool PointListWindow::chooseSaveFile() {
-    const QStringList filters{tr("Comma-separated (*.csv)"), tr("Text (*.txt)"),
-                              tr("Tab-separated (*.tsv)"), tr("All files (*)")};
+    QStringList filters{tr("Comma-separated (*.csv)"), tr("Text (*.txt)"),
+                        tr("Tab-separated (*.tsv)")};
+    for (const gis::Format& format : gis::Formats())
+        filters << QStringLiteral("%1 (%2)").arg(title(format), patterns(format));
+    filters << tr("All files (*)");
     QFileDialog dialog(this, tr("Save the converted list"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -938,8 +1046,11 @@ bool PointListWindow::chooseSaveFile() {
 }
 
 bool PointListWindow::saveFile(const QString& path) {
-    if (running() || !model_->hasResults())
+    if (running() || reading() || saving_ || !model_->hasResults())
         return false;
+    // A GIS file by its extension, written as terravue-convert writes it.
+    if (const auto driver = gis::OutputDriver(QFile::encodeName(path).toStdString(), {}))
+        return saveGisFile(path, *driver);
     try {
         // A FIFO no program reads yet is refused rather than wait with the window frozen.
         pointlist::OutputFile output(QFile::encodeName(path).toStdString(),
@@ -957,6 +1068,89 @@ bool PointListWindow::saveFile(const QString& path) {
     return true;
 }
 
+bool PointListWindow::saveGisFile(const QString& path, const std::string& driver) {
+    saving_ = true;
+    saveCancelled_ = false;
+    updateButtons();
+    progress_->setRange(0, static_cast<int>(model_->chunkCount()));
+    progress_->setValue(0);
+    status_->setText(tr("Saving '%1'…").arg(QFileInfo(path).fileName()));
+    // GDAL writes on a thread of its own while the window shows the progress and takes Cancel;
+    // the list and its results stay as they are meanwhile (every control that changes them is
+    // disabled, a close is refused).
+    struct Outcome {
+        std::atomic<std::size_t> chunks{0};
+        std::string error;
+        bool cancelled = false;
+        std::size_t written = 0, leftOut = 0;
+        std::vector<std::string> warnings;
+    } outcome;
+    QEventLoop loop;
+    QTimer progress;
+    connect(&progress, &QTimer::timeout, this,
+            [&] { progress_->setValue(static_cast<int>(outcome.chunks.load())); });
+    progress.start(100);
+    std::thread writer([&, name = QFile::encodeName(path).toStdString()] {
+        try {
+            gis::FeatureWriter file(name, driver, *converter_);
+            file.setLayout(model_->layout(), model_->header());
+            model_->forEachChunk([&](const pointlist::Chunk& chunk) {
+                if (saveCancelled_)
+                    return;
+                file.write(chunk);
+                ++outcome.chunks;
+            });
+            if (saveCancelled_) {
+                outcome.cancelled = true;
+            } else {
+                file.commit();
+                outcome.written = file.written();
+                outcome.leftOut = file.leftOut();
+                outcome.warnings = file.warnings();
+            }
+        } catch (const std::runtime_error& e) {
+            outcome.error = e.what();
+        } catch (const std::bad_alloc&) {
+            outcome.error = "cannot write '" + name + "': out of memory";
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    writer.join();
+    saving_ = false;
+    progress_->setValue(0);
+    updateButtons();
+    const QString name = QFileInfo(path).fileName();
+    if (outcome.cancelled) {
+        status_->setText(tr("Saving '%1' cancelled.").arg(name));
+        return false;
+    }
+    if (!outcome.error.empty()) {
+        updateStatus();
+        showError(this, QString::fromUtf8(outcome.error));
+        return false;
+    }
+    unsaved_ = false;
+    remember(windowKey(this, "folder"), QFileInfo(path).absolutePath());
+    // What the command line warns of: failed rows a format cannot keep, GDAL's own warnings.
+    QString text = outcome.written == 1
+                       ? tr("Saved '%1': 1 feature.").arg(name)
+                       : tr("Saved '%1': %2 features.").arg(name).arg(outcome.written);
+    if (outcome.leftOut > 0)
+        text += QLatin1Char(' ') +
+                (outcome.leftOut == 1 ? tr("1 failed row left out")
+                                      : tr("%1 failed rows left out").arg(outcome.leftOut)) +
+                tr(": the format keeps no feature without a point.");
+    QStringList warnings;
+    for (const std::string& w : outcome.warnings)
+        warnings << QString::fromUtf8(w);
+    if (!warnings.isEmpty())
+        text += QLatin1Char(' ') + tr("GDAL's warnings in the tooltip.");
+    status_->setText(text);
+    status_->setToolTip(warnings.join(QLatin1Char('\n')));
+    return true;
+}
+
 QString PointListWindow::proposedSavePath() const {
     // Beside the list, named after it and the command: points.csv gives points_utm.csv.
     const QString command = fromUtf8(this->command().name);
@@ -967,19 +1161,35 @@ QString PointListWindow::proposedSavePath() const {
 }
 
 QString PointListWindow::withFilterExtension(const QString& path, const QString& filter) {
-    // The first pattern of the filter ("Comma-separated (*.csv)"), unless the name has a suffix
-    // of its own or the filter takes any file.
+    // The filter's extensions ("GeoJSON (*.geojson *.json)"); none for "All files (*)".
     static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
-    const QRegularExpressionMatch match = pattern.match(filter);
-    if (!match.hasMatch() || !QFileInfo(path).suffix().isEmpty())
+    QStringList extensions;
+    for (auto matches = pattern.globalMatch(filter); matches.hasNext();)
+        extensions << matches.next().captured(1);
+    if (extensions.isEmpty())
         return path;
-    return path + QLatin1Char('.') + match.captured(1);
+    const QFileInfo file(path);
+    const QString suffix = file.suffix();
+    if (suffix.isEmpty())
+        return path + QLatin1Char('.') + extensions.first();
+    if (extensions.contains(suffix, Qt::CaseInsensitive))
+        return path;
+    // A text list's name with a GIS format's filter: the filter says what is wanted (the name
+    // proposed ends in .csv). A name typed as a GIS file's, or with a suffix of the user's own,
+    // stays as it is.
+    const bool gisFilter =
+        gis::OutputDriver("x." + extensions.first().toStdString(), {}).has_value();
+    if (gisFilter && !gis::MayBeVector(QFile::encodeName(path).toStdString()))
+        return path.left(path.size() - suffix.size()) + extensions.first();
+    return path;
 }
 
 bool PointListWindow::mayClose() {
     // A list being read is dropped; a run is asked about as its converted rows would be after
     // it ended, and stopped unless the window stays.
     readCancelled_ = true;
+    if (saving_) // Cancel stops the saving first
+        return false;
     if (!unsaved_ && !running())
         return true;
     QMessageBox box(QMessageBox::Warning, tr("Point List"),
@@ -1072,22 +1282,18 @@ void PointListWindow::pasteRows() {
 void PointListWindow::addSystemRows(QFormLayout* form) {
     const auto systemBox = [&](const char* name, const commands::Value& value,
                                const QString& accessible) {
-        auto* box = new QComboBox(this);
+        // The common systems, and any other found by part of its name or code.
+        auto* box = new SystemField(this);
         box->setObjectName(QString::fromLatin1(name));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        for (const geodesy::GeographicSystem& system : geodesy::kCommonGeographicSystems)
-            box->addItem(QString::fromStdString(geodesy::DisplayText(system)));
         box->setEditText(QString::fromLatin1(commands::kDatum.parameter(value)->initial[0]));
         box->setAccessibleName(accessible);
         box->setToolTip(tr("An EPSG code (\"EPSG:4230\", \"EPSG:32631\"), a name PROJ knows "
-                           "(\"ED50\") or a PROJ definition: a geographic system reads lat, lon "
-                           "and h, a projected one x, y and h"));
+                           "(\"ED50\"), part of a name or a code to search PROJ's database "
+                           "(\"British National\") or a PROJ definition: a geographic system "
+                           "reads lat, lon and h, a projected one x, y and h"));
         box->setMinimumContentsLength(22);
         // The columns follow the source system.
-        connect(box, &QComboBox::activated, this, &PointListWindow::rebuildColumnChoosers);
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this,
-                &PointListWindow::rebuildColumnChoosers);
+        connect(box, &SystemField::chosen, this, &PointListWindow::rebuildColumnChoosers);
         return box;
     };
     sourceSystem_ = systemBox("SourceCrs", commands::kSourceSystem, tr("From system"));
@@ -1128,7 +1334,7 @@ bool PointListWindow::systemColumns(std::vector<const commands::Value*>& roles,
 
 void PointListWindow::dragEnterEvent(QDragEnterEvent* event) {
     const QMimeData* mime = event->mimeData();
-    if (!running() && !reading() && mime->hasUrls() && !mime->urls().isEmpty() &&
+    if (!running() && !reading() && !saving_ && mime->hasUrls() && !mime->urls().isEmpty() &&
         mime->urls().first().isLocalFile())
         event->acceptProposedAction();
 }

@@ -1,8 +1,10 @@
 // The Point List window: a whole list of points through one of the calculator's commands. A
-// file is opened (or dropped on the window, or rows are pasted from a spreadsheet), its columns
+// file is opened (a CSV or text list, or a GIS file read through GDAL), or dropped on the window,
+// or rows are pasted from a spreadsheet; its columns
 // are detected as terravue-convert detects them and can be changed, the conversion and its
 // parameters are chosen as in the calculator windows, and the rows are converted on worker
-// threads while the table fills in. What is saved is what terravue-convert writes.
+// threads while the table fills in. What is saved, as a list or a GIS file, is what
+// terravue-convert writes.
 #pragma once
 
 #include "commands/command.h"
@@ -60,13 +62,17 @@ public:
     // nothing is converted.
     void convert();
     void cancel();
-    // Writes the converted list; false after an error box.
+    // Writes the converted list: a GIS file where the name's extension says so (written on a
+    // thread of its own, the progress shown and Cancel abandoning it), else a list; false after
+    // an error box, or when cancelled.
     bool saveFile(const QString& path);
+    bool saving() const { return saving_; }
     // Asks whether converted rows not saved yet are to be saved, discarded or kept open (Save,
     // Discard, Cancel); true when the window may close.
     bool mayClose();
     // The file Save… proposes: <list name>_<command>.csv beside the list; and a chosen name with
-    // the chosen filter's extension when it has none of its own.
+    // the chosen filter's extension when it has none of its own, or when the name is a text
+    // list's and the filter a GIS format's (the name proposed with the GeoJSON filter).
     QString proposedSavePath() const;
     static QString withFilterExtension(const QString& path, const QString& filter);
     bool running() const { return runner_.joinable(); }
@@ -105,6 +111,8 @@ private:
     void listOpened(bool ok, const QString& source);
     // The reading thread's end: shows the list read, or says why there is none.
     void readFinished(std::shared_ptr<void> list, const QString& path, const QString& error);
+    // Writes the converted list to a GIS file through GDAL's driver of that name.
+    bool saveGisFile(const QString& path, const std::string& driver);
     // Stops a run and takes in the chunks it converted, as if it had ended by itself.
     void stopRun();
     pointlist::Parameters readParameters() const;
@@ -179,6 +187,9 @@ private:
     std::size_t readSize_ = 0;
     std::atomic<bool> readCancelled_{false};
     bool readOk_ = false;
+    // Saving a GIS file, and whether Cancel stopped it.
+    bool saving_ = false;
+    std::atomic<bool> saveCancelled_{false};
     QTimer* readTimer_;
     std::shared_ptr<const pointlist::RowConverter> converter_;
     std::shared_ptr<PointListPlaces> layer_; // the run's points, for the map
