@@ -214,7 +214,7 @@ void DatumWindowTest::openedFromTheMenu() {
     QCOMPARE(child<QAction>(launcher, "Datum1")->text(),
              QStringLiteral("Coor&dinate Transformation"));
     child<QAction>(launcher, "Datum1")->trigger();
-    QCOMPARE(launcher->datumWindow(), form); // one instance
+    QCOMPARE(launcher->window(QStringLiteral("DatumWindow")), form); // one instance
 
     // Both boxes list the common systems with their codes, and take any text.
     for (QComboBox* box : {sourceBox(*form), targetBox(*form)}) {

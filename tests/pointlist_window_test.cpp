@@ -157,14 +157,14 @@ void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
     QCOMPARE(item->text(), QStringLiteral("&Point List"));
     item->trigger();
     QCOMPARE(pointLists(), 1);
-    QWidget* form = application.launcher()->pointListWindow();
+    QWidget* form = application.launcher()->window(QStringLiteral("PointListWindow"));
     QVERIFY(form->isVisible());
     QCOMPARE(form->windowTitle(), QStringLiteral("Point List"));
     QVERIFY(form->minimumSize() != form->maximumSize());
     form->close();
     item->trigger();
     QCOMPARE(pointLists(), 1);
-    QCOMPARE(application.launcher()->pointListWindow(), form);
+    QCOMPARE(application.launcher()->window(QStringLiteral("PointListWindow")), form);
     for (const char* name : {"OpenButton", "ConvertButton", "CancelButton", "SaveButton"})
         child<QPushButton>(form, name);
     child<QTableView>(form, "PointTable");
@@ -496,7 +496,7 @@ void PointListWindowTest::unsavedRowsAreNotLostOnClose() {
     // Quitting: the launcher asks the Point List window before it ends the program.
     Application application;
     application.launcher()->show();
-    application.launcher()->showPointListWindow();
+    application.launcher()->showWindow(QStringLiteral("PointListWindow"));
     // The application's own list: the window above is gone.
     auto* list = qobject_cast<PointListWindow*>(test::window("PointListWindow"));
     QVERIFY(openAndWait(*list, dir.filePath("p.csv")));
@@ -735,7 +735,7 @@ void PointListWindowTest::closingWhileConvertingAsks() {
     writeFile(dir.filePath("big.csv"), list);
     Application application;
     application.launcher()->show();
-    application.launcher()->showPointListWindow();
+    application.launcher()->showWindow(QStringLiteral("PointListWindow"));
     auto* form = qobject_cast<PointListWindow*>(test::window("PointListWindow"));
     QVERIFY(openAndWait(*form, dir.filePath("big.csv")));
     child<QPushButton>(form, "ConvertButton")->click();
