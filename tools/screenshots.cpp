@@ -107,13 +107,13 @@ int main(int argc, char** argv) {
             window->findChild<QLineEdit*>(QString::fromLatin1(name))
                 ->setText(QString::fromUtf8(text));
     };
-    type(shown.utm, {{"Ed1", "-22"},
-                     {"Ed2", "54"},
-                     {"Ed3", "25"},
-                     {"Ed4", "-43"},
-                     {"Ed5", "-10"},
-                     {"Ed6", "-22"}});
-    shown.utm->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
+    type(shown("Form2"), {{"Ed1", "-22"},
+                          {"Ed2", "54"},
+                          {"Ed3", "25"},
+                          {"Ed4", "-43"},
+                          {"Ed5", "-10"},
+                          {"Ed6", "-22"}});
+    shown("Form2")->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
     QWidget* geodesic = launcher->window(QStringLiteral("GeodesicWindow"));
     type(geodesic, {{"Lat1Deg", "35"},
                     {"Lat1Min", "41"},
