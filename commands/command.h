@@ -64,11 +64,11 @@ enum class Rounding { EighteenThenFifteen, Correct };
 
 // How the Point List window shows a parameter: its field's object name (a triple's three fields
 // add "Deg", "Min" and "Sec"; the remembered text is kept under it), the name screen readers
-// give it where that is not its caption (and the caption where that is not its label), its width in
-// pixels (a number's or text's field), and for a text its drop-down list: the entries, and whether
-// other texts may be typed (at least `minimumLength` characters wide). A field that `joinsRow`
-// stands after the one before it, on its row, behind a caption of its own ("False E : [ ] N : [
-// ]").
+// give it where that is not its label, its width in pixels (a number's or text's field), and for
+// a text its drop-down list of entries, or a coordinate system's box (`systems`: any system PROJ
+// knows, found by part of its name or code, at least `minimumLength` characters wide). Commands
+// whose parameters name the same field share it. A field that `joinsRow` stands after the one
+// before it, on its row, behind a caption of its own ("False E : [ ] N : [ ]").
 struct Field {
     std::string_view objectName;
     std::string_view accessibleName = {};
@@ -78,7 +78,7 @@ struct Field {
     bool joinsRow = false;
     std::string_view toolTip = {};
     std::vector<std::string> (*choices)() = nullptr;
-    bool editable = false;
+    bool systems = false;
     int minimumLength = 0;
 };
 
@@ -241,6 +241,9 @@ public:
     // Results a list writes after those only when asked (the datum transformation's operation,
     // terravue-convert's --operation).
     std::vector<OptionalResult> optionalResults;
+    // Its list's columns depend on its parameters (the datum transformation's systems): its
+    // setup's columns() says them.
+    bool columnsFollowParameters = false;
     // How its numbers, and a list's decimal degrees, are written.
     Rounding rounding = Rounding::EighteenThenFifteen;
     // The ellipsoid its window shows first and a list takes when it is given none (a catalogue

@@ -9,21 +9,22 @@
 namespace commands {
 namespace {
 
-// The systems the Point List window offers first; any other may be typed.
-std::vector<std::string> CommonSystems() {
-    std::vector<std::string> texts;
-    for (const geodesy::GeographicSystem& system : geodesy::kCommonGeographicSystems)
-        texts.push_back(geodesy::DisplayText(system));
-    return texts;
-}
-
+// A coordinate system's field in the Point List window: the common systems, and any other found
+// by part of its name or code.
 constexpr std::string_view kSystemTip =
-    "An EPSG code (\"EPSG:4230\", \"EPSG:32631\"), a name PROJ knows (\"ED50\") or a PROJ "
-    "definition: a geographic system reads lat, lon and h, a projected one x, y and h";
-constexpr Field kSourceField{"SourceCrs", "From system", {},   0, false,
-                             kSystemTip,  CommonSystems, true, 22};
-constexpr Field kTargetField{"TargetCrs", "To system",   {},   0, false,
-                             kSystemTip,  CommonSystems, true, 22};
+    "An EPSG code (\"EPSG:4230\", \"EPSG:32631\"), a name PROJ knows (\"ED50\"), part of a "
+    "name or a code to search PROJ's database (\"British National\") or a PROJ definition: a "
+    "geographic system reads lat, lon and h, a projected one x, y and h";
+constexpr Field kSourceField{.objectName = "SourceCrs",
+                             .accessibleName = "From system",
+                             .toolTip = kSystemTip,
+                             .systems = true,
+                             .minimumLength = 22};
+constexpr Field kTargetField{.objectName = "TargetCrs",
+                             .accessibleName = "To system",
+                             .toolTip = kSystemTip,
+                             .systems = true,
+                             .minimumLength = 22};
 
 struct DatumSetup {
     std::shared_ptr<const geodesy::SharedTransformation> transformation;
@@ -58,6 +59,7 @@ public:
                             "An operation column after the results: the operation used for each "
                             "row, with its EPSG code and accuracy"}};
         ellipsoid = {};
+        columnsFollowParameters = true;
         notes = {"a point from one datum or coordinate system to another, by the operation",
                  "PROJ ranks first for it among those it can run offline (as cs2cs does);",
                  "CRS is an EPSG code (EPSG:27700, or 27700), a name PROJ knows (\"ED50\"),",

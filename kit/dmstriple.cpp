@@ -47,6 +47,22 @@ QString hintFor(AngleKind kind) {
 
 } // namespace
 
+std::array<QLineEdit*, 3> dmsFields(QWidget* parent, const QString& name, const QString& accessible,
+                                    const std::array<const char*, 3>& texts, int width,
+                                    int secondsWidth) {
+    static const char* const kSuffixes[] = {"Deg", "Min", "Sec"};
+    static const char* const kParts[] = {"degrees", "minutes", "seconds"};
+    std::array<QLineEdit*, 3> fields{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* field = new QLineEdit(localizedDefault(texts[i]), parent);
+        field->setObjectName(name + QLatin1String(kSuffixes[i]));
+        field->setAccessibleName(accessible + QLatin1Char(' ') + QLatin1String(kParts[i]));
+        field->setFixedWidth(i == 2 ? secondsWidth : width);
+        fields[i] = field;
+    }
+    return fields;
+}
+
 DmsTriple::DmsTriple(QWidget* window, const std::array<QLineEdit*, 3>& fields, AngleKind kind)
     : QObject(window), window_(window), fields_(fields), kind_(kind) {
     const QString hint = hintFor(kind);

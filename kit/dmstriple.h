@@ -21,6 +21,14 @@ namespace terravue {
 // angle (a sign).
 enum class AngleKind { Latitude, Longitude, Other };
 
+// The three fields of an angle, children of `parent`: named <name>Deg, <name>Min and <name>Sec,
+// read by screen readers as "<accessible> degrees", "... minutes" and "... seconds", showing
+// `texts` (the point as decimal separator, shown with the user's), the seconds field
+// `secondsWidth` pixels wide and the others `width`. The window lays them out.
+std::array<QLineEdit*, 3> dmsFields(QWidget* parent, const QString& name, const QString& accessible,
+                                    const std::array<const char*, 3>& texts, int width,
+                                    int secondsWidth);
+
 class DmsTriple : public QObject {
     Q_OBJECT
 public:
