@@ -1,6 +1,7 @@
 #include "geodesy/angletext.h"
 
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,12 +10,6 @@
 namespace geodesy {
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 char hemisphereOf(char c) {
     switch (c) {
     case 'N':
@@ -32,14 +27,6 @@ char hemisphereOf(char c) {
     default:
         return 0;
     }
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 enum Mark { kDegrees = 0, kMinutes = 1, kSeconds = 2, kNoMark = 3 };
@@ -154,21 +141,21 @@ private:
     bool atEnd() const { return i_ >= text_.size(); }
     bool peek(std::string_view s) const { return text_.substr(i_).starts_with(s); }
     void skipBlanks() {
-        while (!atEnd() && isBlank(text_[i_]))
+        while (!atEnd() && IsBlank(text_[i_]))
             ++i_;
     }
     // Digits with at most one decimal mark and at least one digit; sets `fraction` when the
     // mark was there.
     bool number(bool& fraction) {
         bool digits = false;
-        while (!atEnd() && isDigit(text_[i_])) {
+        while (!atEnd() && IsDigit(text_[i_])) {
             ++i_;
             digits = true;
         }
         if (peek(".") || (!separator_.empty() && peek(separator_))) {
             i_ += peek(".") ? 1 : separator_.size();
             fraction = true;
-            while (!atEnd() && isDigit(text_[i_])) {
+            while (!atEnd() && IsDigit(text_[i_])) {
                 ++i_;
                 digits = true;
             }
@@ -218,11 +205,11 @@ std::optional<CoordinateParts> splitAtTheOnly(std::string_view text, char delimi
 } // namespace
 
 std::optional<AngleParts> SplitAngle(std::string_view text, std::string_view separator) {
-    return AngleScanner(trimmed(text), separator).scan();
+    return AngleScanner(Trimmed(text), separator).scan();
 }
 
 std::optional<CoordinateParts> SplitCoordinate(std::string_view text, std::string_view separator) {
-    text = trimmed(text);
+    text = Trimmed(text);
     if (text.find(';') != std::string_view::npos)
         return splitAtTheOnly(text, ';', separator);
     if (separator != "," && text.find(',') != std::string_view::npos)
@@ -238,17 +225,17 @@ std::optional<CoordinateParts> SplitCoordinate(std::string_view text, std::strin
     };
     for (std::size_t i = 1; i < text.size() && splits < 2; ++i) {
         const char before = text[i - 1], here = text[i];
-        if (isBlank(here) && !isBlank(before)) {
+        if (IsBlank(here) && !IsBlank(before)) {
             std::size_t end = i;
-            while (end < text.size() && isBlank(text[end]))
+            while (end < text.size() && IsBlank(text[end]))
                 ++end;
             tryAt(i, end);
-        } else if (!isBlank(here) && !isBlank(before)) {
+        } else if (!IsBlank(here) && !IsBlank(before)) {
             // A letter written against the angle it belongs to: the split goes on its other side,
             // where it touches the other angle ("35.5N51.2E", "N35E51").
-            const bool letterEnds = hemisphereOf(before) && i >= 2 && !isBlank(text[i - 2]);
+            const bool letterEnds = hemisphereOf(before) && i >= 2 && !IsBlank(text[i - 2]);
             const bool letterStarts =
-                hemisphereOf(here) && i + 1 < text.size() && !isBlank(text[i + 1]);
+                hemisphereOf(here) && i + 1 < text.size() && !IsBlank(text[i + 1]);
             if (letterEnds || letterStarts)
                 tryAt(i, i);
         }

@@ -52,32 +52,6 @@ int LimitIndex(int zone, bool north) {
     return (zone != 0 ? 2 : 0) + (north ? 1 : 0);
 }
 
-// Runs a GeographicLib call so that the faults it raises on the way are dropped; the results
-// are then checked instead. When no fault was raised before the call, the common case, clearing
-// the faults afterwards restores the flags; otherwise the whole environment is held and put
-// back, which costs several times more.
-template <class Call> void Quietly(const Call& call) {
-    if (!fp::Faulted()) {
-        try {
-            call();
-        } catch (...) {
-            fp::Clear();
-            throw;
-        }
-        fp::Clear();
-        return;
-    }
-    std::fenv_t saved;
-    std::feholdexcept(&saved);
-    try {
-        call();
-    } catch (...) {
-        std::fesetenv(&saved);
-        throw;
-    }
-    std::fesetenv(&saved);
-}
-
 void CheckFinite(std::initializer_list<double> values) {
     for (const double v : values)
         if (!std::isfinite(v))
@@ -99,7 +73,7 @@ const Projections& ProjectionsOf(double a, double f) {
     cache.utm.reset();
     cache.ups.reset();
     try {
-        Quietly([&] {
+        fp::Quietly([&] {
             cache.utm.emplace(a, f, kUtmK0);
             cache.ups.emplace(a, f, kUpsK0);
         });
@@ -143,7 +117,7 @@ std::string MgrsText(int zone, bool north, double easting, double northing, doub
         throw CommandError(kOutsideMgrs);
     std::string text;
     try {
-        Quietly([&] {
+        fp::Quietly([&] {
             GeographicLib::MGRS::Forward(zone, north, easting, northing, lat, precision, text);
         });
     } catch (const GeographicErr&) {
@@ -279,7 +253,7 @@ GridPoint UtmUpsForward(const Ellipsoid& ellipsoid, double lat, double lon,
     const bool north = !std::signbit(lat);
     GridPoint p{0, north, 0, 0, 0, 0};
     bool inside = true;
-    Quietly([&] {
+    fp::Quietly([&] {
         p.zone = zone ? *zone : GeographicLib::UTMUPS::StandardZone(lat, lon);
         if (p.zone != 0) {
             const double lon0 = CentralMeridian(p.zone);
@@ -322,7 +296,7 @@ GridPosition UtmUpsInverse(const Ellipsoid& ellipsoid, int zone, bool north, dou
         throw CommandError(NotANorthing(FormatNumber(northing, "."), zone, north));
     const Projections& projections = ProjectionsOf(a, f);
     GridPosition g{0, 0, 0, 0};
-    Quietly([&] {
+    fp::Quietly([&] {
         if (zone != 0)
             projections.utm->Reverse(CentralMeridian(zone), easting - kUtmFalseEasting,
                                      north ? northing : northing - kUtmSouthFalseNorthing, g.lat,
@@ -407,7 +381,7 @@ MgrsSquare MgrsReverse(std::string_view text) {
         parts->zone + parts->band + parts->square + parts->easting + parts->northing;
     MgrsSquare square{0, false, 0, 0, 0};
     try {
-        Quietly([&] {
+        fp::Quietly([&] {
             GeographicLib::MGRS::Reverse(compact, square.zone, square.north, square.easting,
                                          square.northing, square.precision, true);
         });

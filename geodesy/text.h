@@ -12,6 +12,12 @@ constexpr bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// A blank or a line break: what a coordinate system's text or a PROJ definition, which may be
+// pasted on several lines, is trimmed of.
+constexpr bool IsSpace(char c) {
+    return IsBlank(c) || c == '\n' || c == '\r';
+}
+
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -24,11 +30,11 @@ constexpr char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The text without the blanks before and after it.
-constexpr std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
+// The text without the blanks (or what `is` says) before and after it.
+constexpr std::string_view Trimmed(std::string_view text, bool (*is)(char) = IsBlank) {
+    while (!text.empty() && is(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
+    while (!text.empty() && is(text.back()))
         text.remove_suffix(1);
     return text;
 }

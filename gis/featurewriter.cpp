@@ -6,6 +6,7 @@
 #include "geodesy/fpfault.h"
 #include "geodesy/geodesic.h"
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 #include "gis/gdallibrary.h"
 #include "gis/geopackageindex.h"
 #include "gis/temporaryfolder.h"
@@ -36,11 +37,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(geodesy::Trimmed(text));
 }
 
 // A name shown with single blanks between its words ("Airy     1849": "Airy 1849").

@@ -2,24 +2,13 @@
 
 #include "geodesy/angletext.h"
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace pointlist {
 namespace {
-
-std::string lowerTrimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 struct Aliases {
     std::string_view role;
@@ -71,7 +60,7 @@ bool takesPairs(const commands::Command& command) {
 
 // A column name an input may have, with 1 or 2 for two points.
 bool isKnownColumnName(std::string_view name) {
-    const std::string n = lowerTrimmed(name);
+    const std::string n = geodesy::LowerTrimmed(name);
     for (const auto& a : aliases())
         for (std::string_view alias : a.names)
             if (n == alias || (n.size() == alias.size() + 1 && n.starts_with(alias) &&
@@ -113,9 +102,9 @@ Columns findColumns(const commands::Command& command,
     const auto byName = [&](std::string_view name) -> std::optional<std::size_t> {
         if (!header)
             return std::nullopt;
-        const std::string n = lowerTrimmed(name);
+        const std::string n = geodesy::LowerTrimmed(name);
         for (std::size_t i = 0; i < header->size(); ++i)
-            if (lowerTrimmed((*header)[i]) == n)
+            if (geodesy::LowerTrimmed((*header)[i]) == n)
                 return i;
         return std::nullopt;
     };

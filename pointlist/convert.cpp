@@ -4,6 +4,7 @@
 #include "geodesy/fpfault.h"
 #include "geodesy/geodesic.h"
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 
 #include <algorithm>
 #include <array>
@@ -56,10 +57,7 @@ bool IsPlainDecimal(std::string_view text) {
 // Decimal degrees read without splitting them into their parts first (the common case), as
 // ReadDms(text, "0", "0") would; none for a text that is not a plain decimal number.
 std::optional<long double> ReadPlainDegrees(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
+    text = geodesy::Trimmed(text);
     if (!IsPlainDecimal(text))
         return std::nullopt;
     const long double minutes = 0, seconds = 0;
