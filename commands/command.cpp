@@ -40,6 +40,11 @@ const Parameter* Command::parameter(const Value& value) const {
     return nullptr;
 }
 
+std::string_view Command::fallback(const Value& value) const {
+    const Parameter* p = parameter(value);
+    return p != nullptr ? p->fallback() : "0";
+}
+
 const Parameter* Command::parameterNamed(std::string_view option) const {
     for (const Parameter& p : parameters)
         if (p.option().substr(2) == option)

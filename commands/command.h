@@ -271,6 +271,9 @@ public:
 
     // The parameter of a value, if the command has it.
     const Parameter* parameter(const Value& value) const;
+    // The text read in place of a value a list was not given or a window has no field for: its
+    // parameter's default, or "0".
+    std::string_view fallback(const Value& value) const;
     // The parameter of an option's name without its dashes ("false-easting"), if it has one.
     const Parameter* parameterNamed(std::string_view option) const;
     // The columns of its own inputs and results, for a command whose columns do not depend on

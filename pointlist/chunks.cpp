@@ -169,11 +169,6 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
                });
 }
 
-void skipChunk(Chunk& chunk, const commands::Command& command, const Layout& layout,
-               std::string_view message) {
-    skipChunk(chunk, ResultNames(command), layout, message);
-}
-
 void skipChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames, const Layout& layout,
                std::string_view message) {
     const std::size_t resultCount = resultNames.size();

@@ -166,13 +166,6 @@ Columns findColumns(const commands::Command& command,
     return columns;
 }
 
-RowResult convertFields(const RowConverter& converter, const Columns& columns,
-                        const std::vector<std::string>& fields) {
-    RowResult result;
-    convertFields(converter, columns, fields, result);
-    return result;
-}
-
 void convertFields(const RowConverter& converter, const Columns& columns,
                    const std::vector<std::string>& fields, RowResult& result) {
     const auto fail = [&](std::string message) {
@@ -184,9 +177,16 @@ void convertFields(const RowConverter& converter, const Columns& columns,
         if (i != kNoColumn && i >= fields.size())
             return fail("The row has no column " + std::to_string(i + 1) + ".");
 
-    Input inputs[8];
+    // Room for the inputs of every command on the stack, more on the heap.
+    Input room[8];
+    std::vector<Input> more;
+    Input* inputs = room;
+    if (columns.index.size() > std::size(room)) {
+        more.resize(columns.index.size());
+        inputs = more.data();
+    }
     if (!columns.pairs) {
-        const std::size_t n = std::min<std::size_t>(columns.index.size(), 8);
+        const std::size_t n = columns.index.size();
         for (std::size_t k = 0; k < n; ++k) {
             if (columns.index[k] == kNoColumn)
                 inputs[k].absent = true;

@@ -110,7 +110,7 @@ public:
             return rowAngle(value, *in);
         if (const auto given = converter_.parameters().get(value))
             return *given;
-        return ReadAngleText(fallback(value));
+        return ReadAngleText(converter_.command().fallback(value));
     }
 
     double number(const Value& value) override {
@@ -118,7 +118,7 @@ public:
             return Store(geodesy::ParseNumber(in->text, kSeparator));
         if (const auto given = converter_.parameters().get(value))
             return static_cast<double>(*given);
-        return Store(geodesy::ParseNumber(fallback(value), kSeparator));
+        return Store(geodesy::ParseNumber(converter_.command().fallback(value), kSeparator));
     }
 
     std::optional<double> optionalNumber(const Value& value) override {
@@ -186,12 +186,6 @@ private:
     const Input* input(const Value& value) const {
         const std::size_t k = IndexOf(converter_.columns(), value);
         return k < inputs_.size() && !inputs_[k].absent ? &inputs_[k] : nullptr;
-    }
-
-    // The text a parameter that was not given is read as.
-    std::string_view fallback(const Value& value) const {
-        const commands::Parameter* p = converter_.command().parameter(value);
-        return p != nullptr ? p->fallback() : "0";
     }
 
     const RowConverter& converter_;
@@ -405,12 +399,6 @@ bool RowConverter::optionalColumn(std::size_t k) const {
         return k >= required_;
     const commands::Parameter* p = k < columns_.size() ? command_.parameter(*columns_[k]) : nullptr;
     return p != nullptr && p->whenOmitted == WhenOmitted::ColumnIfAny;
-}
-
-RowResult RowConverter::convert(std::span<const Input> inputs) const {
-    RowResult result;
-    convert(inputs, result);
-    return result;
 }
 
 void RowConverter::convert(std::span<const Input> inputs, RowResult& result) const {

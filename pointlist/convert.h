@@ -105,11 +105,9 @@ public:
     // The results a row gets, in order (Command::columns, then the optional results asked for).
     const std::vector<const commands::Value*>& results() const { return results_; }
 
-    // Converts one row given its inputs in the order of columns(). Clears the floating-point
-    // flags first, as a window's command does, and leaves them clear. Safe to call from several
-    // threads at once.
-    RowResult convert(std::span<const Input> inputs) const;
-    // The same into a result whose texts' room is reused, row after row.
+    // Converts one row given its inputs in the order of columns(), into a result whose texts'
+    // room is reused, row after row. Clears the floating-point flags first, as a window's
+    // command does, and leaves them clear. Safe to call from several threads at once.
     void convert(std::span<const Input> inputs, RowResult& result) const;
 
 private:

@@ -41,6 +41,14 @@ Parameters grid(const commands::Command& command) {
     return p;
 }
 
+// One row's fields through the converter, as a list converts them.
+RowResult convertFields(const RowConverter& converter, const Columns& columns,
+                        const std::vector<std::string>& fields) {
+    RowResult result;
+    convertFields(converter, columns, fields, result);
+    return result;
+}
+
 // One row given by its fields, its columns found in the header when there is one.
 RowResult row(const Parameters& p, const std::vector<std::string>& fields,
               const std::vector<std::string>* header = nullptr) {

@@ -22,6 +22,14 @@ using namespace pointlist;
 
 namespace {
 
+// One row's fields through the converter, as a list converts them.
+RowResult convertFields(const RowConverter& converter, const Columns& columns,
+                        const std::vector<std::string>& fields) {
+    RowResult result;
+    convertFields(converter, columns, fields, result);
+    return result;
+}
+
 RowResult convertRow(const Parameters& p, const std::vector<std::string>& fields) {
     const RowConverter converter(p);
     const Columns columns = findColumns(converter, nullptr, {});
