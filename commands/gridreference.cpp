@@ -214,7 +214,7 @@ protected:
     void row(const GridSetup& s, Reader& in, Writer& out) const override {
         const std::string text = in.text(kMgrs);
         const geodesy::MgrsSquare square =
-            AtStep(kMgrs.name, [&] { return geodesy::MgrsReverse(text); });
+            AtStep(kMgrs.name, [&] { return geodesy::MgrsInverse(text); });
         const geodesy::GridPosition g = geodesy::UtmUpsInverse(
             s.ellipsoid, square.zone, square.north, square.easting, square.northing);
         out.angle(kLat, g.lat);

@@ -181,7 +181,7 @@ std::optional<MgrsParts> SplitMgrs(std::string_view text) {
     if (i != text.size())
         return std::nullopt;
     if (second.empty()) {
-        // One run: its halves, or an odd run that MgrsReverse refuses with its own reason.
+        // One run: its halves, or an odd run that MgrsInverse refuses with its own reason.
         parts.easting = first.substr(0, first.size() / 2);
         parts.northing = first.substr(first.size() / 2);
     } else {
@@ -348,7 +348,7 @@ std::optional<std::string> CompactMgrs(std::string_view text) {
     return parts->zone + parts->band + parts->square + parts->easting + parts->northing;
 }
 
-MgrsSquare MgrsReverse(std::string_view text) {
+MgrsSquare MgrsInverse(std::string_view text) {
     const std::optional<MgrsParts> parts = SplitMgrs(text);
     if (!parts)
         throw CommandError(NotAnMgrsReference(

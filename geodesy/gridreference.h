@@ -145,14 +145,14 @@ struct MgrsSquare {
 // digits (none for UPS), band one letter, square two letters, then either one run of digits or
 // two runs of equal length. Letters in either case. None for any other text ("23K" alone, two
 // runs of different length, other characters). The letters and digits are not checked further:
-// MgrsReverse does that.
+// MgrsInverse does that.
 std::optional<std::string> CompactMgrs(std::string_view text);
 
 // The square an MGRS text names (any case, blanks as CompactMgrs allows). Throws
 // NotAnMgrsReference for a text that is not shaped as a reference, a zone other than 1 to 60, a
 // letter that is no latitude band, a square that does not exist in its grid zone, an odd
 // number of digits, or more than 8 digits for each coordinate.
-MgrsSquare MgrsReverse(std::string_view text);
+MgrsSquare MgrsInverse(std::string_view text);
 
 // A grid position written in one text, as it is pasted:
 //   zone letter easting northing    ("23S 687406.933 7465617.977", "0N 2000000 2000000")

@@ -436,7 +436,7 @@ std::optional<double> FeatureWriter::State::coordinate(const Coordinate& c,
                 return std::nullopt;
             const std::string& text = fields[c.index];
             if (c.angle)
-                return static_cast<double>(pointlist::ReadAngleText(text));
+                return static_cast<double>(pointlist::readAngleText(text));
             return geodesy::fp::Store(geodesy::ParseNumber(text, "."));
         }
         case Coordinate::From::InputPairLat:
@@ -457,7 +457,7 @@ std::optional<double> FeatureWriter::State::coordinate(const Coordinate& c,
             if (error == std::errc() && end == text.data() + text.size())
                 return v;
             if (c.angle)
-                return static_cast<double>(pointlist::ReadAngleText(text)); // written with --dms
+                return static_cast<double>(pointlist::readAngleText(text)); // written with --dms
             return std::nullopt;
         }
         }

@@ -42,7 +42,7 @@ struct Layout {
 // The message of a row with more or fewer fields than its header (or the first row): the
 // counts, and what may have split a field or left one out. `anglesRead`: the command reads angles,
 // which a blank-separated list splits when they are written with blanks.
-std::string FieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead);
+std::string fieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead);
 
 // The delimiter and the header of a list, from its first line that carries a row (number: its
 // 1-based line number). When that line is a header, its fields are put in `header`.
@@ -91,7 +91,7 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
                   std::string_view program = {});
 
 // The same lines written as rows that were not converted: empty results of the given names
-// (ResultNames of the run's converter) and `message`.
+// (resultNamesOf of the run's converter) and `message`.
 void skipChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames, const Layout& layout,
                std::string_view message);
 

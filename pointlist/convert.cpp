@@ -19,7 +19,7 @@ using geodesy::fp::Store;
 
 constexpr std::string_view kSeparator = ".";
 
-long double ReadParts(const geodesy::AngleParts& p) {
+long double readParts(const geodesy::AngleParts& p) {
     return geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], kSeparator);
 }
 
@@ -27,7 +27,7 @@ long double ReadParts(const geodesy::AngleParts& p) {
 // point, at least one digit, and an optional exponent ("4.13180600844498E-12", as the lists
 // write numbers near zero). SplitAngle would give it as the degrees with "0" minutes and seconds;
 // it refuses an exponent, since "35.5E" is 35.5 degrees east.
-bool IsPlainDecimal(std::string_view text) {
+bool isPlainDecimal(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -56,16 +56,16 @@ bool IsPlainDecimal(std::string_view text) {
 
 // Decimal degrees read without splitting them into their parts first (the common case), as
 // ReadDms(text, "0", "0") would; none for a text that is not a plain decimal number.
-std::optional<long double> ReadPlainDegrees(std::string_view text) {
+std::optional<long double> readPlainDegrees(std::string_view text) {
     text = geodesy::Trimmed(text);
-    if (!IsPlainDecimal(text))
+    if (!isPlainDecimal(text))
         return std::nullopt;
     const long double minutes = 0, seconds = 0;
     return (geodesy::ParseNumber(text, kSeparator) + minutes / 60) + seconds / 3600;
 }
 
 // Adds a sentence to a row's note.
-void AddNote(std::string& note, std::string_view sentence) {
+void addNote(std::string& note, std::string_view sentence) {
     if (sentence.empty())
         return;
     if (!note.empty())
@@ -75,7 +75,7 @@ void AddNote(std::string& note, std::string_view sentence) {
 
 // Degrees, minutes and seconds in one text with their marks and the sign once in front
 // ("-35°40′37.5″"), which SplitAngle reads back to the same parts.
-std::string JoinDms(const std::array<std::string, 3>& parts) {
+std::string joinDms(const std::array<std::string, 3>& parts) {
     static constexpr std::string_view kMarks[] = {"\u00b0", "\u2032", "\u2033"};
     bool negative = false;
     std::string out;
@@ -91,7 +91,7 @@ std::string JoinDms(const std::array<std::string, 3>& parts) {
     return negative ? "-" + out : out;
 }
 
-template <class T> std::size_t IndexOf(const std::vector<const T*>& list, const T& item) {
+template <class T> std::size_t indexOf(const std::vector<const T*>& list, const T& item) {
     return static_cast<std::size_t>(std::find(list.begin(), list.end(), &item) - list.begin());
 }
 
@@ -110,7 +110,7 @@ public:
             return rowAngle(value, *in);
         if (const auto given = converter_.parameters().get(value))
             return *given;
-        return ReadAngleText(converter_.command().fallback(value));
+        return readAngleText(converter_.command().fallback(value));
     }
 
     double number(const Value& value) override {
@@ -159,14 +159,14 @@ private:
         const geodesy::AngleParts* parts = in.parts;
         if (parts == nullptr) {
             // Decimal degrees: no minutes or seconds to note.
-            if (const auto degrees = ReadPlainDegrees(in.text))
+            if (const auto degrees = readPlainDegrees(in.text))
                 return latitudeChecked(*degrees);
             split = geodesy::SplitAngle(in.text, kSeparator);
             if (!split)
                 throw geodesy::CommandError(geodesy::NotAValidNumber(in.text));
             parts = &*split;
         }
-        const long double degrees = latitudeChecked(ReadParts(*parts));
+        const long double degrees = latitudeChecked(readParts(*parts));
         if (note_ != nullptr) {
             // One text per angle carries its sign once, so only minutes or seconds of 60 or more
             // can surprise; a part written "0" (decimal degrees, most often) needs no reading.
@@ -176,7 +176,7 @@ private:
             };
             const long double minutes = part(1), seconds = part(2);
             if (std::fabs(minutes) >= 60 || std::fabs(seconds) >= 60)
-                AddNote(*note_,
+                addNote(*note_,
                         geodesy::ReadingNote(geodesy::ReadingOf(part(0), minutes, seconds, false),
                                              degrees, kSeparator));
         }
@@ -184,7 +184,7 @@ private:
     }
 
     const Input* input(const Value& value) const {
-        const std::size_t k = IndexOf(converter_.columns(), value);
+        const std::size_t k = indexOf(converter_.columns(), value);
         return k < inputs_.size() && !inputs_[k].absent ? &inputs_[k] : nullptr;
     }
 
@@ -215,9 +215,9 @@ public:
     void angle(const Value& value, double degrees) override {
         if (std::string* field = at(value)) {
             if (!dms_ && rounding_ == commands::Rounding::Correct)
-                geodesy::FormatDouble(degrees, kSeparator, *field); // AngleText, in place
+                geodesy::FormatDouble(degrees, kSeparator, *field); // angleText, in place
             else
-                *field = AngleText(value, degrees, dms_, rounding_);
+                *field = angleText(value, degrees, dms_, rounding_);
         }
     }
     void missing(const Value& value, std::string_view) override {
@@ -226,17 +226,17 @@ public:
     }
     void text(const Value& value, std::string_view text) override {
         if (&value == &commands::kNote)
-            AddNote(note_, text);
+            addNote(note_, text);
         else if (std::string* field = at(value))
             *field = text;
     }
     bool wants(const Value& value) const override {
-        return &value == &commands::kNote || IndexOf(results_, value) < results_.size();
+        return &value == &commands::kNote || indexOf(results_, value) < results_.size();
     }
 
 private:
     std::string* at(const Value& value) {
-        const std::size_t k = IndexOf(results_, value);
+        const std::size_t k = indexOf(results_, value);
         return k < fields_.size() ? &fields_[k] : nullptr;
     }
 
@@ -281,37 +281,37 @@ std::optional<std::string> Parameters::getText(const commands::Value& value) con
     return std::nullopt;
 }
 
-std::vector<std::string_view> ResultNames(const commands::Command& command) {
+std::vector<std::string_view> resultNamesOf(const commands::Command& command) {
     std::vector<std::string_view> names;
     for (const Value* v : command.results)
         names.push_back(v->name);
     return names;
 }
 
-std::vector<std::string_view> ResultNames(const RowConverter& converter) {
+std::vector<std::string_view> resultNamesOf(const RowConverter& converter) {
     std::vector<std::string_view> names;
     for (const Value* v : converter.results())
         names.push_back(v->name);
     return names;
 }
 
-std::string AngleText(const commands::Value& value, double degrees, bool dms,
+std::string angleText(const commands::Value& value, double degrees, bool dms,
                       commands::Rounding rounding) {
     if (!dms)
         return rounding == commands::Rounding::Correct ? geodesy::FormatDouble(degrees, kSeparator)
                                                        : geodesy::FormatNumber(degrees, kSeparator);
     if (value.style == commands::AngleStyle::WholeSeconds)
-        return JoinDms(geodesy::WriteDmsWholeSeconds(degrees));
-    return JoinDms(geodesy::WriteDms(degrees, kSeparator));
+        return joinDms(geodesy::WriteDmsWholeSeconds(degrees));
+    return joinDms(geodesy::WriteDms(degrees, kSeparator));
 }
 
-long double ReadAngleText(std::string_view text) {
-    if (const auto degrees = ReadPlainDegrees(text))
+long double readAngleText(std::string_view text) {
+    if (const auto degrees = readPlainDegrees(text))
         return *degrees;
     const auto parts = geodesy::SplitAngle(text, kSeparator);
     if (!parts)
         throw geodesy::CommandError(geodesy::NotAValidNumber(text));
-    return ReadParts(*parts);
+    return readParts(*parts);
 }
 
 RowConverter::RowConverter(const Parameters& p) : command_(*p.command), parameters_(p) {

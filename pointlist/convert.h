@@ -125,17 +125,17 @@ private:
 
 // The names of the columns a command adds to a row, before "error" and "note": its own results,
 // or those a converter's parameters give it.
-std::vector<std::string_view> ResultNames(const commands::Command& command);
-std::vector<std::string_view> ResultNames(const RowConverter& converter);
+std::vector<std::string_view> resultNamesOf(const commands::Command& command);
+std::vector<std::string_view> resultNamesOf(const RowConverter& converter);
 
 // The text of an angle result: decimal degrees (rounded as the command rounds its numbers), or
 // with dms its degrees, minutes and seconds in one text with the sign once in front
 // ("-35°40′37.5″"; whole seconds for an angle the command writes in whole seconds).
-std::string AngleText(const commands::Value& value, double degrees, bool dms,
+std::string angleText(const commands::Value& value, double degrees, bool dms,
                       commands::Rounding rounding = commands::Rounding::EighteenThenFifteen);
 
 // An angle's text as a list reads it, unrounded: decimal degrees, or degrees, minutes and seconds
 // in one text (geodesy::SplitAngle). Throws geodesy::CommandError for any other text.
-long double ReadAngleText(std::string_view text);
+long double readAngleText(std::string_view text);
 
 } // namespace pointlist

@@ -603,7 +603,7 @@ TEST(DatumList, ColumnsFollowTheSystems) {
         const RowConverter converter(datum(c.from, c.to));
         EXPECT_EQ(NamesOf(converter.columns()), c.columns);
         EXPECT_EQ(NamesOf(converter.results()), c.results);
-        EXPECT_EQ(std::vector<std::string_view>(ResultNames(converter)), c.results);
+        EXPECT_EQ(std::vector<std::string_view>(resultNamesOf(converter)), c.results);
         for (std::size_t k = 0; k < c.columns.size(); ++k)
             EXPECT_EQ(converter.optionalColumn(k), k >= c.optional) << k;
     }

@@ -763,7 +763,7 @@ void PointListWindow::convert() {
         return;
     }
 
-    model_->startRun(*parameters->command, layout, pointlist::ResultNames(*converter_));
+    model_->startRun(*parameters->command, layout, pointlist::resultNamesOf(*converter_));
     progress_->setRange(0, static_cast<int>(model_->chunkCount()));
     progress_->setValue(0);
     chunksConverted_ = 0;
