@@ -57,7 +57,10 @@ std::array<QLineEdit*, 3> dmsFields(QWidget* parent, const QString& name, const 
         auto* field = new QLineEdit(localizedDefault(texts[i]), parent);
         field->setObjectName(name + QLatin1String(kSuffixes[i]));
         field->setAccessibleName(accessible + QLatin1Char(' ') + QLatin1String(kParts[i]));
-        field->setFixedWidth(i == 2 ? secondsWidth : width);
+        if (i < 2)
+            field->setFixedWidth(width);
+        else if (secondsWidth > 0)
+            field->setFixedWidth(secondsWidth);
         fields[i] = field;
     }
     return fields;
