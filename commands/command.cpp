@@ -45,11 +45,4 @@ std::string_view Command::fallback(const Value& value) const {
     return p != nullptr ? p->fallback() : "0";
 }
 
-const Parameter* Command::parameterNamed(std::string_view option) const {
-    for (const Parameter& p : parameters)
-        if (p.option().substr(2) == option)
-            return &p;
-    return nullptr;
-}
-
 } // namespace commands

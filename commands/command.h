@@ -274,8 +274,6 @@ public:
     // The text read in place of a value a list was not given or a window has no field for: its
     // parameter's default, or "0".
     std::string_view fallback(const Value& value) const;
-    // The parameter of an option's name without its dashes ("false-easting"), if it has one.
-    const Parameter* parameterNamed(std::string_view option) const;
     // The columns of its own inputs and results, for a command whose columns do not depend on
     // its parameters.
     Columns ownColumns() const { return {inputs, requiredInputs, results}; }

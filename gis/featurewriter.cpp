@@ -705,10 +705,6 @@ std::size_t FeatureWriter::leftOut() const {
     return state_->leftOut;
 }
 
-bool FeatureWriter::keepsFailedRows() const {
-    return state_->keepsFailedRows;
-}
-
 const std::vector<std::string>& FeatureWriter::warnings() const {
     return state_->warnings;
 }
