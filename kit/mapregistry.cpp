@@ -1,8 +1,8 @@
 #include "kit/mapregistry.h"
 
 #include "geodesy/geodesic.h"
-#include "map/grid.h"
 #include "kit/dmstriple.h"
+#include "map/grid.h"
 
 #include <QLineEdit>
 #include <QLocale>

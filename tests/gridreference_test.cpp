@@ -36,9 +36,9 @@ namespace {
 using geodesy::CommandError;
 using geodesy::GridPoint;
 using geodesy::GridPosition;
+using geodesy::MgrsInverse;
 using geodesy::MgrsOfGrid;
 using geodesy::MgrsOfPoint;
-using geodesy::MgrsInverse;
 using geodesy::MgrsSquare;
 using geodesy::UtmUpsForward;
 using geodesy::UtmUpsInverse;

@@ -1,8 +1,8 @@
 #include "geodesy/ellipsoid.h"
-#include "widgettest.h"
 #include "kit/commandrun.h"
 #include "kit/ellipsoidselector.h"
 #include "kit/separator.h"
+#include "widgettest.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "windows/mapview.h"
 
-#include "map/grid.h"
 #include "kit/mapregistry.h"
 #include "kit/warning.h"
+#include "map/grid.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "windows/mapwindow.h"
 
-#include "map/grid.h"
 #include "kit/commandrun.h"
 #include "kit/mapregistry.h"
-#include "windows/mapview.h"
 #include "kit/settings.h"
+#include "map/grid.h"
+#include "windows/mapview.h"
 
 #include <QAction>
 #include <QCheckBox>
