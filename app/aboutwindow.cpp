@@ -1,7 +1,7 @@
 #include "app/aboutwindow.h"
 
-#include "windows/board.h"
-#include "windows/settings.h"
+#include "app/placement.h"
+#include "kit/board.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // there is no Cancel, so Esc does nothing.
 #pragma once
 
-#include "windows/fixedwindow.h"
+#include "kit/fixedwindow.h"
 
 class QLabel;
 

@@ -1,36 +1,28 @@
 #include "app/application.h"
 
-#include "app/aboutwindow.h"
-#include "windows/azimuthwindow.h"
-#include "windows/datumwindow.h"
-#include "windows/fieldmenu.h"
-#include "windows/geodesicwindow.h"
-#include "windows/gridreferencewindow.h"
-#include "windows/lambertwindow.h"
-#include "windows/mapwindow.h"
+#include "app/windowtable.h"
+#include "kit/fieldmenu.h"
 #include "windows/pointlistwindow.h"
-#include "windows/tmwindow.h"
-#include "windows/utmwindow.h"
 
 namespace terravue {
 
 Application::Application() : launcher_(std::make_unique<Launcher>()) {
     installContextMenuKey();
-    // Created once each, in this order: launcher, UTM, Lambert, TM, About, Azimuth.
-    Launcher::Windows windows;
-    windows.utm = own(new UtmWindow);
-    windows.lambert = own(new LambertWindow);
-    windows.tm = own(new TmWindow);
-    windows.about = own(new AboutWindow);
-    windows.azimuth = own(new AzimuthWindow);
-    // Built when first opened, so start-up builds only the six above.
-    windows.geodesic = [this] { return own(new GeodesicWindow); };
-    windows.pointList = [this] { return pointList_ = own(new PointListWindow); };
-    windows.mayQuit = [this] { return pointList_ == nullptr || pointList_->mayClose(); };
-    windows.gridReference = [this] { return own(new GridReferenceWindow); };
-    windows.datum = [this] { return own(new DatumWindow); };
-    windows.map = [this] { return own(new MapWindow); };
-    launcher_->setWindows(windows);
+    // Created once each, in the table's order: the launcher, then UTM, Lambert, TM, About and
+    // Azimuth; the others when first opened, so that start-up builds only those six.
+    for (const WindowRow& row : windowTable()) {
+        const QString name = QString::fromLatin1(row.name);
+        if (row.built == WindowRow::Built::AtStartUp)
+            launcher_->setWindow(name, own(row.make()));
+        else
+            launcher_->setWindowMaker(name, [this, make = row.make] { return own(make()); });
+    }
+    // Converted rows not saved keep the program running if the user says so.
+    launcher_->setMayQuit([this] {
+        auto* list =
+            qobject_cast<PointListWindow*>(launcher_->window(QStringLiteral("PointListWindow")));
+        return list == nullptr || list->mayClose();
+    });
 }
 
 Application::~Application() {

@@ -1,7 +1,6 @@
-// The application object's windows: each created once, in a fixed order, hidden but for the
-// launcher, and destroyed only when the program ends. Six are created at start-up; each later
-// window (Geodesic Line, Point List, UTM / UPS / MGRS, Coordinate Transformation, Map) when it is
-// first opened.
+// The application object's windows (app/windowtable.h): each created once, in the table's order,
+// hidden but for the launcher, and destroyed only when the program ends. Those the table builds at
+// start-up are created with the launcher; each other one when it is first opened.
 #pragma once
 
 #include "app/launcher.h"
@@ -10,8 +9,6 @@
 #include <vector>
 
 namespace terravue {
-
-class PointListWindow;
 
 class Application {
 public:
@@ -29,7 +26,6 @@ private:
     }
 
     std::unique_ptr<Launcher> launcher_;
-    PointListWindow* pointList_ = nullptr;          // once built
     std::vector<std::unique_ptr<QWidget>> windows_; // in creation order
 };
 

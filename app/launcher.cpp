@@ -1,8 +1,9 @@
 #include "app/launcher.h"
 
-#include "windows/board.h"
-#include "windows/picture.h"
-#include "windows/settings.h"
+#include "app/placement.h"
+#include "app/windowtable.h"
+#include "kit/board.h"
+#include "kit/picture.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -64,46 +65,27 @@ private:
 
 Launcher::Launcher()
     : FixedWindow("Form1", QStringLiteral("Terravue "), kClientWidth, kClientHeight) {
-    const QIcon globe = picture(QStringLiteral(":/pictures/globe.png"));
     auto* menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* conversion = menuBar->addMenu(QStringLiteral("&Coordinate Conversion"));
     conversion->setObjectName(QStringLiteral("CoordineetSystem1"));
-    const auto item = [&](const char* name, const QString& text, const QIcon& icon,
-                          void (Launcher::*handler)(), const QKeySequence& shortcut = {}) {
-        QAction* action = conversion->addAction(icon, text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, handler);
-    };
-    const auto separator = [&](const char* name) {
-        conversion->addSeparator()->setObjectName(QString::fromLatin1(name));
-    };
-    item("Utm1", QStringLiteral("&Universal Transverse Mercator  Projection  ( Utm )"), globe,
-         &Launcher::showUtmWindow);
-    separator("N1");
-    item("Lambert1", QStringLiteral("&Lambert  Projection"), globe, &Launcher::showLambertWindow);
-    separator("N2");
-    item("m1", QStringLiteral("&Transverse Mercator  Projection  ( TM )"), globe,
-         &Launcher::showTmWindow);
-    separator("N3");
-    item("Azimuth1", QStringLiteral("A&zimuth"), QIcon(), &Launcher::showAzimuthWindow);
-    // The windows added to the calculator open from the keyboard too.
-    item("Geodesic1", QStringLiteral("&Geodesic Line"), QIcon(), &Launcher::showGeodesicWindow,
-         QKeySequence(Qt::CTRL | Qt::Key_G));
-    item("PointList1", QStringLiteral("&Point List"), QIcon(), &Launcher::showPointListWindow,
-         QKeySequence(Qt::CTRL | Qt::Key_L));
-    item("GridReference1", QStringLiteral("UTM / UPS / &MGRS"), QIcon(),
-         &Launcher::showGridReferenceWindow, QKeySequence(Qt::CTRL | Qt::Key_M));
-    item("Datum1", QStringLiteral("Coor&dinate Transformation"), QIcon(),
-         &Launcher::showDatumWindow, QKeySequence(Qt::CTRL | Qt::Key_D));
-    item("Map1", QStringLiteral("M&ap"), QIcon(), &Launcher::showMapWindow,
-         QKeySequence(Qt::CTRL | Qt::Key_E));
-    separator("N4");
-    item("Exit1", QStringLiteral("E&xit"), QIcon(), &Launcher::exitProgram);
-    QAction* about = menuBar->addAction(QStringLiteral("&About"));
-    about->setObjectName(QStringLiteral("About1"));
-    connect(about, &QAction::triggered, this, &Launcher::showAboutWindow);
+    const QIcon globe = picture(QStringLiteral(":/pictures/globe.png"));
+    for (const WindowRow& row : windowTable()) {
+        const QString name = QString::fromLatin1(row.name);
+        const QString text = QString::fromLatin1(row.menuText);
+        QAction* action = row.menu == WindowRow::Menu::Bar
+                              ? menuBar->addAction(text)
+                              : conversion->addAction(row.globe ? globe : QIcon(), text);
+        action->setObjectName(QString::fromLatin1(row.menuItem));
+        action->setShortcut(row.shortcut);
+        connect(action, &QAction::triggered, this, [this, name] { showWindow(name); });
+        if (row.separator != nullptr)
+            conversion->addSeparator()->setObjectName(QString::fromLatin1(row.separator));
+    }
+    conversion->addSeparator()->setObjectName(QStringLiteral("N4"));
+    QAction* exit = conversion->addAction(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("Exit1"));
+    connect(exit, &QAction::triggered, this, &Launcher::exitProgram);
 
     // The client area below the menu bar keeps its size; the window grows by the menu bar.
     const int menuHeight = menuBar->sizeHint().height();
@@ -122,7 +104,7 @@ Launcher::Launcher()
     // left and the picture moves to its left.
     const bool rightToLeft = QLocale().textDirection() == Qt::RightToLeft;
     const auto button = [&](const char* name, const char* caption, const char* hint, int y, int w,
-                            int h, const char* picture, void (Launcher::*onClick)()) {
+                            int h, const char* picture, const auto& onClick) {
         constexpr int right = 189;
         QPushButton* b = board::pictureButton(column, {.name = name,
                                                        .caption = QString::fromLatin1(caption),
@@ -139,14 +121,14 @@ Launcher::Launcher()
     };
     QPushButton* utm =
         button("BitBtn1", "UTM     ", "Universal Transverse Mercator  Projection-Utm", 12, 177, 49,
-               "globe", &Launcher::showUtmWindow);
+               "globe", [this] { showWindow(QStringLiteral("Form2")); });
     button("BitBtn2", " Lambert", "Lambert  Projection", 69, 161, 49, "globe",
-           &Launcher::showLambertWindow);
+           [this] { showWindow(QStringLiteral("Form3")); });
     button("BitBtn3", "       TM ", "Transverse Mercator  Projection-TM", 126, 129, 49, "globe",
-           &Launcher::showTmWindow);
+           [this] { showWindow(QStringLiteral("Form4")); });
     button("BitBtn4", "  Azimuth", "  Azimuth", 183, 113, 49, "globe",
-           &Launcher::showAzimuthWindow);
-    button("BitBtn5", "   Exit", "Exit", 240, 81, 41, "book", &Launcher::exitProgram);
+           [this] { showWindow(QStringLiteral("Form6")); });
+    button("BitBtn5", "   Exit", "Exit", 240, 81, 41, "book", [this] { exitProgram(); });
     utm->setDefault(true);
     utm->setFocus();
     move(84, 103);
@@ -154,39 +136,28 @@ Launcher::Launcher()
     rememberPosition(this);
 }
 
-void Launcher::showGeodesicWindow() {
-    showBuilt(windows_.geodesic, geodesic_);
+void Launcher::setWindow(const QString& name, QWidget* window) {
+    windows_[name] = {.window = window, .make = nullptr};
 }
 
-void Launcher::showPointListWindow() {
-    showBuilt(windows_.pointList, pointList_);
+void Launcher::setWindowMaker(const QString& name, std::function<QWidget*()> make) {
+    windows_[name] = {.window = nullptr, .make = std::move(make)};
 }
 
-void Launcher::showGridReferenceWindow() {
-    showBuilt(windows_.gridReference, gridReference_);
-}
-
-void Launcher::showDatumWindow() {
-    showBuilt(windows_.datum, datum_);
-}
-
-void Launcher::showMapWindow() {
-    showBuilt(windows_.map, map_);
-}
-
-void Launcher::showBuilt(const std::function<QWidget*()>& make, QWidget*& window) {
-    if (window == nullptr && make)
-        window = make();
-    bringToFront(window);
+void Launcher::showWindow(const QString& name) {
+    Shown& shown = windows_[name];
+    if (shown.window == nullptr && shown.make)
+        shown.window = shown.make();
+    bringToFront(shown.window);
 }
 
 void Launcher::bringToFront(QWidget* window) {
     if (window == nullptr)
         return;
-    // The About window centres itself the first time.
     // Where the user left it, in this run or an earlier one; the first time to the launcher's
     // right.
-    if (window != windows_.about && !placed_.contains(window)) {
+    const WindowRow* row = windowRow(window->objectName());
+    if ((row == nullptr || !row->centred) && !placed_.contains(window)) {
         rememberPosition(window);
         if (restorePosition(window)) {
             placed_ << window;
@@ -240,7 +211,7 @@ void Launcher::placeBeside(QWidget* window) {
 }
 
 void Launcher::closeEvent(QCloseEvent* event) {
-    if (windows_.mayQuit && !windows_.mayQuit()) {
+    if (mayQuit_ && !mayQuit_()) {
         event->ignore();
         return;
     }

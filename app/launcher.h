@@ -2,7 +2,9 @@
 // window; closing it ends the program.
 #pragma once
 
-#include "windows/fixedwindow.h"
+#include "kit/fixedwindow.h"
+
+#include <QHash>
 
 #include <functional>
 
@@ -13,50 +15,18 @@ class Launcher : public FixedWindow {
 public:
     Launcher();
 
-    // The windows the launcher shows, handed over by the application; a window not built yet is
-    // null and its command does nothing. The windows beyond those built at start-up come as
-    // factories, run when the window is first shown.
-    struct Windows {
-        QWidget* utm = nullptr;
-        QWidget* lambert = nullptr;
-        QWidget* tm = nullptr;
-        QWidget* about = nullptr;
-        QWidget* azimuth = nullptr;
-        // Built when first shown, by these.
-        std::function<QWidget*()> geodesic = nullptr;
-        std::function<QWidget*()> pointList = nullptr;
-        // Asked before the program ends; false keeps it running (converted rows not saved).
-        std::function<bool()> mayQuit = nullptr;
-        std::function<QWidget*()> datum = nullptr;
-        std::function<QWidget*()> gridReference = nullptr;
-        std::function<QWidget*()> map = nullptr;
-    };
-    void setWindows(const Windows& windows) {
-        windows_ = windows;
-        geodesic_ = nullptr;
-        pointList_ = nullptr;
-        datum_ = nullptr;
-        gridReference_ = nullptr;
-        map_ = nullptr;
-    }
-    const Windows& windows() const { return windows_; }
-    // The windows built when first shown, null before.
-    QWidget* geodesicWindow() const { return geodesic_; }
-    QWidget* pointListWindow() const { return pointList_; }
-    QWidget* datumWindow() const { return datum_; }
-    QWidget* gridReferenceWindow() const { return gridReference_; }
-    QWidget* mapWindow() const { return map_; }
-
-    void showUtmWindow() { bringToFront(windows_.utm); }
-    void showLambertWindow() { bringToFront(windows_.lambert); }
-    void showTmWindow() { bringToFront(windows_.tm); }
-    void showAzimuthWindow() { bringToFront(windows_.azimuth); }
-    void showGeodesicWindow();
-    void showAboutWindow() { bringToFront(windows_.about); }
-    void showPointListWindow();
-    void showDatumWindow();
-    void showGridReferenceWindow();
-    void showMapWindow();
+    // The windows the launcher shows, by object name (app/windowtable.h), handed over by the
+    // application: one built already, or a maker run the first time the window is shown. The
+    // command of a window the launcher has neither of does nothing.
+    void setWindow(const QString& name, QWidget* window);
+    void setWindowMaker(const QString& name, std::function<QWidget*()> make);
+    // Asked before the program ends; false keeps it running (converted rows not saved).
+    void setMayQuit(std::function<bool()> mayQuit) { mayQuit_ = std::move(mayQuit); }
+    // The window of that name, null before it is built.
+    QWidget* window(const QString& name) const { return windows_.value(name).window; }
+    // Shows the window of that name, building it the first time if it is built when first
+    // shown.
+    void showWindow(const QString& name);
     // Closes the launcher, which ends the program.
     void exitProgram() { close(); }
 
@@ -74,15 +44,12 @@ private:
     // kept within the screen's available area; after that it stays where the user leaves it.
     void placeBeside(QWidget* window);
 
-    Windows windows_;
-    // A window built by make the first time it is shown.
-    void showBuilt(const std::function<QWidget*()>& make, QWidget*& window);
-
-    QWidget* geodesic_ = nullptr;
-    QWidget* pointList_ = nullptr;
-    QWidget* datum_ = nullptr;
-    QWidget* gridReference_ = nullptr;
-    QWidget* map_ = nullptr;
+    struct Shown {
+        QWidget* window = nullptr;
+        std::function<QWidget*()> make; // when built the first time it is shown
+    };
+    QHash<QString, Shown> windows_;
+    std::function<bool()> mayQuit_;
     QList<const QWidget*> placed_;
     QWidget* client_;
 };

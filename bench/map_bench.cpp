@@ -7,10 +7,10 @@
 // and maxima in milliseconds, and the process's peak memory. Not a test.
 //   map_bench [RUNS]
 #include "commands/catalogue.h"
+#include "kit/mapregistry.h"
 #include "pointlist/chunks.h"
 #include "pointlist/columns.h"
 #include "pointlist/geographic.h"
-#include "windows/mapregistry.h"
 #include "windows/mapview.h"
 
 #include <QApplication>

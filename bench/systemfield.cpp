@@ -5,7 +5,7 @@
 // system picked in the Coordinate Transformation window: from Enter on it until its fields are
 // shown (the transformation between the two systems made, as the first Transform needs it). Not
 // a test.
-#include "windows/systemfield.h"
+#include "kit/systemfield.h"
 #include "windows/datumwindow.h"
 
 #include <QAbstractItemView>

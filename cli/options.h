@@ -1,12 +1,18 @@
 // terravue-convert's command line: its options turned into the values the point-list library
 // takes (the command, the ellipsoid, the parameters as numbers and angles, the columns), and
 // every message about them worded with the options' names.
+//
+// A command's own options are those of its parameters and optional results (commands/command.h);
+// the general options, which every command takes, are described in one table here. The help,
+// the help of each command and the refusal of an option a command does not take are made from
+// both.
 #pragma once
 
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -21,9 +27,27 @@ struct Options {
     bool strict = false, quiet = false;
 };
 
-// Reads the command line. --help and --version print and exit 0; anything that cannot be used
-// prints one line and exits 2.
+// An option every command takes: its names, the word its value is shown by (none for a switch),
+// and its help, a line each.
+struct GeneralOption {
+    std::string_view name;
+    std::string_view alias;
+    std::string_view value;
+    std::vector<std::string_view> help;
+};
+const std::vector<GeneralOption>& GeneralOptions();
+
+// The options of a command, "--lat0" and the like: its parameters' (not those a list gives in a
+// column of its own) and its optional results'.
+std::vector<std::string> CommandOptions(const commands::Command& command);
+
+// Reads the command line. --help (with a command, that command's help) and --version print and
+// exit 0; anything that cannot be used prints one line and exits 2.
 Options ParseOptions(int argc, char** argv);
+
+// The help, and the help of one command.
+std::string Help();
+std::string CommandHelp(const commands::Command& command);
 
 // Prints "terravue-convert: message" on standard error and exits 2.
 [[noreturn]] void UsageError(const std::string& message);

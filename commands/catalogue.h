@@ -1,7 +1,12 @@
 // The calculator's commands, each described once (command.h): the UTM, Transverse Mercator and
-// Lambert conversions both ways, the azimuths of a line, the two geodesic problems, the standard
-// grids (UTM, UPS, MGRS) both ways and the datum transformation. The windows run them on their
+// Lambert conversions both ways (transversemercator.cpp, lambert.cpp), the azimuths of a line and
+// the two geodesic problems (geodesics.cpp), the standard grids (UTM, UPS, MGRS) both ways
+// (gridreference.cpp) and the datum transformation (datum.cpp). The windows run them on their
 // fields, terravue-convert and the Point List window on every row of a list.
+//
+// A command a list offers is one file of this folder: its description, and a Registration that
+// puts it in the catalogue at its place. The command line's options and help and the Point List
+// window's parameter fields are made from its description.
 #pragma once
 
 #include "commands/command.h"
@@ -90,8 +95,8 @@ inline constexpr Value kMgrs{"mgrs", Kind::Text};
 inline constexpr Value kForcedZone{"zone", Kind::Text};
 inline constexpr Value kMgrsPrecision{"mgrs_precision", Kind::Text};
 
-// The commands a list offers, in the order terravue-convert's help and the Point List window
-// show them.
+// The commands a list offers (each registered by its own file), in the order terravue-convert's
+// help and the Point List window show them.
 extern const Command& kUtm;            // lat, lon -> zone, x, y, k about Lan 0
 extern const Command& kUtmInverse;     // x, y in a zone -> lat, lon
 extern const Command& kTm;             // lat, lon -> x, y, k about lon0 with k0
@@ -121,12 +126,6 @@ bool CarriesMgrs(const geodesy::Ellipsoid& ellipsoid);
 inline constexpr const char* kMgrsNeedsWgs84 =
     "MGRS references are defined on WGS 84 only: choose \"WGS 84 (298.257223563)\"";
 
-// The messages of the grid commands' texts.
-std::string NotAHemisphere(std::string_view text);
-std::string ZoneWithoutHemisphere(std::string_view zone);
-std::string ZoneAndHemisphereDisagree(std::string_view zone, std::string_view hemisphere);
-std::string NotAnMgrsPrecisionText(std::string_view text);
-
 // The UTM window's zone tracking: the zone of the longitude (by the four bands of Iran where it
 // lies in one) into both zone fields, then the central meridian of the zone read back into
 // Lan 0. Windows only.
@@ -141,7 +140,8 @@ double TrackedZone(double lon);
 double ThroughText(double v);
 
 // The central meridian of a zone as the UTM window's Lan 0 field holds it; and the zone of a
-// central meridian. For a list given a zone or a central meridian instead of the other.
+// central meridian. For a list given a zone or a central meridian instead of the other
+// (Parameter::standsFor).
 double CentralMeridianOfZone(double zone);
 double ZoneOfCentralMeridian(double lon0);
 

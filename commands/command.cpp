@@ -1,6 +1,9 @@
 #include "commands/command.h"
 
+#include "commands/catalogue.h"
 #include "geodesy/geodesic.h"
+
+#include <algorithm>
 
 namespace commands {
 
@@ -18,9 +21,15 @@ double Reader::latitude(const Value& value) {
     return lat;
 }
 
+std::string Parameter::option() const {
+    std::string option = "--" + std::string(value->name);
+    std::replace(option.begin(), option.end(), '_', '-');
+    return option;
+}
+
 void Command::run(Reader& in, Writer& out) const {
     const std::unique_ptr<Setup> s = setup(in);
-    row(*s, in, out);
+    s->row(in, out);
     out.flush();
 }
 
@@ -29,6 +38,11 @@ const Parameter* Command::parameter(const Value& value) const {
         if (p.value == &value)
             return &p;
     return nullptr;
+}
+
+std::string_view Command::fallback(const Value& value) const {
+    const Parameter* p = parameter(value);
+    return p != nullptr ? p->fallback() : "0";
 }
 
 } // namespace commands

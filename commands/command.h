@@ -4,6 +4,11 @@
 // the order of the steps, and with it the message a user sees first when several things are
 // wrong, is the same everywhere.
 //
+// Its parameters describe themselves (Parameter): the option terravue-convert takes for each,
+// the caption, unit and line of help it is offered with, its default, and how the Point List
+// window shows it. The command line's options, its help and the Point List's parameter fields
+// are made from them.
+//
 // No toolkit here: a window's Reader reads its fields, a list's Reader the parameters it was given
 // once and the columns of each row.
 #pragma once
@@ -14,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +51,6 @@ enum class WhenOmitted {
     Default,     // its default text is read in its place
     Derived,     // the command derives it for each row (the UTM zone of each point)
     FromColumn,  // each row gives it in a column of its own (the UTM inverse's zone)
-    WindowsOnly, // only the windows have it; a list never reads it
     ColumnIfAny, // each row gives it in a column of its own where the list has one (found by
                  // its header name or chosen), else it is read as an empty text (the
                  // hemisphere beside a grid zone)
@@ -57,14 +62,65 @@ enum class WhenOmitted {
 // commands computed in double precision (FormatDouble).
 enum class Rounding { EighteenThenFifteen, Correct };
 
-// A parameter: a value read once for a whole list (in a window, a field like any other).
+// How the Point List window shows a parameter: its field's object name (a triple's three fields
+// add "Deg", "Min" and "Sec"; the remembered text is kept under it), the name screen readers
+// give it where that is not its label, its width in pixels (a number's or text's field), and for
+// a text its drop-down list of entries, or a coordinate system's box (`systems`: any system PROJ
+// knows, found by part of its name or code, at least `minimumLength` characters wide). Commands
+// whose parameters name the same field share it. A field that `joinsRow` stands after the one
+// before it, on its row, behind a caption of its own ("False E : [ ] N : [ ]").
+struct Field {
+    std::string_view objectName;
+    std::string_view accessibleName = {};
+    // The caption before a field that joins a row, where it is not the parameter's label.
+    std::string_view caption = {};
+    int width = 0;
+    bool joinsRow = false;
+    std::string_view toolTip = {};
+    std::vector<std::string> (*choices)() = nullptr;
+    bool systems = false;
+    int minimumLength = 0;
+};
+
+// A parameter: a value read once for a whole list (in a window, a field like any other), and
+// how it is offered.
 struct Parameter {
     const Value* value;
     // The texts a window's field or degrees, minutes and seconds fields show first.
-    std::array<const char*, 3> initial;
-    WhenOmitted whenOmitted;
+    std::array<const char*, 3> initial{};
+    WhenOmitted whenOmitted = WhenOmitted::Required;
     // For WhenOmitted::Default, the text read in its place (the point as decimal separator).
     const char* listDefault = nullptr;
+    // Its caption as the windows and the Point List show it ("Phi 0", "K.0 (scale)"), what its
+    // option's value is in the help ("DEG", "M", "N", "CRS"), and one line of help.
+    std::string_view label = {};
+    std::string_view unit = {};
+    std::string_view help = {};
+    // A parameter a list may be given in place of another (utm's zone for its central meridian,
+    // utm-inverse's central meridian for its zone): `standsFor` is that one, which `convert`
+    // gives it (a step whose failure is this parameter's). The two are not given together.
+    const Value* standsFor = nullptr;
+    double (*convert)(double) = nullptr;
+    // A step a value given to a list must pass before any row is read (utm's central meridian
+    // must have a zone), failing as this parameter.
+    double (*check)(double) = nullptr;
+    // Its field in the Point List window; none for one only the command line takes.
+    const Field* field = nullptr;
+
+    // terravue-convert's option: "--" and the name with dashes ("--false-easting").
+    std::string option() const;
+    // The text a list reads in place of a parameter it was not given: its default, or "0".
+    std::string_view fallback() const { return listDefault != nullptr ? listDefault : "0"; }
+};
+
+// A result a list writes only when asked (the datum transformation's operation): its option is
+// "--" and its name; the Point List window asks for it with a check box of that caption, object
+// name and tooltip.
+struct OptionalResult {
+    const Value* value;
+    std::string_view label;
+    std::string_view objectName;
+    std::string_view toolTip;
 };
 
 // A failure of a command: the error that ends it, with what it failed on: the name of the value
@@ -106,7 +162,8 @@ public:
     virtual double degrees(const Value& value);
     // A number, stored as a double.
     virtual double number(const Value& value) = 0;
-    // A number that may be absent (a list not given the parameter); a window always has it.
+    // A number that may be absent: a list not given the parameter, a window without a field
+    // for it.
     virtual std::optional<double> optionalNumber(const Value& value) { return number(value); }
     // The value's text as the user wrote it, for a message ("95 30 00", "95").
     virtual std::string textOf(const Value& value) = 0;
@@ -141,23 +198,41 @@ public:
     virtual void flush() {}
 };
 
+// What a list's rows hold for the parameters a command was set up with: the inputs in the order
+// of its columns, of which the first `required` must be given and the others may be left out,
+// and the results in the order of theirs.
+struct Columns {
+    std::vector<const Value*> inputs;
+    std::size_t required = 0;
+    std::vector<const Value*> results;
+};
+
 class Command {
 public:
-    // What a command keeps from its parameters for its rows. A list forms it once and converts
-    // every row with it, from several threads at once.
-    struct Setup {
+    // A command with what it keeps from its parameters, ready for its rows. A list forms it once
+    // and converts every row with it, from several threads at once.
+    class Setup {
+    public:
         virtual ~Setup() = default;
         // Forms what the rows share and a window forms in its own place (the Lambert cone): a
         // list does it once before its rows. Throws a Failure.
         virtual void formOnce() {}
+        // Reads one row's inputs and writes its results.
+        virtual void row(Reader& in, Writer& out) const = 0;
+        // The columns of a list's rows (Columns): the command's own inputs and results, unless
+        // they depend on its parameters (the datum transformation's systems). Throws a Failure
+        // about the parameter at fault.
+        virtual Columns columns() const = 0;
     };
 
     // The name a list knows the command by ("utm-inverse"), and the line that offers it in the
     // Point List window.
     std::string_view name;
     std::string_view title;
-    // The inputs of a row, in the order of a list's columns.
+    // The inputs of a row, in the order of a list's columns; the first `requiredInputs` must be
+    // given, the others may be left out (a height).
     std::vector<const Value*> inputs;
+    std::size_t requiredInputs;
     // The parameters, in the order the command reads them.
     std::vector<Parameter> parameters;
     // The results a list writes, in the order of its columns; a window may be written more
@@ -165,17 +240,24 @@ public:
     std::vector<const Value*> results;
     // Results a list writes after those only when asked (the datum transformation's operation,
     // terravue-convert's --operation).
-    std::vector<const Value*> optionalResults;
+    std::vector<OptionalResult> optionalResults;
+    // Its list's columns depend on its parameters (the datum transformation's systems): its
+    // setup's columns() says them.
+    bool columnsFollowParameters = false;
     // How its numbers, and a list's decimal degrees, are written.
     Rounding rounding = Rounding::EighteenThenFifteen;
     // The ellipsoid its window shows first and a list takes when it is given none (a catalogue
     // name): the grid commands take WGS 84 with its defining flattening, as GPS receivers and
-    // MGRS do.
+    // MGRS do. Empty for a command that reads no ellipsoid (the datum transformation's systems
+    // carry theirs).
     std::string_view ellipsoid = "WGS 84";
+    // What terravue-convert's help says of it beyond its columns and options, a line of text
+    // each ("the exact geodesic of the Geodesic Line window: ...").
+    std::vector<std::string_view> notes;
 
     Command(std::string_view name_, std::string_view title_, std::vector<const Value*> inputs_,
             std::vector<Parameter> parameters_, std::vector<const Value*> results_)
-        : name(name_), title(title_), inputs(std::move(inputs_)),
+        : name(name_), title(title_), inputs(std::move(inputs_)), requiredInputs(inputs.size()),
           parameters(std::move(parameters_)), results(std::move(results_)) {}
     virtual ~Command() = default;
     Command(const Command&) = delete;
@@ -183,27 +265,78 @@ public:
 
     // Reads the ellipsoid and the parameters, in the command's order.
     virtual std::unique_ptr<Setup> setup(Reader& in) const = 0;
-    // Reads one row's inputs and writes its results.
-    virtual void row(const Setup& setup, Reader& in, Writer& out) const = 0;
-
-    // What a list's rows hold for the parameters a command was set up with: the inputs in the
-    // order of its columns, of which the first `required` must be given and the others may be
-    // left out, and the results in the order of theirs.
-    struct Columns {
-        std::vector<const Value*> inputs;
-        std::size_t required = 0;
-        std::vector<const Value*> results;
-    };
-    // By default the command's own inputs, all required, and results; a command whose columns
-    // depend on its parameters (the datum transformation's systems) says which they are. Throws
-    // a Failure about the parameter at fault.
-    virtual Columns columns(const Setup&) const { return {inputs, inputs.size(), results}; }
 
     // The whole command, as a window runs it: setup, then the row.
     void run(Reader& in, Writer& out) const;
 
     // The parameter of a value, if the command has it.
     const Parameter* parameter(const Value& value) const;
+    // The text read in place of a value a list was not given or a window has no field for: its
+    // parameter's default, or "0".
+    std::string_view fallback(const Value& value) const;
+    // The columns of its own inputs and results, for a command whose columns do not depend on
+    // its parameters.
+    Columns ownColumns() const { return {inputs, requiredInputs, results}; }
+};
+
+// A command whose setup is a SetupT: read() reads it, row() converts a row with it, columns()
+// says a list's columns (by default the command's own). A SetupT with a formOnce() has it called
+// once before a list's rows.
+template <class SetupT> class TypedCommand : public Command {
+public:
+    using Command::Command;
+
+    std::unique_ptr<Setup> setup(Reader& in) const final {
+        return std::make_unique<Bound>(*this, read(in));
+    }
+
+protected:
+    virtual SetupT read(Reader& in) const = 0;
+    virtual void row(const SetupT& setup, Reader& in, Writer& out) const = 0;
+    virtual Columns columns(const SetupT&) const { return ownColumns(); }
+
+private:
+    class Bound : public Setup {
+    public:
+        Bound(const TypedCommand& command, SetupT setup)
+            : command_(command), setup_(std::move(setup)) {}
+        void formOnce() override {
+            if constexpr (requires(SetupT & s) { s.formOnce(); })
+                setup_.formOnce();
+        }
+        void row(Reader& in, Writer& out) const override { command_.row(setup_, in, out); }
+        Columns columns() const override { return command_.columns(setup_); }
+
+    private:
+        const TypedCommand& command_;
+        SetupT setup_;
+    };
+};
+
+// The setup of a command that keeps only its ellipsoid.
+struct EllipsoidSetup {
+    geodesy::Ellipsoid ellipsoid{};
+};
+
+// Reads the ellipsoid, then forms what the command forms of it first (its eccentricity, say),
+// so that an unusable ellipsoid fails, about "ellipsoid", before anything else is read.
+template <class Shape> geodesy::Ellipsoid ReadEllipsoid(Reader& in, const Shape& shape) {
+    const geodesy::Ellipsoid ellipsoid = in.ellipsoid();
+    AtStep("ellipsoid", [&] {
+        shape(ellipsoid);
+        return 0;
+    });
+    return ellipsoid;
+}
+inline geodesy::Ellipsoid ReadEllipsoid(Reader& in) {
+    return in.ellipsoid();
+}
+
+// Registers a command in the catalogue (catalogue.h), at the place `order` gives it among the
+// others (the help and the Point List window show them by it).
+class Registration {
+public:
+    Registration(const Command& command, int order);
 };
 
 } // namespace commands

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Blanks cannot hold a single empty field; every other row reads back as it was.
         if (again != fields && !(*delimiter == Delimiter::Blanks && fields.empty()))
             std::abort();
-        const RowResult r = convertFields(converter, columns, fields);
+        RowResult r;
+        convertFields(converter, columns, fields, r);
         if (r.fields.size() != 4 || (r.error.empty() == r.fields[0].empty()))
             std::abort();
         geodesy::SplitAngle(*line, ".");

@@ -1,6 +1,7 @@
 #include "geodesy/angletext.h"
 
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,13 +10,7 @@
 namespace geodesy {
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-char hemisphereOf(char c) {
+char HemisphereOf(char c) {
     switch (c) {
     case 'N':
     case 'n':
@@ -32,14 +27,6 @@ char hemisphereOf(char c) {
     default:
         return 0;
     }
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 enum Mark { kDegrees = 0, kMinutes = 1, kSeconds = 2, kNoMark = 3 };
@@ -65,7 +52,7 @@ public:
         AngleParts out;
         if (atEnd())
             return std::nullopt;
-        if (const char h = hemisphereOf(text_[i_])) {
+        if (const char h = HemisphereOf(text_[i_])) {
             out.hemisphere = h;
             ++i_;
             skipBlanks();
@@ -119,7 +106,7 @@ public:
                 skipBlanks();
                 continue;
             }
-            if (const char h = hemisphereOf(text_[i_])) {
+            if (const char h = HemisphereOf(text_[i_])) {
                 // The hemisphere may only end the text.
                 ++i_;
                 skipBlanks();
@@ -154,21 +141,21 @@ private:
     bool atEnd() const { return i_ >= text_.size(); }
     bool peek(std::string_view s) const { return text_.substr(i_).starts_with(s); }
     void skipBlanks() {
-        while (!atEnd() && isBlank(text_[i_]))
+        while (!atEnd() && IsBlank(text_[i_]))
             ++i_;
     }
     // Digits with at most one decimal mark and at least one digit; sets `fraction` when the
     // mark was there.
     bool number(bool& fraction) {
         bool digits = false;
-        while (!atEnd() && isDigit(text_[i_])) {
+        while (!atEnd() && IsDigit(text_[i_])) {
             ++i_;
             digits = true;
         }
         if (peek(".") || (!separator_.empty() && peek(separator_))) {
             i_ += peek(".") ? 1 : separator_.size();
             fraction = true;
-            while (!atEnd() && isDigit(text_[i_])) {
+            while (!atEnd() && IsDigit(text_[i_])) {
                 ++i_;
                 digits = true;
             }
@@ -181,22 +168,22 @@ private:
     std::size_t i_ = 0;
 };
 
-bool isLatitude(char h) {
+bool IsLatitude(char h) {
     return h == 'N' || h == 'S';
 }
 
 // The two angles in their order of latitude and longitude, or none when the letters contradict.
-std::optional<CoordinateParts> assign(AngleParts first, AngleParts second) {
+std::optional<CoordinateParts> Assigned(AngleParts first, AngleParts second) {
     const char a = first.hemisphere, b = second.hemisphere;
-    if (a && b && isLatitude(a) == isLatitude(b))
+    if (a && b && IsLatitude(a) == IsLatitude(b))
         return std::nullopt;
-    const bool swap = a ? !isLatitude(a) : (b && isLatitude(b));
+    const bool swap = a ? !IsLatitude(a) : (b && IsLatitude(b));
     if (swap)
         return CoordinateParts{std::move(second), std::move(first)};
     return CoordinateParts{std::move(first), std::move(second)};
 }
 
-std::optional<CoordinateParts> splitAt(std::string_view text, std::size_t begin, std::size_t end,
+std::optional<CoordinateParts> SplitAt(std::string_view text, std::size_t begin, std::size_t end,
                                        std::string_view separator) {
     auto first = SplitAngle(text.substr(0, begin), separator);
     if (!first)
@@ -204,51 +191,51 @@ std::optional<CoordinateParts> splitAt(std::string_view text, std::size_t begin,
     auto second = SplitAngle(text.substr(end), separator);
     if (!second)
         return std::nullopt;
-    return assign(std::move(*first), std::move(*second));
+    return Assigned(std::move(*first), std::move(*second));
 }
 
-std::optional<CoordinateParts> splitAtTheOnly(std::string_view text, char delimiter,
+std::optional<CoordinateParts> SplitAtTheOnly(std::string_view text, char delimiter,
                                               std::string_view separator) {
     const std::size_t at = text.find(delimiter);
     if (text.find(delimiter, at + 1) != std::string_view::npos)
         return std::nullopt;
-    return splitAt(text, at, at + 1, separator);
+    return SplitAt(text, at, at + 1, separator);
 }
 
 } // namespace
 
 std::optional<AngleParts> SplitAngle(std::string_view text, std::string_view separator) {
-    return AngleScanner(trimmed(text), separator).scan();
+    return AngleScanner(Trimmed(text), separator).scan();
 }
 
 std::optional<CoordinateParts> SplitCoordinate(std::string_view text, std::string_view separator) {
-    text = trimmed(text);
+    text = Trimmed(text);
     if (text.find(';') != std::string_view::npos)
-        return splitAtTheOnly(text, ';', separator);
+        return SplitAtTheOnly(text, ';', separator);
     if (separator != "," && text.find(',') != std::string_view::npos)
-        return splitAtTheOnly(text, ',', separator);
+        return SplitAtTheOnly(text, ',', separator);
 
     std::optional<CoordinateParts> found;
     int splits = 0;
     const auto tryAt = [&](std::size_t begin, std::size_t end) {
-        if (auto parts = splitAt(text, begin, end, separator)) {
+        if (auto parts = SplitAt(text, begin, end, separator)) {
             ++splits;
             found = std::move(parts);
         }
     };
     for (std::size_t i = 1; i < text.size() && splits < 2; ++i) {
         const char before = text[i - 1], here = text[i];
-        if (isBlank(here) && !isBlank(before)) {
+        if (IsBlank(here) && !IsBlank(before)) {
             std::size_t end = i;
-            while (end < text.size() && isBlank(text[end]))
+            while (end < text.size() && IsBlank(text[end]))
                 ++end;
             tryAt(i, end);
-        } else if (!isBlank(here) && !isBlank(before)) {
+        } else if (!IsBlank(here) && !IsBlank(before)) {
             // A letter written against the angle it belongs to: the split goes on its other side,
             // where it touches the other angle ("35.5N51.2E", "N35E51").
-            const bool letterEnds = hemisphereOf(before) && i >= 2 && !isBlank(text[i - 2]);
+            const bool letterEnds = HemisphereOf(before) && i >= 2 && !IsBlank(text[i - 2]);
             const bool letterStarts =
-                hemisphereOf(here) && i + 1 < text.size() && !isBlank(text[i + 1]);
+                HemisphereOf(here) && i + 1 < text.size() && !IsBlank(text[i + 1]);
             if (letterEnds || letterStarts)
                 tryAt(i, i);
         }

@@ -4,6 +4,7 @@
 #include "geodesy/geodesic.h"
 #include "geodesy/numbertext.h"
 #include "geodesy/projlibrary.h"
+#include "geodesy/text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,30 +18,6 @@
 
 namespace geodesy {
 namespace {
-
-// Keeps the caller's fault flags across PROJ's calls, however they end: the faults PROJ raises
-// on the way (an overflow inside an inverse projection, say) are dropped. When no fault is
-// raised on entry, the common case and the cheap one (two status reads), clearing the faults
-// raised since restores them; otherwise the whole environment is held and put back.
-class QuietFlags {
-public:
-    QuietFlags() : clean_(!fp::Faulted()) {
-        if (!clean_)
-            std::feholdexcept(&env_);
-    }
-    ~QuietFlags() {
-        if (!clean_)
-            std::fesetenv(&env_);
-        else if (fp::Faulted())
-            std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    }
-    QuietFlags(const QuietFlags&) = delete;
-    QuietFlags& operator=(const QuietFlags&) = delete;
-
-private:
-    bool clean_;
-    std::fenv_t env_;
-};
 
 struct PjFree {
     void operator()(PJ* p) const noexcept { Proj().proj_destroy(p); }
@@ -80,12 +57,7 @@ Context NewContext() {
 }
 
 std::string_view Trim(std::string_view text) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return Trimmed(text, IsSpace);
 }
 
 std::string OrEmpty(const char* s) {
@@ -658,7 +630,7 @@ std::string CannotTransform(const SystemInfo& source, const SystemInfo& target,
 }
 
 SystemInfo DescribeSystem(std::string_view text) {
-    const QuietFlags quiet;
+    const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
     const Context ctx = NewContext();
     return ResolveSystem(ctx.get(), text).system.info;
 }
@@ -700,7 +672,7 @@ std::string HeightNotTransformed(const SystemInfo& source, const SystemInfo& tar
 }
 
 std::string GridFolder() {
-    const QuietFlags quiet;
+    const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
     const Context ctx = NewContext();
     return OrEmpty(Proj().proj_context_get_user_writable_directory(ctx.get(), 0));
 }
@@ -929,7 +901,7 @@ DatumTransformation::DatumTransformation(std::unique_ptr<State> state) : state_(
 
 DatumTransformation::DatumTransformation(std::string_view source, std::string_view target)
     : state_(std::make_unique<State>()) {
-    const QuietFlags quiet;
+    const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
     State& s = *state_;
     s.ctx = NewContext();
     const auto resolve = [&](std::string_view text, bool isSource) {
@@ -977,7 +949,7 @@ DatumTransformation::DatumTransformation(std::string_view source, std::string_vi
 }
 
 DatumTransformation DatumTransformation::Through(std::string_view operation) {
-    const QuietFlags quiet;
+    const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
     auto state = std::make_unique<State>();
     State& s = *state;
     s.ctx = NewContext();
@@ -1024,7 +996,7 @@ DatumTransformation& DatumTransformation::operator=(DatumTransformation&&) noexc
 DatumTransformation::~DatumTransformation() = default;
 
 DatumTransformation DatumTransformation::Clone() const {
-    const QuietFlags quiet;
+    const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
     const State& s = *state_;
     auto copy = std::make_unique<State>();
     copy->ctx = NewContext();
@@ -1056,7 +1028,7 @@ const SystemInfo& DatumTransformation::Target() const {
 DatumResult DatumTransformation::Transform(double a, double b, double h) {
     State& s = *state_;
     const PJ_COORD c = s.Input(a, b, h);
-    const QuietFlags quiet;
+    const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
     PJ_COORD r;
     DatumResult p = s.Apply(c, r);
     s.NoteAreas(c, r, p);
@@ -1077,7 +1049,7 @@ std::optional<DatumOperation> DatumTransformation::UnknownAccuracyOfLast() const
 DatumOperation DatumTransformation::OperationAt(double a, double b, double h) {
     State& s = *state_;
     const PJ_COORD c = s.Input(a, b, h);
-    const QuietFlags quiet;
+    const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
     PJ_COORD r;
     s.Apply(c, r);
     PJ_CONTEXT* ctx = s.ctx.get();
@@ -1110,7 +1082,7 @@ DatumOperation DatumTransformation::OperationAt(double a, double b, double h) {
 
 DatumOperation DatumTransformation::LastOperation() {
     State& s = *state_;
-    const QuietFlags quiet;
+    const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
     PJ_CONTEXT* ctx = s.ctx.get();
     if (s.single) {
         if (s.described.empty()) {

@@ -2,6 +2,7 @@
 
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 
 #include <cmath>
 #include <string>
@@ -10,21 +11,11 @@ namespace geodesy {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // Whether two names are the same, each run of blanks (spaces, tabs) in either read as one blank
 // and blanks before and after them ignored: "Airy 1849" is the catalogue's "Airy     1849".
 bool SameName(std::string_view a, std::string_view b) {
-    const auto trim = [](std::string_view& s) {
-        while (!s.empty() && IsBlank(s.front()))
-            s.remove_prefix(1);
-        while (!s.empty() && IsBlank(s.back()))
-            s.remove_suffix(1);
-    };
-    trim(a);
-    trim(b);
+    a = Trimmed(a);
+    b = Trimmed(b);
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         if (IsBlank(a[i]) && IsBlank(b[j])) {

@@ -69,6 +69,38 @@ inline bool Faulted() {
 #endif
 }
 
+// Keeps the fault flags as they are while it lives: the faults raised in its scope (by a
+// library's call, by parsing a text) are dropped, however the scope ends; underflow and inexact
+// may stay. When no fault is raised on entry, the common case and the cheap one (two status
+// reads), clearing the faults raised since puts the flags back; otherwise the whole environment
+// is held and put back, which costs several times more.
+class KeepFlags {
+public:
+    KeepFlags() : clean_(!Faulted()) {
+        if (!clean_)
+            std::feholdexcept(&env_);
+    }
+    ~KeepFlags() {
+        if (!clean_)
+            std::fesetenv(&env_);
+        else if (Faulted())
+            std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    }
+    KeepFlags(const KeepFlags&) = delete;
+    KeepFlags& operator=(const KeepFlags&) = delete;
+
+private:
+    bool clean_;
+    std::fenv_t env_;
+};
+
+// Runs a library's call keeping the flags (KeepFlags): whatever it raises on the way is dropped,
+// and its results are checked instead.
+template <class Call> decltype(auto) Quietly(const Call& call) {
+    const KeepFlags keep;
+    return call();
+}
+
 // How a computation stores its named quantities. Both round to 64 bits in the same place, so
 // they give the same numbers; they differ in when the flags are tested.
 //

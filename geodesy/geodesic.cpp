@@ -15,29 +15,15 @@
 namespace geodesy {
 namespace {
 
-// Runs a GeographicLib call with the floating-point flags saved and restored around it, so
-// that whatever it raises on the way is dropped; the results are then checked instead.
-template <class Call> void Quietly(const Call& call) {
-    std::fenv_t saved;
-    std::feholdexcept(&saved);
-    try {
-        call();
-    } catch (...) {
-        std::fesetenv(&saved);
-        throw;
-    }
-    std::fesetenv(&saved);
-}
-
 // Runs use(geodesic) on the ellipsoid, quietly.
 template <class Use> void OnEllipsoid(const Ellipsoid& ellipsoid, const Use& use) {
     std::optional<GeographicLib::Geodesic> geodesic;
     try {
-        Quietly([&] { geodesic.emplace(ellipsoid.a, ellipsoid.f); });
+        fp::Quietly([&] { geodesic.emplace(ellipsoid.a, ellipsoid.f); });
     } catch (const GeographicLib::GeographicErr&) {
         throw CommandError(kNotAnEllipsoid);
     }
-    Quietly([&] { use(*geodesic); });
+    fp::Quietly([&] { use(*geodesic); });
 }
 
 void CheckFinite(std::initializer_list<double> values) {

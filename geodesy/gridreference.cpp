@@ -3,6 +3,7 @@
 #include "geodesy/fpfault.h"
 #include "geodesy/geodesic.h"
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 
 #include <GeographicLib/Constants.hpp>
 #include <GeographicLib/MGRS.hpp>
@@ -11,6 +12,7 @@
 #include <GeographicLib/TransverseMercator.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <initializer_list>
@@ -50,32 +52,6 @@ int LimitIndex(int zone, bool north) {
     return (zone != 0 ? 2 : 0) + (north ? 1 : 0);
 }
 
-// Runs a GeographicLib call so that the faults it raises on the way are dropped; the results
-// are then checked instead. When no fault was raised before the call, the common case, clearing
-// the faults afterwards restores the flags; otherwise the whole environment is held and put
-// back, which costs several times more.
-template <class Call> void Quietly(const Call& call) {
-    if (!fp::Faulted()) {
-        try {
-            call();
-        } catch (...) {
-            fp::Clear();
-            throw;
-        }
-        fp::Clear();
-        return;
-    }
-    std::fenv_t saved;
-    std::feholdexcept(&saved);
-    try {
-        call();
-    } catch (...) {
-        std::fesetenv(&saved);
-        throw;
-    }
-    std::fesetenv(&saved);
-}
-
 void CheckFinite(std::initializer_list<double> values) {
     for (const double v : values)
         if (!std::isfinite(v))
@@ -97,7 +73,7 @@ const Projections& ProjectionsOf(double a, double f) {
     cache.utm.reset();
     cache.ups.reset();
     try {
-        Quietly([&] {
+        fp::Quietly([&] {
             cache.utm.emplace(a, f, kUtmK0);
             cache.ups.emplace(a, f, kUpsK0);
         });
@@ -141,7 +117,7 @@ std::string MgrsText(int zone, bool north, double easting, double northing, doub
         throw CommandError(kOutsideMgrs);
     std::string text;
     try {
-        Quietly([&] {
+        fp::Quietly([&] {
             GeographicLib::MGRS::Forward(zone, north, easting, northing, lat, precision, text);
         });
     } catch (const GeographicErr&) {
@@ -154,30 +130,13 @@ std::string MgrsText(int zone, bool north, double easting, double northing, doub
 
 // Text scanning.
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The latitude bands of UTM, south to north; and those of UPS.
 constexpr std::string_view kUtmBands = "CDEFGHJKLMNPQRSTUVWX";
 constexpr std::string_view kUpsBands = "ABYZ";
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The parts of an MGRS-shaped text.
 struct MgrsParts {
@@ -222,7 +181,7 @@ std::optional<MgrsParts> SplitMgrs(std::string_view text) {
     if (i != text.size())
         return std::nullopt;
     if (second.empty()) {
-        // One run: its halves, or an odd run that MgrsReverse refuses with its own reason.
+        // One run: its halves, or an odd run that MgrsInverse refuses with its own reason.
         parts.easting = first.substr(0, first.size() / 2);
         parts.northing = first.substr(first.size() / 2);
     } else {
@@ -294,7 +253,7 @@ GridPoint UtmUpsForward(const Ellipsoid& ellipsoid, double lat, double lon,
     const bool north = !std::signbit(lat);
     GridPoint p{0, north, 0, 0, 0, 0};
     bool inside = true;
-    Quietly([&] {
+    fp::Quietly([&] {
         p.zone = zone ? *zone : GeographicLib::UTMUPS::StandardZone(lat, lon);
         if (p.zone != 0) {
             const double lon0 = CentralMeridian(p.zone);
@@ -337,7 +296,7 @@ GridPosition UtmUpsInverse(const Ellipsoid& ellipsoid, int zone, bool north, dou
         throw CommandError(NotANorthing(FormatNumber(northing, "."), zone, north));
     const Projections& projections = ProjectionsOf(a, f);
     GridPosition g{0, 0, 0, 0};
-    Quietly([&] {
+    fp::Quietly([&] {
         if (zone != 0)
             projections.utm->Reverse(CentralMeridian(zone), easting - kUtmFalseEasting,
                                      north ? northing : northing - kUtmSouthFalseNorthing, g.lat,
@@ -389,7 +348,7 @@ std::optional<std::string> CompactMgrs(std::string_view text) {
     return parts->zone + parts->band + parts->square + parts->easting + parts->northing;
 }
 
-MgrsSquare MgrsReverse(std::string_view text) {
+MgrsSquare MgrsInverse(std::string_view text) {
     const std::optional<MgrsParts> parts = SplitMgrs(text);
     if (!parts)
         throw CommandError(NotAnMgrsReference(
@@ -422,7 +381,7 @@ MgrsSquare MgrsReverse(std::string_view text) {
         parts->zone + parts->band + parts->square + parts->easting + parts->northing;
     MgrsSquare square{0, false, 0, 0, 0};
     try {
-        Quietly([&] {
+        fp::Quietly([&] {
             GeographicLib::MGRS::Reverse(compact, square.zone, square.north, square.easting,
                                          square.northing, square.precision, true);
         });
@@ -538,6 +497,142 @@ std::optional<GridText> SplitGridText(std::string_view text, std::string_view se
     out.easting = *easting;
     out.northing = *northing;
     return out;
+}
+
+namespace {
+
+// A zone of one or two digits, 0 to 60; none for any other text.
+std::optional<int> ZoneNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 2 || !IsDigit(digits[0]) ||
+        (digits.size() == 2 && !IsDigit(digits[1])))
+        return std::nullopt;
+    const int zone =
+        digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + digits[1] - '0';
+    return zone <= 60 ? std::optional<int>(zone) : std::nullopt;
+}
+
+// A hemisphere text: N, S, north or south in any case; none for an empty text.
+std::optional<bool> ReadHemisphere(std::string_view text) {
+    const std::string upper = UpperTrimmed(text);
+    if (upper.empty())
+        return std::nullopt;
+    if (upper == "N" || upper == "NORTH")
+        return true;
+    if (upper == "S" || upper == "SOUTH")
+        return false;
+    throw CommandError(NotAHemisphere(text));
+}
+
+// The band a latitude lies in, for a message; 0 beyond the bands.
+char BandOf(double lat) {
+    if (!(lat >= -80 && lat <= 84))
+        return 0;
+    return kUtmBands[std::min<std::size_t>(static_cast<std::size_t>((lat + 80) / 8), 19)];
+}
+
+} // namespace
+
+std::optional<int> ReadForcedZone(std::string_view text) {
+    const std::string_view t = Trimmed(text);
+    if (t.empty())
+        return std::nullopt;
+    if (const auto zone = ZoneNumber(t))
+        return zone;
+    throw CommandError(NotAZone(text));
+}
+
+GridZone ReadGridZone(std::string_view zoneText, std::string_view hemisphereText) {
+    std::string_view t = Trimmed(zoneText);
+    std::optional<bool> letterNorth;
+    bool band = false;
+    char bandLetter = 0;
+    if (!t.empty() && !IsDigit(t.back())) {
+        const char letter = Upper(t.back());
+        const std::size_t k = kUtmBands.find(letter);
+        if (letter == 'N' || letter == 'S') {
+            letterNorth = letter == 'N';
+        } else if (k != std::string_view::npos) {
+            letterNorth = k >= 10; // N, the tenth band, is the first north of the equator
+            band = true;
+            bandLetter = letter;
+        } else {
+            throw CommandError(NotAZone(zoneText));
+        }
+        t = Trimmed(t.substr(0, t.size() - 1));
+    }
+    // The hemisphere letter alone: UPS.
+    const std::optional<int> zone = t.empty() && letterNorth && !band ? 0 : ZoneNumber(t);
+    if (!zone || (band && *zone == 0)) // UPS has no latitude bands of UTM
+        throw CommandError(NotAZone(zoneText));
+    const std::optional<bool> hemisphere = ReadHemisphere(hemisphereText);
+    if (letterNorth && hemisphere && *letterNorth != *hemisphere)
+        throw CommandError(ZoneAndHemisphereDisagree(zoneText, hemisphereText));
+    if (!letterNorth && !hemisphere)
+        throw CommandError(ZoneWithoutHemisphere(zoneText));
+    return {*zone, letterNorth ? *letterNorth : *hemisphere, bandLetter};
+}
+
+bool WithinBand(char band, double lat) {
+    const auto k = static_cast<double>(kUtmBands.find(band));
+    const double south = -80 + 8 * k, north = band == 'X' ? 84 : south + 8;
+    constexpr double kSlack = 1e-4;
+    return (band == 'C' || lat >= south - kSlack) && (band == 'X' || lat <= north + kSlack);
+}
+
+int ReadMgrsPrecision(std::string_view text) {
+    for (std::size_t k = 0; k < kMgrsPrecisions.size(); ++k)
+        if (Trimmed(text) == kMgrsPrecisions[k])
+            return static_cast<int>(k);
+    std::string_view t = Trimmed(text);
+    long double unit = 1;
+    if (t.ends_with("km")) {
+        unit = 1000;
+        t.remove_suffix(2);
+    } else if (t.ends_with('m')) {
+        t.remove_suffix(1);
+    }
+    t = Trimmed(t);
+    long double metres = 0;
+    try {
+        metres = ParseNumber(t, ".") * unit;
+    } catch (const CommandError&) {
+        throw CommandError(NotAnMgrsPrecisionText(text));
+    }
+    long double side = 100000;
+    for (int k = 0; k < static_cast<int>(kMgrsPrecisions.size()); ++k, side /= 10)
+        if (std::fabs(metres - side) <= side * 1e-9L)
+            return k;
+    throw CommandError(NotAnMgrsPrecisionText(text));
+}
+
+std::string NotAHemisphere(std::string_view text) {
+    return "'" + Echoed(text) + "' is not a hemisphere: it must be N or S";
+}
+
+std::string ZoneWithoutHemisphere(std::string_view zone) {
+    const std::string z(Trimmed(zone));
+    return "The zone '" + z + "' has no hemisphere: write it " + z + "N or " + z +
+           "S, or give a hemisphere column";
+}
+
+std::string ZoneAndHemisphereDisagree(std::string_view zone, std::string_view hemisphere) {
+    return "The zone '" + std::string(zone) + "' and the hemisphere '" + std::string(hemisphere) +
+           "' disagree";
+}
+
+std::string NotAnMgrsPrecisionText(std::string_view text) {
+    return "'" + Echoed(text) +
+           "' is not an MGRS precision: it must be 100000, 10000, 1000, 100, 10, 1, 0.1, 0.01 or "
+           "0.001 m";
+}
+
+std::string BandMismatch(std::string_view zoneText, char band, double lat) {
+    std::string text = "The zone '" + std::string(Trimmed(zoneText)) + "' is in latitude band " +
+                       std::string(1, band) + ", but its easting and northing lie at " +
+                       FormatNumber(std::round(lat * 1e4) / 1e4, ".") + "\u00b0";
+    if (const char in = BandOf(lat))
+        text += ", in band " + std::string(1, in);
+    return text;
 }
 
 } // namespace geodesy

@@ -145,14 +145,14 @@ struct MgrsSquare {
 // digits (none for UPS), band one letter, square two letters, then either one run of digits or
 // two runs of equal length. Letters in either case. None for any other text ("23K" alone, two
 // runs of different length, other characters). The letters and digits are not checked further:
-// MgrsReverse does that.
+// MgrsInverse does that.
 std::optional<std::string> CompactMgrs(std::string_view text);
 
 // The square an MGRS text names (any case, blanks as CompactMgrs allows). Throws
 // NotAnMgrsReference for a text that is not shaped as a reference, a zone other than 1 to 60, a
 // letter that is no latitude band, a square that does not exist in its grid zone, an odd
 // number of digits, or more than 8 digits for each coordinate.
-MgrsSquare MgrsReverse(std::string_view text);
+MgrsSquare MgrsInverse(std::string_view text);
 
 // A grid position written in one text, as it is pasted:
 //   zone letter easting northing    ("23S 687406.933 7465617.977", "0N 2000000 2000000")
@@ -175,5 +175,39 @@ struct GridText {
     std::string northing;
 };
 std::optional<GridText> SplitGridText(std::string_view text, std::string_view separator);
+
+// The texts of a list's grid columns and parameters.
+//
+// A zone forced on every point: 0 to 60 as one or two digits, blanks around them allowed; none
+// for an empty text (each point's standard zone). Throws NotAZone.
+std::optional<int> ReadForcedZone(std::string_view text);
+
+// A grid zone with its hemisphere: the zone's own letter (N, S, or a UTM latitude band C to X
+// without I and O), or the hemisphere text (N, S, north or south in any case); both when they
+// agree. The hemisphere letter alone is UPS ("N", "s"), as GeographicLib's UTMUPS::DecodeZone
+// reads it. Throws NotAZone, NotAHemisphere, ZoneAndHemisphereDisagree or ZoneWithoutHemisphere.
+struct GridZone {
+    int zone;
+    bool north;
+    char band = 0; // the latitude band written, 0 for none
+};
+GridZone ReadGridZone(std::string_view zoneText, std::string_view hemisphereText);
+
+// Whether a latitude lies in a UTM latitude band: 8 degrees each from 80 S, X 12 degrees up to
+// 84 N; the first and last bands open beyond (a zone's limits say how far), and each widened by
+// 0.0001 degree (about 10 m) for a position rounded at a band's edge.
+bool WithinBand(char band, double lat);
+
+// The MGRS precision of a text: the window's "100 km" ... "0.001 m", or a number of metres
+// (with "m" or "km" after it, or nothing), 100000 down to 0.001. Throws NotAnMgrsPrecisionText.
+int ReadMgrsPrecision(std::string_view text);
+
+// Their messages.
+std::string NotAHemisphere(std::string_view text);
+std::string ZoneWithoutHemisphere(std::string_view zone);
+std::string ZoneAndHemisphereDisagree(std::string_view zone, std::string_view hemisphere);
+std::string NotAnMgrsPrecisionText(std::string_view text);
+// A latitude band written with a zone that is not the band the position lies in.
+std::string BandMismatch(std::string_view zoneText, char band, double lat);
 
 } // namespace geodesy

@@ -32,31 +32,6 @@ long double PowerOfTen(long long n) {
     return result;
 }
 
-// Restores the caller's fault flags when a parse ends, however it ends: reading a number never
-// raises a fault of its own; only storing the result can. (A power of ten squared past the range
-// raises overflow even when the value read stays finite.) When no fault is raised on entry, which
-// is the common case, clearing the faults the parse raised restores them; otherwise the whole
-// environment is held and put back.
-class KeepFlags {
-public:
-    KeepFlags() : clean_(!fp::Faulted()) {
-        if (!clean_)
-            std::feholdexcept(&env_);
-    }
-    ~KeepFlags() {
-        if (!clean_)
-            std::fesetenv(&env_);
-        else if (fp::Faulted())
-            std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    }
-    KeepFlags(const KeepFlags&) = delete;
-    KeepFlags& operator=(const KeepFlags&) = delete;
-
-private:
-    bool clean_;
-    std::fenv_t env_;
-};
-
 // Beyond this many significant digits the digits no longer change an 80-bit value; they only
 // count for its magnitude.
 constexpr int kMaxSignificantDigits = 4900;
@@ -212,7 +187,9 @@ long double ParseNumber(std::string_view text, std::string_view separator) {
         ++i;
     }
 
-    KeepFlags keep;
+    // Reading a number raises no fault of its own; only storing the result can (a power of ten
+    // squared past the range raises overflow even when the value read stays finite).
+    const fp::KeepFlags keep;
     long double digits = 0.0L;
     long long scale = 0; // power of ten applied to the digits
     int significant = 0;

@@ -18,20 +18,6 @@
 namespace geodesy {
 namespace {
 
-// Runs a GeographicLib call with the floating-point flags saved and restored around it, so
-// that whatever it raises on the way is dropped; the results are then checked instead.
-template <class Call> void Quietly(const Call& call) {
-    std::fenv_t saved;
-    std::feholdexcept(&saved);
-    try {
-        call();
-    } catch (...) {
-        std::fesetenv(&saved);
-        throw;
-    }
-    std::fesetenv(&saved);
-}
-
 using Vector = std::array<double, 3>;
 
 double Dot(const Vector& u, const Vector& v) {
@@ -141,11 +127,11 @@ PolygonMeasure MeasurePolygon(const Ellipsoid& ellipsoid, std::span<const LatLon
     double perimeter = 0, area = 0;
     std::optional<GeographicLib::Geodesic> geodesic;
     try {
-        Quietly([&] { geodesic.emplace(ellipsoid.a, ellipsoid.f); });
+        fp::Quietly([&] { geodesic.emplace(ellipsoid.a, ellipsoid.f); });
     } catch (const GeographicLib::GeographicErr&) {
         throw CommandError(kNotAnEllipsoid);
     }
-    Quietly([&] {
+    fp::Quietly([&] {
         GeographicLib::PolygonArea polygon(*geodesic);
         for (const LatLon& p : ring)
             polygon.AddPoint(p.lat, p.lon);

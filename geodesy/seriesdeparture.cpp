@@ -1,5 +1,6 @@
 #include "geodesy/seriesdeparture.h"
 
+#include "geodesy/fpfault.h"
 #include "geodesy/utm.h"
 
 #include <GeographicLib/TransverseMercatorExact.hpp>
@@ -16,20 +17,6 @@ namespace geodesy {
 namespace {
 
 using ld = long double;
-
-// Runs a GeographicLib call with the floating-point flags saved and restored around it, as
-// geodesic.cpp does, so that whatever it raises on the way is dropped.
-template <class Call> void Quietly(const Call& call) {
-    std::fenv_t saved;
-    std::feholdexcept(&saved);
-    try {
-        call();
-    } catch (...) {
-        std::fesetenv(&saved);
-        throw;
-    }
-    std::fesetenv(&saved);
-}
 
 bool AllFinite(std::initializer_list<double> values) {
     for (const double v : values)
@@ -94,7 +81,7 @@ std::optional<double> Departs(const TmProjection& p, LatLon position, double x, 
         return std::nullopt;
     double distance = 0;
     try {
-        Quietly([&] {
+        fp::Quietly([&] {
             double ex = 0, ey = 0;
             CachedExactTm(p.a, p.f, p.k0)
                 .Forward(p.lon0, p.lat0, position.lat, position.lon, ex, ey);
@@ -208,11 +195,8 @@ std::string NoteText(const Departure& d, std::string_view separator);
 std::string DepartureNoteText(const Departure& d, std::string_view separator) {
     // A departure near the largest double overflows on its way to centimetres: the text is
     // written all the same, and the flags are left as they were.
-    std::fenv_t environment;
-    std::feholdexcept(&environment);
-    std::string text = NoteText(d, separator);
-    std::fesetenv(&environment);
-    return text;
+    const fp::KeepFlags keep;
+    return NoteText(d, separator);
 }
 
 namespace {

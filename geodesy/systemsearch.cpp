@@ -1,6 +1,7 @@
 // The systems of PROJ's database, read once and searched in memory (datum.h, FindSystems).
 #include "geodesy/datum.h"
 #include "geodesy/projlibrary.h"
+#include "geodesy/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -151,9 +152,7 @@ std::vector<SystemEntry> FindSystems(std::string_view query, std::size_t limit) 
     const std::vector<std::string> words = Words(query);
     const std::string whole =
         Lowered(query.substr(std::min(query.find_first_not_of(" \t"), query.size())));
-    std::string trimmed = whole;
-    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t'))
-        trimmed.pop_back();
+    const std::string trimmed(Trimmed(whole));
     // The query as a code: "27700", "epsg:27700".
     const std::string_view asCode =
         trimmed.starts_with("epsg:") ? std::string_view(trimmed).substr(5) : trimmed;

@@ -6,6 +6,7 @@
 #include "geodesy/fpfault.h"
 #include "geodesy/geodesic.h"
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 #include "gis/gdallibrary.h"
 #include "gis/geopackageindex.h"
 #include "gis/temporaryfolder.h"
@@ -36,11 +37,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(geodesy::Trimmed(text));
 }
 
 // A name shown with single blanks between its words ("Airy     1849": "Airy 1849").
@@ -439,7 +436,7 @@ std::optional<double> FeatureWriter::State::coordinate(const Coordinate& c,
                 return std::nullopt;
             const std::string& text = fields[c.index];
             if (c.angle)
-                return static_cast<double>(pointlist::ReadAngleText(text));
+                return static_cast<double>(pointlist::readAngleText(text));
             return geodesy::fp::Store(geodesy::ParseNumber(text, "."));
         }
         case Coordinate::From::InputPairLat:
@@ -460,7 +457,7 @@ std::optional<double> FeatureWriter::State::coordinate(const Coordinate& c,
             if (error == std::errc() && end == text.data() + text.size())
                 return v;
             if (c.angle)
-                return static_cast<double>(pointlist::ReadAngleText(text)); // written with --dms
+                return static_cast<double>(pointlist::readAngleText(text)); // written with --dms
             return std::nullopt;
         }
         }
@@ -706,10 +703,6 @@ std::size_t FeatureWriter::written() const {
 
 std::size_t FeatureWriter::leftOut() const {
     return state_->leftOut;
-}
-
-bool FeatureWriter::keepsFailedRows() const {
-    return state_->keepsFailedRows;
 }
 
 const std::vector<std::string>& FeatureWriter::warnings() const {

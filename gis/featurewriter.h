@@ -66,8 +66,6 @@ public:
     // Features written, and failed rows left out (KML, FlatGeobuf).
     std::size_t written() const;
     std::size_t leftOut() const;
-    // Whether the format keeps a feature without a geometry (a failed row).
-    bool keepsFailedRows() const;
     // What GDAL warned of while writing (a field name shortened for a Shapefile, a number too
     // wide for its field), each once.
     const std::vector<std::string>& warnings() const;

@@ -3,15 +3,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 
 namespace gis {
 namespace {
-
-std::atomic<bool> gLoaded{false};
 
 // The warnings GDAL gives on this thread while a QuietGdal lasts.
 thread_local std::vector<std::string>* gWarnings = nullptr;
@@ -42,7 +39,6 @@ GdalFunctions Load() {
     TERRAVUE_GDAL_FUNCTIONS(TERRAVUE_GDAL_FIND)
 #undef TERRAVUE_GDAL_FIND
     f.GDALAllRegister();
-    gLoaded = true;
     return f;
 }
 
@@ -63,10 +59,6 @@ QuietGdal::QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnin
 QuietGdal::~QuietGdal() {
     gdal_.CPLPopErrorHandler();
     gWarnings = outer_;
-}
-
-bool GdalLoaded() {
-    return gLoaded;
 }
 
 } // namespace gis

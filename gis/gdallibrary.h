@@ -122,7 +122,4 @@ private:
     std::vector<std::string>* outer_;
 };
 
-// Whether GDAL's library has been loaded in this process (for the tests of what loads it).
-bool GdalLoaded();
-
 } // namespace gis

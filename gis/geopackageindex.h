@@ -33,8 +33,6 @@ public:
     GeoPackageIndex(const GeoPackageIndex&) = delete;
     GeoPackageIndex& operator=(const GeoPackageIndex&) = delete;
 
-    // Whether the index is built here (else GDAL's triggers fill it as features come).
-    bool packs() const { return packs_; }
     // A feature written, by its id and its geometry's envelope.
     void add(std::int64_t id, const OGREnvelope& envelope);
     // Writes the tree into the index's tables and puts the triggers back, in a transaction of

@@ -101,7 +101,7 @@ Layout readLayout(std::string_view line, std::size_t number, std::vector<std::st
     return layout;
 }
 
-std::string FieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead) {
+std::string fieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead) {
     std::string message = "The row has " + std::to_string(fields) + " fields where " +
                           (layout.headerLine != 0 ? "the header has " : "the first row has ") +
                           std::to_string(layout.fields) + ": ";
@@ -152,7 +152,7 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
         result.error = std::move(message);
         result.note.clear();
     };
-    writeChunk(chunk, ResultNames(converter), layout, program,
+    writeChunk(chunk, resultNamesOf(converter), layout, program,
                [&](std::string_view content, std::vector<std::string>& fields, RowResult& result) {
                    if (!splitFields(content, layout.delimiter, fields)) {
                        fail(result, std::string(kUnclosedQuote));
@@ -161,17 +161,12 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
                    // More or fewer fields than the header (or the first row) has: never read
                    // shifted.
                    if (layout.fields != 0 && fields.size() != layout.fields) {
-                       fail(result, FieldCountMessage(fields.size(), layout, anglesRead));
+                       fail(result, fieldCountMessage(fields.size(), layout, anglesRead));
                        return true;
                    }
                    convertFields(converter, layout.columns, fields, result);
                    return true;
                });
-}
-
-void skipChunk(Chunk& chunk, const commands::Command& command, const Layout& layout,
-               std::string_view message) {
-    skipChunk(chunk, ResultNames(command), layout, message);
 }
 
 void skipChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames, const Layout& layout,

@@ -42,7 +42,7 @@ struct Layout {
 // The message of a row with more or fewer fields than its header (or the first row): the
 // counts, and what may have split a field or left one out. `anglesRead`: the command reads angles,
 // which a blank-separated list splits when they are written with blanks.
-std::string FieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead);
+std::string fieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead);
 
 // The delimiter and the header of a list, from its first line that carries a row (number: its
 // 1-based line number). When that line is a header, its fields are put in `header`.
@@ -90,10 +90,8 @@ struct Chunk {
 void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& layout,
                   std::string_view program = {});
 
-// The same lines written as rows that were not converted: empty results and `message`.
-void skipChunk(Chunk& chunk, const commands::Command& command, const Layout& layout,
-               std::string_view message);
-// The same for the results of the given names (ResultNames of the run's converter).
+// The same lines written as rows that were not converted: empty results of the given names
+// (resultNamesOf of the run's converter) and `message`.
 void skipChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames, const Layout& layout,
                std::string_view message);
 
@@ -116,11 +114,9 @@ public:
     bool hasLayout() const { return found_; }
     const Layout& layout() const { return layout_; }
     const std::vector<std::string>& header() const { return header_; }
-    bool atEnd() const { return end_; }
     bool failed() const { return lines_.failed(); }
     bool hadByteOrderMark() const { return lines_.hadByteOrderMark(); }
     std::size_t consumed() const { return lines_.consumed(); }
-    std::size_t linesRead() const { return lineNumber_; }
 
 private:
     // Appends the next line to the chunk; false at the end.

@@ -2,24 +2,13 @@
 
 #include "geodesy/angletext.h"
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace pointlist {
 namespace {
-
-std::string lowerTrimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 struct Aliases {
     std::string_view role;
@@ -71,7 +60,7 @@ bool takesPairs(const commands::Command& command) {
 
 // A column name an input may have, with 1 or 2 for two points.
 bool isKnownColumnName(std::string_view name) {
-    const std::string n = lowerTrimmed(name);
+    const std::string n = geodesy::LowerTrimmed(name);
     for (const auto& a : aliases())
         for (std::string_view alias : a.names)
             if (n == alias || (n.size() == alias.size() + 1 && n.starts_with(alias) &&
@@ -113,9 +102,9 @@ Columns findColumns(const commands::Command& command,
     const auto byName = [&](std::string_view name) -> std::optional<std::size_t> {
         if (!header)
             return std::nullopt;
-        const std::string n = lowerTrimmed(name);
+        const std::string n = geodesy::LowerTrimmed(name);
         for (std::size_t i = 0; i < header->size(); ++i)
-            if (lowerTrimmed((*header)[i]) == n)
+            if (geodesy::LowerTrimmed((*header)[i]) == n)
                 return i;
         return std::nullopt;
     };
@@ -177,13 +166,6 @@ Columns findColumns(const commands::Command& command,
     return columns;
 }
 
-RowResult convertFields(const RowConverter& converter, const Columns& columns,
-                        const std::vector<std::string>& fields) {
-    RowResult result;
-    convertFields(converter, columns, fields, result);
-    return result;
-}
-
 void convertFields(const RowConverter& converter, const Columns& columns,
                    const std::vector<std::string>& fields, RowResult& result) {
     const auto fail = [&](std::string message) {
@@ -195,9 +177,16 @@ void convertFields(const RowConverter& converter, const Columns& columns,
         if (i != kNoColumn && i >= fields.size())
             return fail("The row has no column " + std::to_string(i + 1) + ".");
 
-    Input inputs[8];
+    // Room for the inputs of every command on the stack, more on the heap.
+    Input room[8];
+    std::vector<Input> more;
+    Input* inputs = room;
+    if (columns.index.size() > std::size(room)) {
+        more.resize(columns.index.size());
+        inputs = more.data();
+    }
     if (!columns.pairs) {
-        const std::size_t n = std::min<std::size_t>(columns.index.size(), 8);
+        const std::size_t n = columns.index.size();
         for (std::size_t k = 0; k < n; ++k) {
             if (columns.index[k] == kNoColumn)
                 inputs[k].absent = true;

@@ -70,11 +70,8 @@ Columns findColumns(const commands::Command& command,
                     const std::vector<std::string>* header, const std::vector<ColumnChoice>& chosen,
                     const std::vector<bool>& optional = {});
 
-// One row's fields through the converter. A missing field or a pair that is not two angles fails
-// the row like a bad number would.
-RowResult convertFields(const RowConverter& converter, const Columns& columns,
-                        const std::vector<std::string>& fields);
-// The same into a result whose texts' room is reused, row after row.
+// One row's fields through the converter, into a result whose texts' room is reused, row after
+// row. A missing field or a pair that is not two angles fails the row like a bad number would.
 void convertFields(const RowConverter& converter, const Columns& columns,
                    const std::vector<std::string>& fields, RowResult& result);
 

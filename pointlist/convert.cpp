@@ -4,6 +4,7 @@
 #include "geodesy/fpfault.h"
 #include "geodesy/geodesic.h"
 #include "geodesy/numbertext.h"
+#include "geodesy/text.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,7 @@ using geodesy::fp::Store;
 
 constexpr std::string_view kSeparator = ".";
 
-long double ReadParts(const geodesy::AngleParts& p) {
+long double readParts(const geodesy::AngleParts& p) {
     return geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], kSeparator);
 }
 
@@ -26,7 +27,7 @@ long double ReadParts(const geodesy::AngleParts& p) {
 // point, at least one digit, and an optional exponent ("4.13180600844498E-12", as the lists
 // write numbers near zero). SplitAngle would give it as the degrees with "0" minutes and seconds;
 // it refuses an exponent, since "35.5E" is 35.5 degrees east.
-bool IsPlainDecimal(std::string_view text) {
+bool isPlainDecimal(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -55,19 +56,16 @@ bool IsPlainDecimal(std::string_view text) {
 
 // Decimal degrees read without splitting them into their parts first (the common case), as
 // ReadDms(text, "0", "0") would; none for a text that is not a plain decimal number.
-std::optional<long double> ReadPlainDegrees(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    if (!IsPlainDecimal(text))
+std::optional<long double> readPlainDegrees(std::string_view text) {
+    text = geodesy::Trimmed(text);
+    if (!isPlainDecimal(text))
         return std::nullopt;
     const long double minutes = 0, seconds = 0;
     return (geodesy::ParseNumber(text, kSeparator) + minutes / 60) + seconds / 3600;
 }
 
 // Adds a sentence to a row's note.
-void AddNote(std::string& note, std::string_view sentence) {
+void addNote(std::string& note, std::string_view sentence) {
     if (sentence.empty())
         return;
     if (!note.empty())
@@ -77,7 +75,7 @@ void AddNote(std::string& note, std::string_view sentence) {
 
 // Degrees, minutes and seconds in one text with their marks and the sign once in front
 // ("-35°40′37.5″"), which SplitAngle reads back to the same parts.
-std::string JoinDms(const std::array<std::string, 3>& parts) {
+std::string joinDms(const std::array<std::string, 3>& parts) {
     static constexpr std::string_view kMarks[] = {"\u00b0", "\u2032", "\u2033"};
     bool negative = false;
     std::string out;
@@ -93,7 +91,7 @@ std::string JoinDms(const std::array<std::string, 3>& parts) {
     return negative ? "-" + out : out;
 }
 
-template <class T> std::size_t IndexOf(const std::vector<const T*>& list, const T& item) {
+template <class T> std::size_t indexOf(const std::vector<const T*>& list, const T& item) {
     return static_cast<std::size_t>(std::find(list.begin(), list.end(), &item) - list.begin());
 }
 
@@ -112,7 +110,7 @@ public:
             return rowAngle(value, *in);
         if (const auto given = converter_.parameters().get(value))
             return *given;
-        return ReadAngleText(fallback(value));
+        return readAngleText(converter_.command().fallback(value));
     }
 
     double number(const Value& value) override {
@@ -120,7 +118,7 @@ public:
             return Store(geodesy::ParseNumber(in->text, kSeparator));
         if (const auto given = converter_.parameters().get(value))
             return static_cast<double>(*given);
-        return Store(geodesy::ParseNumber(fallback(value), kSeparator));
+        return Store(geodesy::ParseNumber(converter_.command().fallback(value), kSeparator));
     }
 
     std::optional<double> optionalNumber(const Value& value) override {
@@ -161,14 +159,14 @@ private:
         const geodesy::AngleParts* parts = in.parts;
         if (parts == nullptr) {
             // Decimal degrees: no minutes or seconds to note.
-            if (const auto degrees = ReadPlainDegrees(in.text))
+            if (const auto degrees = readPlainDegrees(in.text))
                 return latitudeChecked(*degrees);
             split = geodesy::SplitAngle(in.text, kSeparator);
             if (!split)
                 throw geodesy::CommandError(geodesy::NotAValidNumber(in.text));
             parts = &*split;
         }
-        const long double degrees = latitudeChecked(ReadParts(*parts));
+        const long double degrees = latitudeChecked(readParts(*parts));
         if (note_ != nullptr) {
             // One text per angle carries its sign once, so only minutes or seconds of 60 or more
             // can surprise; a part written "0" (decimal degrees, most often) needs no reading.
@@ -178,7 +176,7 @@ private:
             };
             const long double minutes = part(1), seconds = part(2);
             if (std::fabs(minutes) >= 60 || std::fabs(seconds) >= 60)
-                AddNote(*note_,
+                addNote(*note_,
                         geodesy::ReadingNote(geodesy::ReadingOf(part(0), minutes, seconds, false),
                                              degrees, kSeparator));
         }
@@ -186,14 +184,8 @@ private:
     }
 
     const Input* input(const Value& value) const {
-        const std::size_t k = IndexOf(converter_.columns(), value);
+        const std::size_t k = indexOf(converter_.columns(), value);
         return k < inputs_.size() && !inputs_[k].absent ? &inputs_[k] : nullptr;
-    }
-
-    // The text a parameter that was not given is read as.
-    std::string_view fallback(const Value& value) const {
-        const commands::Parameter* p = converter_.command().parameter(value);
-        return p != nullptr && p->listDefault != nullptr ? p->listDefault : "0";
     }
 
     const RowConverter& converter_;
@@ -223,9 +215,9 @@ public:
     void angle(const Value& value, double degrees) override {
         if (std::string* field = at(value)) {
             if (!dms_ && rounding_ == commands::Rounding::Correct)
-                geodesy::FormatDouble(degrees, kSeparator, *field); // AngleText, in place
+                geodesy::FormatDouble(degrees, kSeparator, *field); // angleText, in place
             else
-                *field = AngleText(value, degrees, dms_, rounding_);
+                *field = angleText(value, degrees, dms_, rounding_);
         }
     }
     void missing(const Value& value, std::string_view) override {
@@ -234,17 +226,17 @@ public:
     }
     void text(const Value& value, std::string_view text) override {
         if (&value == &commands::kNote)
-            AddNote(note_, text);
+            addNote(note_, text);
         else if (std::string* field = at(value))
             *field = text;
     }
     bool wants(const Value& value) const override {
-        return &value == &commands::kNote || IndexOf(results_, value) < results_.size();
+        return &value == &commands::kNote || indexOf(results_, value) < results_.size();
     }
 
 private:
     std::string* at(const Value& value) {
-        const std::size_t k = IndexOf(results_, value);
+        const std::size_t k = indexOf(results_, value);
         return k < fields_.size() ? &fields_[k] : nullptr;
     }
 
@@ -289,77 +281,115 @@ std::optional<std::string> Parameters::getText(const commands::Value& value) con
     return std::nullopt;
 }
 
-std::vector<std::string_view> ResultNames(const commands::Command& command) {
+std::vector<std::string_view> resultNamesOf(const commands::Command& command) {
     std::vector<std::string_view> names;
     for (const Value* v : command.results)
         names.push_back(v->name);
     return names;
 }
 
-std::vector<std::string_view> ResultNames(const RowConverter& converter) {
+std::vector<std::string_view> resultNamesOf(const RowConverter& converter) {
     std::vector<std::string_view> names;
     for (const Value* v : converter.results())
         names.push_back(v->name);
     return names;
 }
 
-std::string AngleText(const commands::Value& value, double degrees, bool dms,
+std::string angleText(const commands::Value& value, double degrees, bool dms,
                       commands::Rounding rounding) {
     if (!dms)
         return rounding == commands::Rounding::Correct ? geodesy::FormatDouble(degrees, kSeparator)
                                                        : geodesy::FormatNumber(degrees, kSeparator);
     if (value.style == commands::AngleStyle::WholeSeconds)
-        return JoinDms(geodesy::WriteDmsWholeSeconds(degrees));
-    return JoinDms(geodesy::WriteDms(degrees, kSeparator));
+        return joinDms(geodesy::WriteDmsWholeSeconds(degrees));
+    return joinDms(geodesy::WriteDms(degrees, kSeparator));
 }
 
-long double ReadAngleText(std::string_view text) {
-    if (const auto degrees = ReadPlainDegrees(text))
+long double readAngleText(std::string_view text) {
+    if (const auto degrees = readPlainDegrees(text))
         return *degrees;
     const auto parts = geodesy::SplitAngle(text, kSeparator);
     if (!parts)
         throw geodesy::CommandError(geodesy::NotAValidNumber(text));
-    return ReadParts(*parts);
+    return readParts(*parts);
 }
 
 RowConverter::RowConverter(const Parameters& p) : command_(*p.command), parameters_(p) {
     std::vector<const Value*> fromColumns;
+    const auto givenInstead = [&](const Value& value) {
+        return std::any_of(command_.parameters.begin(), command_.parameters.end(),
+                           [&](const commands::Parameter& other) {
+                               return other.standsFor == &value && p.given(*other.value);
+                           });
+    };
     for (const commands::Parameter& parameter : command_.parameters) {
-        const bool given = p.given(*parameter.value);
-        if (!given && parameter.whenOmitted == WhenOmitted::Required)
-            throw ParameterError(std::string(command_.name) + " needs " +
-                                     std::string(parameter.value->name),
-                                 parameter.value->name, true);
-        if (!given && (parameter.whenOmitted == WhenOmitted::FromColumn ||
-                       parameter.whenOmitted == WhenOmitted::ColumnIfAny))
-            fromColumns.push_back(parameter.value);
+        const Value& value = *parameter.value;
+        const bool given = p.given(value);
+        if (parameter.standsFor != nullptr) {
+            if (given && p.given(*parameter.standsFor))
+                throw ParameterError(
+                    std::string(command_.name) + " takes " + std::string(value.name) + " or " +
+                        std::string(parameter.standsFor->name) + ", not both",
+                    value.name, ParameterError::Kind::GivenTogether, parameter.standsFor->name);
+            continue; // never needed: the parameter it stands for is
+        }
+        if (given || givenInstead(value))
+            continue;
+        if (parameter.whenOmitted == WhenOmitted::Required)
+            throw ParameterError(std::string(command_.name) + " needs " + std::string(value.name),
+                                 value.name, ParameterError::Kind::Missing);
+        if (parameter.whenOmitted == WhenOmitted::FromColumn ||
+            parameter.whenOmitted == WhenOmitted::ColumnIfAny)
+            fromColumns.push_back(&value);
     }
     // The parameters read as a window reads its fields, then what the rows share formed once; a
     // failure would fail every row alike. Then the columns the parameters give the rows.
     geodesy::fp::Clear();
     try {
+        exchangeParameters();
         ListReader reader(*this, {});
         setup_ = command_.setup(reader);
         setup_->formOnce();
-        commands::Command::Columns columns = command_.columns(*setup_);
+        commands::Columns columns = setup_->columns();
         columns_ = std::move(columns.inputs);
         required_ = columns.required;
         inputCount_ = columns_.size();
         results_ = std::move(columns.results);
-        for (const Value* optional : command_.optionalResults)
-            if (std::find(p.optionalResults.begin(), p.optionalResults.end(), optional) !=
+        for (const commands::OptionalResult& optional : command_.optionalResults)
+            if (std::find(p.optionalResults.begin(), p.optionalResults.end(), optional.value) !=
                 p.optionalResults.end())
-                results_.push_back(optional);
+                results_.push_back(optional.value);
         columns_.insert(columns_.end(), fromColumns.begin(), fromColumns.end());
         geodesy::fp::Check();
     } catch (const commands::Failure& e) {
         geodesy::fp::Clear();
-        throw ParameterError(e.what(), e.about(), false);
+        throw ParameterError(e.what(), e.about(), ParameterError::Kind::Failed);
     } catch (const geodesy::CommandError& e) {
         geodesy::fp::Clear();
-        throw ParameterError(e.what(), {}, false);
+        throw ParameterError(e.what(), {}, ParameterError::Kind::Failed);
     }
     geodesy::fp::Clear();
+}
+
+void RowConverter::exchangeParameters() {
+    // A step on a given number, its faults its own.
+    const auto step = [](const Value& value, double (*f)(double), long double given) {
+        return commands::AtStep(value.name, [&] {
+            const double v = f(Store(given));
+            geodesy::fp::Check();
+            return v;
+        });
+    };
+    for (const commands::Parameter& parameter : command_.parameters) {
+        const auto given = parameters_.get(*parameter.value);
+        if (!given)
+            continue;
+        if (parameter.check != nullptr)
+            step(*parameter.value, parameter.check, *given);
+        if (parameter.standsFor != nullptr)
+            parameters_.set(*parameter.standsFor,
+                            step(*parameter.value, parameter.convert, *given));
+    }
 }
 
 RowConverter::~RowConverter() = default;
@@ -371,20 +401,6 @@ bool RowConverter::optionalColumn(std::size_t k) const {
     return p != nullptr && p->whenOmitted == WhenOmitted::ColumnIfAny;
 }
 
-RowResult RowConverter::convert(std::span<const std::string_view> texts) const {
-    std::array<Input, 8> inputs;
-    const std::size_t n = std::min(texts.size(), inputs.size());
-    for (std::size_t k = 0; k < n; ++k)
-        inputs[k].text = texts[k];
-    return convert(std::span<const Input>(inputs.data(), n));
-}
-
-RowResult RowConverter::convert(std::span<const Input> inputs) const {
-    RowResult result;
-    convert(inputs, result);
-    return result;
-}
-
 void RowConverter::convert(std::span<const Input> inputs, RowResult& result) const {
     result.error.clear();
     result.note.clear();
@@ -392,7 +408,7 @@ void RowConverter::convert(std::span<const Input> inputs, RowResult& result) con
     try {
         ListReader reader(*this, inputs, &result.note);
         RowWriter writer(command_, results_, parameters_.dms, result.fields, result.note);
-        command_.row(*setup_, reader, writer);
+        setup_->row(reader, writer);
         geodesy::fp::Check();
     } catch (const geodesy::CommandError& e) {
         result.fields.assign(results_.size(), std::string());

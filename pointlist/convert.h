@@ -27,8 +27,8 @@ struct Parameters {
     const commands::Command* command = &commands::kUtm;
     geodesy::Ellipsoid ellipsoid = *geodesy::FindEllipsoid("WGS 84");
     bool dms = false; // angles out as degrees, minutes and seconds in one text
-    // Optional results of the command asked for (Command::optionalResults), written after its
-    // own in the command's order.
+    // Optional results of the command asked for (Command::optionalResults, by their values),
+    // written after its own in the command's order.
     std::vector<const commands::Value*> optionalResults;
 
     void set(const commands::Value& value, long double v);
@@ -43,20 +43,26 @@ private:
     std::vector<std::pair<const commands::Value*, std::string>> texts_;
 };
 
-// A parameter that cannot be used, which would fail every row alike: a required one missing, or
-// one whose step fails (its stored value overflows, the cone cannot be formed). about() names
-// the value ("lat0") or the step ("ellipsoid", "the cone"); what() is the command's message
-// without its final full stop, or for a missing parameter "<command> needs <name>".
+// A parameter that cannot be used, which would fail every row alike: a required one missing, one
+// given together with the parameter it stands for (Parameter::standsFor), or one whose step
+// fails (its stored value overflows, the cone cannot be formed). about() names the value
+// ("lat0") or the step ("ellipsoid", "the cone"), other() the parameter it was given with; what()
+// is the command's message without its final full stop, or for a missing parameter "<command>
+// needs <name>".
 class ParameterError : public std::invalid_argument {
 public:
-    ParameterError(const std::string& message, std::string_view about, bool missing)
-        : std::invalid_argument(message), about_(about), missing_(missing) {}
+    enum class Kind { Failed, Missing, GivenTogether };
+    ParameterError(const std::string& message, std::string_view about, Kind kind,
+                   std::string_view other = {})
+        : std::invalid_argument(message), about_(about), other_(other), kind_(kind) {}
     std::string_view about() const { return about_; }
-    bool missing() const { return missing_; }
+    std::string_view other() const { return other_; }
+    Kind kind() const { return kind_; }
+    bool missing() const { return kind_ == Kind::Missing; }
 
 private:
-    std::string about_;
-    bool missing_;
+    std::string about_, other_;
+    Kind kind_;
 };
 
 // The outcome of one row: the result fields (empty texts when it failed), the message the
@@ -99,12 +105,9 @@ public:
     // The results a row gets, in order (Command::columns, then the optional results asked for).
     const std::vector<const commands::Value*>& results() const { return results_; }
 
-    // Converts one row given its inputs in the order of columns(). Clears the floating-point
-    // flags first, as a window's command does, and leaves them clear. Safe to call from several
-    // threads at once.
-    RowResult convert(std::span<const Input> inputs) const;
-    RowResult convert(std::span<const std::string_view> texts) const;
-    // The same into a result whose texts' room is reused, row after row.
+    // Converts one row given its inputs in the order of columns(), into a result whose texts'
+    // room is reused, row after row. Clears the floating-point flags first, as a window's
+    // command does, and leaves them clear. Safe to call from several threads at once.
     void convert(std::span<const Input> inputs, RowResult& result) const;
 
 private:
@@ -114,21 +117,25 @@ private:
     std::size_t required_ = 0, inputCount_ = 0;
     std::vector<const commands::Value*> results_;
     std::unique_ptr<commands::Command::Setup> setup_;
+
+    // The parameters given in place of others, turned into those; and the steps a given value
+    // must pass (Parameter::standsFor, Parameter::check). Throws ParameterError.
+    void exchangeParameters();
 };
 
 // The names of the columns a command adds to a row, before "error" and "note": its own results,
 // or those a converter's parameters give it.
-std::vector<std::string_view> ResultNames(const commands::Command& command);
-std::vector<std::string_view> ResultNames(const RowConverter& converter);
+std::vector<std::string_view> resultNamesOf(const commands::Command& command);
+std::vector<std::string_view> resultNamesOf(const RowConverter& converter);
 
 // The text of an angle result: decimal degrees (rounded as the command rounds its numbers), or
 // with dms its degrees, minutes and seconds in one text with the sign once in front
 // ("-35°40′37.5″"; whole seconds for an angle the command writes in whole seconds).
-std::string AngleText(const commands::Value& value, double degrees, bool dms,
+std::string angleText(const commands::Value& value, double degrees, bool dms,
                       commands::Rounding rounding = commands::Rounding::EighteenThenFifteen);
 
 // An angle's text as a list reads it, unrounded: decimal degrees, or degrees, minutes and seconds
 // in one text (geodesy::SplitAngle). Throws geodesy::CommandError for any other text.
-long double ReadAngleText(std::string_view text);
+long double readAngleText(std::string_view text);
 
 } // namespace pointlist

@@ -1,14 +1,14 @@
 #include "pointlist/table.h"
 
+#include "geodesy/text.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace pointlist {
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+using geodesy::IsBlank;
 
 constexpr std::size_t kBufferSize = 1 << 20;
 
@@ -86,7 +86,7 @@ bool carriesNoRow(std::string_view line) {
     for (char c : line) {
         if (c == '#')
             return true;
-        if (!isBlank(c) && c != '\r')
+        if (!IsBlank(c) && c != '\r')
             return false;
     }
     return true;
@@ -110,11 +110,11 @@ bool splitFields(std::string_view line, Delimiter d, std::vector<std::string>& f
     };
     const bool blanks = d == Delimiter::Blanks;
     const char delimiter = delimiterChar(d);
-    const auto isDelimiter = [&](char c) { return blanks ? isBlank(c) : c == delimiter; };
+    const auto isDelimiter = [&](char c) { return blanks ? IsBlank(c) : c == delimiter; };
     std::size_t i = 0;
     const std::size_t n = line.size();
     if (blanks) {
-        while (i < n && isBlank(line[i]))
+        while (i < n && IsBlank(line[i]))
             ++i;
         if (i == n) {
             fields.resize(0);
@@ -125,7 +125,7 @@ bool splitFields(std::string_view line, Delimiter d, std::vector<std::string>& f
         std::string& field = next();
         // A quote opens a quoted field only as its first character after any blanks.
         std::size_t j = i;
-        while (j < n && isBlank(line[j]) && !isDelimiter(line[j]))
+        while (j < n && IsBlank(line[j]) && !isDelimiter(line[j]))
             ++j;
         if (j < n && line[j] == '"') {
             i = j + 1;
@@ -158,7 +158,7 @@ bool splitFields(std::string_view line, Delimiter d, std::vector<std::string>& f
             break;
         ++i; // the delimiter
         if (blanks) {
-            while (i < n && isBlank(line[i]))
+            while (i < n && IsBlank(line[i]))
                 ++i;
             if (i >= n)
                 break;
@@ -173,7 +173,7 @@ void appendField(std::string& row, std::string_view field, Delimiter d, bool fir
     if (!first)
         row += delimiter;
     bool quote = holdsSpecial(field, delimiter, d == Delimiter::Blanks ? '\t' : delimiter);
-    if (!field.empty() && (isBlank(field.front()) || isBlank(field.back())))
+    if (!field.empty() && (IsBlank(field.front()) || IsBlank(field.back())))
         quote = true;
     if (field.empty() && d == Delimiter::Blanks)
         quote = true; // an empty field between blanks would vanish
@@ -199,11 +199,11 @@ void QuoteScan::feed(std::string_view text) {
         case State::FieldStart:
             if (c == '"')
                 state_ = State::Quoted;
-            else if (!isBlank(c) && c != d)
+            else if (!IsBlank(c) && c != d)
                 state_ = State::Unquoted;
             break;
         case State::Unquoted:
-            if (blanks ? isBlank(c) : c == d)
+            if (blanks ? IsBlank(c) : c == d)
                 state_ = State::FieldStart;
             break;
         case State::Quoted: {
@@ -220,7 +220,7 @@ void QuoteScan::feed(std::string_view text) {
             // written up to the delimiter).
             if (c == '"')
                 state_ = State::Quoted;
-            else if (blanks ? isBlank(c) : c == d)
+            else if (blanks ? IsBlank(c) : c == d)
                 state_ = State::FieldStart;
             else
                 state_ = State::Unquoted;

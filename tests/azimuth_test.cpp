@@ -3,10 +3,13 @@
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
 
+#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <string>
 
 using namespace geodesy;
@@ -225,4 +228,77 @@ TEST(ExactAzimuthDepartures, TextFromTheFirstPartNotZero) {
     for (const auto& c : cases)
         EXPECT_EQ(AzimuthDepartureText(c.seconds / 3600), c.text) << c.seconds;
     EXPECT_EQ(AzimuthDepartureText(302.78 / 3600, ","), "5\u203202,8\u2033");
+}
+
+// The approximation against GeographicLib's exact geodesic azimuth at the first point, over random
+// lines on WGS 84 as docs/ACCURACY.md measures it (latitudes -70..70, any direction): its
+// departure grows with the line's length, a mean of about 0.08 degrees at 10 km, and stays within
+// the largest departures published there. A wrong quadrant, a convergence of the wrong sign or
+// share, a radius taken at the wrong point would each depart by far more.
+TEST(GeodeticAzimuths, DepartFromTheExactGeodesicAsDocumented) {
+    struct Published {
+        double km;
+        double meanFirst, largestFirst, meanSecond, largestSecond; // degrees
+    };
+    const Published published[] = {{10, 0.0809, 0.389, 0.0706, 0.223},
+                                   {100, 0.503, 3.65, 0.205, 1.88},
+                                   {1000, 5.06, 37.6, 1.9, 19.3}};
+    const Ellipsoid wgs84 = *FindEllipsoid("WGS 84 (298.257223563)");
+    const GeographicLib::Geodesic exact(wgs84.a, wgs84.f);
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> lat(-70, 70), lon(-150, 150), azimuth(0, 360);
+    for (const Published& p : published) {
+        double sumFirst = 0, sumSecond = 0, largestFirst = 0, largestSecond = 0;
+        constexpr int kLines = 4000;
+        for (int k = 0; k < kLines; ++k) {
+            const double lat1 = lat(random), lon1 = lon(random), azi1 = azimuth(random);
+            double lat2 = 0, lon2 = 0;
+            exact.Direct(lat1, lon1, azi1, p.km * 1000, lat2, lon2);
+            fp::Clear();
+            const Azimuths ours = GeodeticAzimuths(wgs84, lat1, lon1, lat2, lon2);
+            const double first = std::fabs(std::remainder(ours.first - azi1, 360.0));
+            const double second = std::fabs(std::remainder(ours.second - azi1, 360.0));
+            sumFirst += first;
+            sumSecond += second;
+            largestFirst = std::max(largestFirst, first);
+            largestSecond = std::max(largestSecond, second);
+        }
+        // Other lines than the published 20000: the means within a tenth, the largest within a
+        // twentieth above the published ones.
+        EXPECT_NEAR(sumFirst / kLines, p.meanFirst, p.meanFirst / 10) << p.km << " km";
+        EXPECT_NEAR(sumSecond / kLines, p.meanSecond, p.meanSecond / 10) << p.km << " km";
+        EXPECT_LE(largestFirst, p.largestFirst * 1.05) << p.km << " km";
+        EXPECT_LE(largestSecond, p.largestSecond * 1.05) << p.km << " km";
+    }
+}
+
+// Whatever the inputs, the azimuths are numbers or a fault's message; never NaN or an infinity.
+TEST(GeodeticAzimuths, GiveNumbersOrAFault) {
+    std::mt19937_64 random(12);
+    const auto wild = [&](double low, double high) {
+        switch (random() % 8) {
+        case 0:
+            return 0.0;
+        case 1:
+            return std::ldexp(1.0, static_cast<int>(random() % 2000) - 1000);
+        case 2:
+            return -std::ldexp(1.0, static_cast<int>(random() % 2000) - 1000);
+        default:
+            return std::uniform_real_distribution<double>(low, high)(random);
+        }
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const Ellipsoid e{wild(6e6, 7e6), wild(0, 0.01)};
+        try {
+            fp::Clear();
+            const Azimuths az = GeodeticAzimuths(e, wild(-100, 100), wild(-200, 200),
+                                                 wild(-100, 100), wild(-200, 200));
+            ASSERT_TRUE(std::isfinite(az.first) && std::isfinite(az.second));
+        } catch (const CommandError& error) {
+            const std::string message = error.what();
+            ASSERT_TRUE(message == kInvalidOperation || message == kDivisionByZero ||
+                        message == kOverflow)
+                << message;
+        }
+    }
 }

@@ -1,7 +1,7 @@
 #include "app/application.h"
+#include "kit/warning.h"
 #include "widgettest.h"
 #include "windows/azimuthwindow.h"
-#include "windows/warning.h"
 
 #include <QComboBox>
 #include <QGroupBox>

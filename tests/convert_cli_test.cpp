@@ -1,4 +1,6 @@
 // terravue-convert run as a program: files in, files out, exit statuses.
+#include "commands/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -812,4 +815,154 @@ TEST_F(ConvertProgram, NotesAndBandsSayWhatTheWindowsShow) {
     EXPECT_EQ(read("err.txt"),
               "terravue-convert: line 2: The zone '31X' is in latitude band X, but its easting and "
               "northing lie at 9.0466\u00b0, in band P.\n");
+}
+
+// An option the command does not take is refused, naming it and the options the command takes;
+// a UTM zone and central meridian are one parameter, given either way but not both.
+TEST_F(ConvertProgram, RefusesOptionsTheCommandDoesNotTake) {
+    write("points.csv", "lat,lon\n35.5,51.5\n");
+    write("grid.csv", "zone,easting,northing\n39N,534412.85,3948184.64\n");
+    write("xy.csv", "x,y\n534412.85,3948184.64\n");
+    const struct {
+        const char* arguments;
+        const char* message;
+    } refused[] = {
+        {"utmups --k0 0.5 points.csv",
+         "utmups takes no --k0: it takes --zone and --mgrs-precision (see terravue-convert "
+         "utmups --help)"},
+        {"tm-inverse --lon0 51 --lat1 30 points.csv",
+         "tm-inverse takes no --lat1: it takes --k0, --lat0, --lon0, --false-easting and "
+         "--false-northing (see terravue-convert tm-inverse --help)"},
+        {"utmups-inverse --zone 40 grid.csv",
+         "utmups-inverse takes no --zone: it takes --mgrs-precision (see terravue-convert "
+         "utmups-inverse --help)"},
+        {"geodesic --lat0 3 points.csv",
+         "geodesic takes no --lat0: it has no options of its own (see terravue-convert "
+         "geodesic --help)"},
+        {"lambert --operation points.csv", "--operation is for datum only"},
+        {"utm --zone 39 --lon0 51 points.csv", "utm takes --zone or --lon0, not both"},
+        {"utm-inverse --lon0 51 --zone 39 grid.csv",
+         "utm-inverse takes --zone or --lon0, not both"},
+        {"utm --lon0 1e300 points.csv", "--lon0: Invalid floating point operation."},
+        {"utm-inverse xy.csv", "no column named zone; give --zone or --lon0"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.arguments);
+        EXPECT_EQ(run(r.arguments), 2);
+        EXPECT_EQ(read("err.txt"), std::string("terravue-convert: ") + r.message + "\n");
+    }
+    // Either way, the same zone.
+    EXPECT_EQ(run("utm --zone 40 points.csv"), 0);
+    const std::string byZone = read("out.txt");
+    EXPECT_NE(byZone.find(",40,"), std::string::npos) << byZone;
+    EXPECT_EQ(run("utm --lon0 57 points.csv"), 0);
+    EXPECT_EQ(read("out.txt"), byZone);
+    EXPECT_EQ(run("utm-inverse --lon0 57 --columns 2,3 grid.csv"), 0);
+    const std::string byMeridian = read("out.txt");
+    EXPECT_EQ(run("utm-inverse --zone 40 --columns 2,3 grid.csv"), 0);
+    EXPECT_EQ(read("out.txt"), byMeridian);
+}
+
+// A command's help lists its own options with their defaults; the general help lists every
+// command with its options in short.
+TEST_F(ConvertProgram, HelpOfEachCommand) {
+    EXPECT_EQ(run("lambert --help"), 0);
+    const std::string lambert = read("out.txt");
+    for (const char* line :
+         {"  --lat0 DEG         Phi 0: the latitude of the origin (required)\n",
+          "  --lat2 DEG         Phi 2: the second standard parallel (required)\n",
+          "  --ellipsoid NAME   the ellipsoid (default \"WGS 84\")"})
+        EXPECT_NE(lambert.find(line), std::string::npos) << line << lambert;
+    EXPECT_NE(lambert.find("--false-northing M"), std::string::npos) << lambert;
+    EXPECT_NE(lambert.find("(default 0)"), std::string::npos) << lambert;
+    EXPECT_EQ(lambert.find("--k0"), std::string::npos) << lambert;
+
+    EXPECT_EQ(run("tm --help"), 0);
+    EXPECT_NE(read("out.txt").find("(default 0.9996)"), std::string::npos) << read("out.txt");
+    EXPECT_EQ(run("utmups --help"), 0);
+    EXPECT_NE(read("out.txt").find("(default \"WGS 84 (298.257223563)\")"), std::string::npos);
+    EXPECT_EQ(run("--help"), 0);
+    const std::string help = read("out.txt");
+    for (const char* line :
+         {"  utm              lat, lon          -> zone, x, y, k    [--zone N | --lon0 DEG]\n",
+          "  utm-inverse      x, y [, zone]     -> lat, lon    [--zone N | --lon0 DEG | a zone "
+          "column]\n",
+          "  lambert          lat, lon          -> x, y\n                   --lat0 DEG --lon0 "
+          "DEG --lat1 DEG --lat2 DEG [--false-easting 0] [--false-northing 0]\n"})
+        EXPECT_NE(help.find(line), std::string::npos) << line << help;
+    EXPECT_EQ(run("nosuchcommand --help"), 0);
+    EXPECT_EQ(read("out.txt"), help);
+}
+
+namespace {
+
+// The options ("--zone") named in a text of the manual page, where they are written \-\-zone.
+std::set<std::string> OptionsIn(const std::string& text) {
+    static const std::regex option("\\\\-\\\\-([a-z0-9-]+)");
+    std::set<std::string> found;
+    for (std::sregex_iterator i(text.begin(), text.end(), option), end; i != end; ++i)
+        found.insert("--" + (*i)[1].str());
+    return found;
+}
+
+} // namespace
+
+// The manual page tells every command with the very options the catalogue gives it, and every
+// general option the program's help lists.
+TEST_F(ConvertProgram, ManualPageListsTheCatalogueOptions) {
+    std::ifstream in(TERRAVUE_MANUAL);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    // The general options, as --help lists them.
+    ASSERT_EQ(run("--help"), 0);
+    const std::string help = read("out.txt");
+    const std::string table =
+        help.substr(help.find("\nOptions:\n"), help.find("\nInput:") - help.find("\nOptions:\n"));
+    std::set<std::string> general;
+    static const std::regex entry("\n  (?:-[a-z], )?(--[a-z-]+)");
+    for (std::sregex_iterator i(table.begin(), table.end(), entry), end; i != end; ++i)
+        general.insert((*i)[1].str());
+    EXPECT_TRUE(general.count("--ellipsoid") && general.count("--layer")) << table;
+
+    // A command's entry: from ".TP" and ".B name" to the next ".TP", ".PP" or ".SH".
+    const auto entryOf = [&](std::string_view name) {
+        std::string text;
+        for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+            if (lines[k] == ".TP" && lines[k + 1] == ".B " + std::string(name))
+                for (std::size_t j = k + 2; j < lines.size() && lines[j] != ".TP" &&
+                                            lines[j] != ".PP" && !lines[j].starts_with(".SH");
+                     ++j)
+                    text += lines[j] + "\n";
+        return text;
+    };
+    for (const commands::Command* command : commands::Catalogue()) {
+        SCOPED_TRACE(command->name);
+        std::set<std::string> expected;
+        for (const commands::Parameter& p : command->parameters)
+            if (p.whenOmitted != commands::WhenOmitted::ColumnIfAny)
+                expected.insert(p.option());
+        for (const commands::OptionalResult& r : command->optionalResults)
+            expected.insert("--" + std::string(r.value->name));
+        const std::string text = entryOf(command->name);
+        ASSERT_FALSE(text.empty());
+        std::set<std::string> named;
+        for (const std::string& option : OptionsIn(text))
+            if (!general.count(option))
+                named.insert(option);
+        EXPECT_EQ(named, expected) << text;
+    }
+    // Every general option has its entry in OPTIONS.
+    std::string options;
+    bool inOptions = false;
+    for (const std::string& line : lines) {
+        if (line.starts_with(".SH"))
+            inOptions = line == ".SH OPTIONS";
+        else if (inOptions && line.starts_with(".B"))
+            options += line + "\n";
+    }
+    const std::set<std::string> entries = OptionsIn(options);
+    for (const std::string& option : general)
+        EXPECT_TRUE(entries.count(option)) << option << " in\n" << options;
 }

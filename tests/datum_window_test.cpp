@@ -5,14 +5,14 @@
 // remembered between runs.
 #include "app/application.h"
 #include "geodesy/datum.h"
+#include "kit/dmstriple.h"
+#include "kit/fieldtext.h"
+#include "kit/mapregistry.h"
+#include "kit/settings.h"
+#include "kit/systemfield.h"
+#include "kit/warning.h"
 #include "widgettest.h"
 #include "windows/datumwindow.h"
-#include "windows/dmstriple.h"
-#include "windows/fieldtext.h"
-#include "windows/mapregistry.h"
-#include "windows/settings.h"
-#include "windows/systemfield.h"
-#include "windows/warning.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -214,7 +214,7 @@ void DatumWindowTest::openedFromTheMenu() {
     QCOMPARE(child<QAction>(launcher, "Datum1")->text(),
              QStringLiteral("Coor&dinate Transformation"));
     child<QAction>(launcher, "Datum1")->trigger();
-    QCOMPARE(launcher->datumWindow(), form); // one instance
+    QCOMPARE(launcher->window(QStringLiteral("DatumWindow")), form); // one instance
 
     // Both boxes list the common systems with their codes, and take any text.
     for (QComboBox* box : {sourceBox(*form), targetBox(*form)}) {

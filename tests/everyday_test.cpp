@@ -2,11 +2,11 @@
 // copy out, an error points at its field, whole angles and coordinates paste in and copy out,
 // and the windows open beside the launcher.
 #include "app/application.h"
+#include "kit/dmstriple.h"
+#include "kit/fieldmenu.h"
+#include "kit/gridcoordinates.h"
 #include "widgettest.h"
 #include "windows/azimuthwindow.h"
-#include "windows/dmstriple.h"
-#include "windows/fieldmenu.h"
-#include "windows/gridcoordinates.h"
 #include "windows/lambertwindow.h"
 #include "windows/tmwindow.h"
 #include "windows/utmwindow.h"

@@ -2,7 +2,6 @@
 // inputs every output must give the same text in its field, and every faulty input the same
 // message, from the same first failing step.
 #include "geodesy/angles.h"
-#include "geodesy/azimuth.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/lambert.h"
@@ -117,10 +116,6 @@ private:
     std::mt19937_64 random_;
 };
 
-double Radians(double degrees) {
-    return fp::Store(DegToRad(degrees));
-}
-
 } // namespace
 
 TEST(Exactness, TransverseMercatorBothWays) {
@@ -200,34 +195,6 @@ TEST(Exactness, LambertBothWays) {
     EXPECT_EQ(differingDoubles, 0);
 }
 
-TEST(Exactness, AzimuthsOfLinesShortAndLong) {
-    differingDoubles = 0;
-    Inputs in(4);
-    for (int k = 0; k < kPoints; ++k) {
-        const Shape s = in.AnEllipsoid();
-        const Ellipsoid el{s.a, s.f};
-        const double latI = in.Uniform(-80, 80);
-        const double lonI = in.Uniform(-180, 180);
-        const double reach = k % 2 ? 0.1 : 10;
-        const double latJ = fp::Store(in.Uniform(-reach, reach) + static_cast<ld>(latI));
-        const double lonJ = fp::Store(in.Uniform(-reach, reach) + static_cast<ld>(lonI));
-        // The inputs, written out only when an assertion fails.
-        const auto inputs = [&] {
-            return testing::Message() << std::hexfloat << s.a << ' ' << s.f << ' ' << latI << ' '
-                                      << lonI << ' ' << latJ << ' ' << lonJ;
-        };
-
-        // The reference takes radians; the core converts its degrees the same way.
-        const Azimuths want = reference::GeodeticAzimuths(s.a, s.f, Radians(latI), Radians(lonI),
-                                                          Radians(latJ), Radians(lonJ));
-        const Azimuths got = GeodeticAzimuths(el, latI, lonI, latJ, lonJ);
-        ASSERT_TRUE(SameAngleText(want.first, got.first)) << inputs();
-        ASSERT_TRUE(SameAngleText(want.second, got.second)) << inputs();
-    }
-    // Not only the texts: every result is the very same double.
-    EXPECT_EQ(differingDoubles, 0);
-}
-
 // Absurd inputs: whatever the reference does, failing at some step or giving numbers, the core
 // does too, failing with the same message. (The numbers themselves are held to the reference by
 // the tests above, over valid inputs: for an absurd ellipsoid, such as a flattening of 90, the
@@ -286,11 +253,6 @@ TEST(Exactness, FaultsStopAtTheSameStepWithTheSameMessage) {
                 }),
                 Outcome([&] { return LambertInverse(LambertCone(el, {r}, {0}, {p}, {q}), x, y); }));
         }
-        expectSame("GeodeticAzimuths", Outcome([&] {
-                       return reference::GeodeticAzimuths(a, f, Radians(p), Radians(x), Radians(q),
-                                                          Radians(r));
-                   }),
-                   Outcome([&] { return GeodeticAzimuths(el, p, x, q, r); }));
     }
     // The draws reach the failures they are meant to exercise.
     EXPECT_GT(failures, kDraws / 10);

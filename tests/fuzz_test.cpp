@@ -3,6 +3,7 @@
 // one box with one of the program's messages, never writes NaN or INF, and a command stopped
 // by a malformed text writes only what it writes before it reads that text.
 #include "app/application.h"
+#include "app/windowtable.h"
 #include "widgettest.h"
 
 #include <QApplication>
@@ -60,12 +61,8 @@ const QList<WindowPlan>& plans() {
 
 // The window of that name, built first if the launcher builds it only when it is opened.
 QWidget* windowOf(Application& application, const QString& name) {
-    if (name == QLatin1String("GeodesicWindow"))
-        application.launcher()->showGeodesicWindow();
-    if (name == QLatin1String("DatumWindow"))
-        application.launcher()->showDatumWindow();
-    else if (name == QLatin1String("GridReferenceWindow"))
-        application.launcher()->showGridReferenceWindow();
+    if (windowRow(name)->built == WindowRow::Built::WhenFirstOpened)
+        application.launcher()->showWindow(name);
     return test::window(qPrintable(name));
 }
 

@@ -1,10 +1,10 @@
 // The Geodesic Line window as the user drives it: opened from the launcher, both commands on
 // published lines typed into the fields, and failures that write nothing.
 #include "app/application.h"
+#include "kit/dmstriple.h"
+#include "kit/fieldtext.h"
 #include "tests/reference/published_geodesics.h"
 #include "widgettest.h"
-#include "windows/dmstriple.h"
-#include "windows/fieldtext.h"
 #include "windows/geodesicwindow.h"
 
 #include <QAction>
@@ -78,7 +78,7 @@ void GeodesicWindowTest::openedFromTheMenuWithItsDefaults() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Geodesic Line"));
     QCOMPARE(form->minimumSize(), form->maximumSize());
     child<QAction>(launcher, "Geodesic1")->trigger();
-    QCOMPARE(launcher->geodesicWindow(), form); // one instance
+    QCOMPARE(launcher->window(QStringLiteral("GeodesicWindow")), form); // one instance
 
     // The Azimuth window's two points, and their line already computed on WGS 84.
     const QStringList defaults = texts(form, kFields);

@@ -41,6 +41,14 @@ Parameters grid(const commands::Command& command) {
     return p;
 }
 
+// One row's fields through the converter, as a list converts them.
+RowResult convertFields(const RowConverter& converter, const Columns& columns,
+                        const std::vector<std::string>& fields) {
+    RowResult result;
+    convertFields(converter, columns, fields, result);
+    return result;
+}
+
 // One row given by its fields, its columns found in the header when there is one.
 RowResult row(const Parameters& p, const std::vector<std::string>& fields,
               const std::vector<std::string>* header = nullptr) {
@@ -273,12 +281,12 @@ TEST(GridList, GridBackToThePoint) {
         {{"0K", "2000000", "2000000"}, false, geodesy::NotAZone("0K")},
         {{"23I", "500000", "0"}, false, geodesy::NotAZone("23I")},
         {{"", "500000", "0"}, false, geodesy::NotAZone("")},
-        {{"23", "687406.933", "7465617.977"}, false, commands::ZoneWithoutHemisphere("23")},
-        {{"23", "", "687406.933", "7465617.977"}, true, commands::ZoneWithoutHemisphere("23")},
+        {{"23", "687406.933", "7465617.977"}, false, geodesy::ZoneWithoutHemisphere("23")},
+        {{"23", "", "687406.933", "7465617.977"}, true, geodesy::ZoneWithoutHemisphere("23")},
         {{"23S", "N", "687406.933", "7465617.977"},
          true,
-         commands::ZoneAndHemisphereDisagree("23S", "N")},
-        {{"23", "W", "687406.933", "7465617.977"}, true, commands::NotAHemisphere("W")},
+         geodesy::ZoneAndHemisphereDisagree("23S", "N")},
+        {{"23", "W", "687406.933", "7465617.977"}, true, geodesy::NotAHemisphere("W")},
         // The zone is read before its hemisphere.
         {{"61", "W", "687406.933", "7465617.977"}, true, geodesy::NotAZone("61")},
         {{"23S", "1000000.001", "7465617.977"},
@@ -366,7 +374,7 @@ TEST(GridList, MgrsPrecisions) {
         for (const commands::Command* c : {&commands::kUtmUps, &commands::kUtmUpsInverse}) {
             Parameters p = grid(*c);
             p.setText(commands::kMgrsPrecision, text);
-            EXPECT_EQ(refused(p), "mgrs_precision: " + commands::NotAnMgrsPrecisionText(text))
+            EXPECT_EQ(refused(p), "mgrs_precision: " + geodesy::NotAnMgrsPrecisionText(text))
                 << text;
         }
     }

@@ -36,9 +36,9 @@ namespace {
 using geodesy::CommandError;
 using geodesy::GridPoint;
 using geodesy::GridPosition;
+using geodesy::MgrsInverse;
 using geodesy::MgrsOfGrid;
 using geodesy::MgrsOfPoint;
-using geodesy::MgrsReverse;
 using geodesy::MgrsSquare;
 using geodesy::UtmUpsForward;
 using geodesy::UtmUpsInverse;
@@ -539,7 +539,7 @@ TEST(GridReferenceMgrs, PublishedReferences) {
     EXPECT_EQ(MgrsOfGrid(0, false, 2746000, 1515000, 1), "BKH41");
 
     // FGDC-STD-011-2001: one point at 1 mm, and truncated, 10 km to 1 m.
-    const MgrsSquare usng = MgrsReverse("18SUJ2348316806479498");
+    const MgrsSquare usng = MgrsInverse("18SUJ2348316806479498");
     EXPECT_EQ(usng.zone, 18);
     EXPECT_TRUE(usng.north);
     EXPECT_EQ(usng.precision, 8);
@@ -584,7 +584,7 @@ TEST(GridReferenceMgrs, SquaresAndTheirCentres) {
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.text);
-        const MgrsSquare s = MgrsReverse(t.text);
+        const MgrsSquare s = MgrsInverse(t.text);
         EXPECT_EQ(s.zone, t.zone);
         EXPECT_EQ(s.north, t.north);
         EXPECT_NEAR(s.easting, t.easting, 1e-9);
@@ -597,7 +597,7 @@ TEST(GridReferenceMgrs, SquaresAndTheirCentres) {
     const GridPosition g = UtmUpsInverse({a, f}, 38, true, 444500, 3688500);
     EXPECT_NEAR(g.lat, 33.33424, 0.5e-5);
     EXPECT_NEAR(g.lon, 44.40363, 0.5e-5);
-    const MgrsSquare smb = MgrsReverse("38smb");
+    const MgrsSquare smb = MgrsInverse("38smb");
     const GridPosition c = UtmUpsInverse({a, f}, smb.zone, smb.north, smb.easting, smb.northing);
     EXPECT_NEAR((c.lat - Dms(32, 59, 14.1)) * 3600, 0, 0.05);
     EXPECT_NEAR((c.lon - Dms(44, 27, 53.4)) * 3600, 0, 0.05);
@@ -629,7 +629,7 @@ TEST(GridReferenceMgrs, EveryPrecisionHoldsThePoint) {
                           text);
             }
             finer = text;
-            const MgrsSquare s = MgrsReverse(text);
+            const MgrsSquare s = MgrsInverse(text);
             const double half = 50000 / std::pow(10.0, precision);
             EXPECT_EQ(s.zone, p.zone);
             EXPECT_EQ(s.precision, precision);
@@ -679,7 +679,7 @@ TEST(GridReferenceMgrs, MalformedAndImpossibleReferences) {
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.text);
-        EXPECT_EQ(Message([&] { MgrsReverse(t.text); }),
+        EXPECT_EQ(Message([&] { MgrsInverse(t.text); }),
                   "'" + std::string(t.text) + "' is not an MGRS reference: " + t.reason);
         EXPECT_EQ(geodesy::NotAnMgrsReference(t.text, t.reason),
                   "'" + std::string(t.text) + "' is not an MGRS reference: " + t.reason);
@@ -696,7 +696,7 @@ TEST(GridReferenceText, CompactMgrs) {
         {" 23k pq 87406 65617\t", "23KPQ8740665617"},
         {"4QFJ12345678", "4QFJ12345678"},
         {"zgc", "ZGC"},
-        {"61KPQ", "61KPQ"}, // shaped as a reference; MgrsReverse refuses it
+        {"61KPQ", "61KPQ"}, // shaped as a reference; MgrsInverse refuses it
         {"23KPQ874066561", "23KPQ874066561"},
         {"23K", std::nullopt},
         {"23KPQ 8740 665617", std::nullopt},
@@ -883,7 +883,7 @@ TEST(GridReference, LeavesNoFloatingPointFault) {
             EXPECT_FALSE(geodesy::fp::Faulted());
             for (const double v : {g.lat, g.lon, g.convergence, g.scale})
                 EXPECT_TRUE(std::isfinite(v));
-            MgrsReverse(MgrsOfPoint(lat, lon, 8));
+            MgrsInverse(MgrsOfPoint(lat, lon, 8));
             EXPECT_FALSE(geodesy::fp::Faulted());
         }
     }

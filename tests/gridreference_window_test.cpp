@@ -6,10 +6,10 @@
 #include "app/application.h"
 #include "commands/catalogue.h"
 #include "geodesy/gridreference.h"
+#include "kit/dmstriple.h"
+#include "kit/fieldtext.h"
 #include "tests/reference/published_geodesics.h"
 #include "widgettest.h"
-#include "windows/dmstriple.h"
-#include "windows/fieldtext.h"
 #include "windows/gridreferencewindow.h"
 #include "windows/pointlistwindow.h"
 
@@ -114,7 +114,7 @@ void GridReferenceWindowTest::openedFromTheMenuWithRioAlreadyOnTheGrid() {
     QVERIFY(form->isVisible());
     QCOMPARE(form->windowTitle(), QStringLiteral("UTM / UPS / MGRS"));
     child<QAction>(launcher, "GridReference1")->trigger();
-    QCOMPARE(launcher->gridReferenceWindow(), form); // one instance
+    QCOMPARE(launcher->window(QStringLiteral("GridReferenceWindow")), form); // one instance
 
     QCOMPARE(child<QComboBox>(form, "ComboBox1")->currentText(),
              QStringLiteral("WGS 84 (298.257223563)"));

@@ -2,11 +2,11 @@
 // (Ctrl+Shift+C, "Copy results" in its menus); in the Point List, Convert and Save by their
 // mnemonics and by Tab, which leaves the table, and Shift+F8 going to the previous failed row
 // alone, not stretching the selection there.
+#include "kit/dmstriple.h"
+#include "kit/fieldmenu.h"
 #include "widgettest.h"
 #include "windows/azimuthwindow.h"
 #include "windows/datumwindow.h"
-#include "windows/dmstriple.h"
-#include "windows/fieldmenu.h"
 #include "windows/geodesicwindow.h"
 #include "windows/gridreferencewindow.h"
 #include "windows/lambertwindow.h"

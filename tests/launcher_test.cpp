@@ -30,6 +30,7 @@ private slots:
     void menu();
     void showsOneInstanceInFront();
     void buildsTheGeodesicWindowWhenFirstShown();
+    void buildsTheDesignedSixAtStartUp();
     void enterOpensTheDefaultWindow();
     void closingTheLauncherEndsTheProgram_data();
     void closingTheLauncherEndsTheProgram();
@@ -105,21 +106,23 @@ void LauncherTest::menu() {
     QStringList items;
     for (QAction* a : top[0]->menu()->actions())
         items << a->objectName() + (a->isSeparator() ? "" : "=" + a->text()) +
-                     (a->icon().isNull() ? "" : "+globe");
-    QCOMPARE(items,
-             (QStringList{"Utm1=&Universal Transverse Mercator  Projection  ( Utm )+globe", "N1",
-                          "Lambert1=&Lambert  Projection+globe", "N2",
-                          "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
-                          "Azimuth1=A&zimuth", "Geodesic1=&Geodesic Line", "PointList1=&Point List",
-                          "GridReference1=UTM / UPS / &MGRS", "Datum1=Coor&dinate Transformation",
-                          "Map1=M&ap", "N4", "Exit1=E&xit"}));
+                     (a->icon().isNull() ? "" : "+globe") +
+                     (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString());
+    QCOMPARE(items, (QStringList{"Utm1=&Universal Transverse Mercator  Projection  ( Utm )+globe",
+                                 "N1", "Lambert1=&Lambert  Projection+globe", "N2",
+                                 "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
+                                 "Azimuth1=A&zimuth", "Geodesic1=&Geodesic Line Ctrl+G",
+                                 "PointList1=&Point List Ctrl+L",
+                                 "GridReference1=UTM / UPS / &MGRS Ctrl+M",
+                                 "Datum1=Coor&dinate Transformation Ctrl+D", "Map1=M&ap Ctrl+E",
+                                 "N4", "Exit1=E&xit"}));
 }
 
 void LauncherTest::showsOneInstanceInFront() {
     Launcher form;
     QWidget utm;
     utm.setObjectName("Form2");
-    form.setWindows({.utm = &utm});
+    form.setWindow(QStringLiteral("Form2"), &utm);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -148,16 +151,16 @@ void LauncherTest::buildsTheGeodesicWindowWhenFirstShown() {
     Launcher form;
     QWidget geodesic;
     int built = 0;
-    form.setWindows({.geodesic = [&] {
+    form.setWindowMaker(QStringLiteral("GeodesicWindow"), [&] {
         ++built;
         return &geodesic;
-    }});
+    });
     QCOMPARE(built, 0);
-    QVERIFY(form.geodesicWindow() == nullptr);
+    QVERIFY(form.window(QStringLiteral("GeodesicWindow")) == nullptr);
     child<QAction>(&form, "Geodesic1")->trigger();
     QCOMPARE(built, 1);
     QVERIFY(geodesic.isVisible());
-    QCOMPARE(form.geodesicWindow(), &geodesic);
+    QCOMPARE(form.window(QStringLiteral("GeodesicWindow")), &geodesic);
     // Closed and opened again: the same window, not a second one.
     geodesic.close();
     child<QAction>(&form, "Geodesic1")->trigger();
@@ -167,13 +170,41 @@ void LauncherTest::buildsTheGeodesicWindowWhenFirstShown() {
     // Without a factory the command does nothing.
     Launcher bare;
     child<QAction>(&bare, "Geodesic1")->trigger();
-    QVERIFY(bare.geodesicWindow() == nullptr);
+    QVERIFY(bare.window(QStringLiteral("GeodesicWindow")) == nullptr);
+}
+
+// The six designed windows are built with the launcher; each later one by its menu item, the
+// window of the name its tests and remembered settings know.
+void LauncherTest::buildsTheDesignedSixAtStartUp() {
+    Application application;
+    Launcher* launcher = application.launcher();
+    for (const char* name : {"Form2", "Form3", "Form4", "AboutBox", "Form6"}) {
+        QWidget* window = launcher->window(QString::fromLatin1(name));
+        QVERIFY2(window != nullptr, name);
+        QCOMPARE(window->objectName(), QString::fromLatin1(name));
+        QVERIFY(window->isHidden());
+    }
+    const std::pair<const char*, const char*> later[] = {{"Geodesic1", "GeodesicWindow"},
+                                                         {"PointList1", "PointListWindow"},
+                                                         {"GridReference1", "GridReferenceWindow"},
+                                                         {"Datum1", "DatumWindow"},
+                                                         {"Map1", "MapWindow"}};
+    for (const auto& [item, name] : later)
+        QVERIFY2(launcher->window(QString::fromLatin1(name)) == nullptr, name);
+    for (const auto& [item, name] : later) {
+        child<QAction>(launcher, item)->trigger();
+        QWidget* window = launcher->window(QString::fromLatin1(name));
+        QVERIFY2(window != nullptr, name);
+        QCOMPARE(window->objectName(), QString::fromLatin1(name));
+        QVERIFY(window->isVisible());
+        window->hide();
+    }
 }
 
 void LauncherTest::enterOpensTheDefaultWindow() {
     Launcher form;
     QWidget utm;
-    form.setWindows({.utm = &utm});
+    form.setWindow(QStringLiteral("Form2"), &utm);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::keyClick(&form, Qt::Key_Return);
@@ -192,7 +223,7 @@ void LauncherTest::closingTheLauncherEndsTheProgram() {
     Application application;
     Launcher* form = application.launcher();
     form->show();
-    form->showUtmWindow(); // another window stays open
+    form->showWindow(QStringLiteral("Form2")); // another window stays open
     QTimer::singleShot(0, form, [&] {
         if (how == "BitBtn5")
             child<QPushButton>(form, "BitBtn5")->click();
@@ -276,7 +307,7 @@ void LauncherTest::placesALaidOutWindowAtTheSizeItOpensAt() {
     auto* content = new QWidget;
     content->setFixedSize(200, 100);
     layout->addWidget(content);
-    form.setWindows({.datum = [&] { return &datum; }});
+    form.setWindowMaker(QStringLiteral("DatumWindow"), [&] { return &datum; });
     test::showActive(&form);
     child<QAction>(&form, "Datum1")->trigger();
     QVERIFY(datum.isVisible());

@@ -7,9 +7,9 @@
 // moving about with the wheel, a drag, the keys and Fit; the pointer's position and its copy;
 // pictures saved as PNG and SVG; the map without its data; what it remembers; both palettes.
 #include "app/application.h"
+#include "kit/mapregistry.h"
 #include "map/grid.h"
 #include "widgettest.h"
-#include "windows/mapregistry.h"
 #include "windows/mapview.h"
 #include "windows/mapwindow.h"
 #include "windows/pointlistmodel.h"
@@ -49,7 +49,8 @@ constexpr double kRioAsRead = -22 + 54.0 / 60 + 25.0 / 3600;
 
 MapWindow* openMap(Application& application) {
     child<QAction>(application.launcher(), "Map1")->trigger();
-    auto* map = qobject_cast<MapWindow*>(application.launcher()->mapWindow());
+    auto* map =
+        qobject_cast<MapWindow*>(application.launcher()->window(QStringLiteral("MapWindow")));
     if (map != nullptr) {
         map->resize(900, 600);
         if (!QTest::qWaitForWindowExposed(map))
@@ -154,7 +155,7 @@ private slots:
 void MapWindowTest::opensFromTheLauncherOnce() {
     Application application;
     Launcher* launcher = application.launcher();
-    QCOMPARE(launcher->mapWindow(), nullptr); // not built at start-up
+    QCOMPARE(launcher->window(QStringLiteral("MapWindow")), nullptr); // not built at start-up
     auto* item = child<QAction>(launcher, "Map1");
     QCOMPARE(item->text(), QStringLiteral("M&ap"));
     QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -163,7 +164,7 @@ void MapWindowTest::opensFromTheLauncherOnce() {
             QVERIFY(other->shortcut() != item->shortcut());
     showActive(launcher);
     QTest::keyClick(launcher, Qt::Key_E, Qt::ControlModifier);
-    QWidget* map = launcher->mapWindow();
+    QWidget* map = launcher->window(QStringLiteral("MapWindow"));
     QVERIFY(map != nullptr);
     QCOMPARE(map->objectName(), QStringLiteral("MapWindow"));
     QVERIFY(map->isVisible());
@@ -174,7 +175,7 @@ void MapWindowTest::opensFromTheLauncherOnce() {
     child<QLabel>(map, "Coordinates");
     map->close();
     item->trigger();
-    QCOMPARE(launcher->mapWindow(), map); // one instance
+    QCOMPARE(launcher->window(QStringLiteral("MapWindow")), map); // one instance
     QVERIFY(map->isVisible());
 }
 
@@ -190,7 +191,7 @@ void MapWindowTest::commandsPublishTheirPoints() {
                    {"Ed6", "-22"}});
     QCOMPARE(boxesDuring([&] { test::click(utm, "BitBtn4"); }), QStringList());
     // Published with no map open.
-    QCOMPARE(application.launcher()->mapWindow(), nullptr);
+    QCOMPARE(application.launcher()->window(QStringLiteral("MapWindow")), nullptr);
     const WindowPlaces* places = placesOf("Form2");
     QVERIFY(places != nullptr);
     QCOMPARE(places->places.size(), 1);

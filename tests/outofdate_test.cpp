@@ -3,6 +3,7 @@
 // tooltip saying what changed and which button recomputes; running the command again, or putting
 // the input back, takes the mark away. The designed start results are the forward command's on
 // WGS 84, so they are marked at start beside another remembered ellipsoid.
+#include "kit/warning.h"
 #include "widgettest.h"
 #include "windows/azimuthwindow.h"
 #include "windows/datumwindow.h"
@@ -11,7 +12,6 @@
 #include "windows/lambertwindow.h"
 #include "windows/tmwindow.h"
 #include "windows/utmwindow.h"
-#include "windows/warning.h"
 
 #include <QApplication>
 #include <QComboBox>

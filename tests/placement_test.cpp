@@ -5,10 +5,12 @@
 // and on a real X server with a window manager (tests/on-xvfb.sh, openbox), at scale factors 1
 // and 2, where frames exist and a 1920 x 1080 screen is 960 x 540 at twice the size.
 #include "app/application.h"
+#include "app/placement.h"
+#include "app/windowtable.h"
+#include "kit/settings.h"
 #include "widgettest.h"
 #include "windows/datumwindow.h"
 #include "windows/pointlistwindow.h"
-#include "windows/settings.h"
 #include "windows/utmwindow.h"
 
 #include <QAction>
@@ -90,17 +92,9 @@ void PlacementTest::everyWindowOpensWhollyOnItsScreen() {
                      launcher->geometry().top() - launcher->frameGeometry().top(),
                      launcher->frameGeometry().right() - launcher->geometry().right(),
                      launcher->frameGeometry().bottom() - launcher->geometry().bottom());
-    const std::pair<const char*, const char*> items[] = {{"Utm1", "Form2"},
-                                                         {"Lambert1", "Form3"},
-                                                         {"m1", "Form4"},
-                                                         {"Azimuth1", "Form6"},
-                                                         {"Geodesic1", "GeodesicWindow"},
-                                                         {"PointList1", "PointListWindow"},
-                                                         {"GridReference1", "GridReferenceWindow"},
-                                                         {"Datum1", "DatumWindow"},
-                                                         {"About1", "AboutBox"}};
-    for (const auto& [item, name] : items) {
-        launcher->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    for (const WindowRow& row : windowTable()) {
+        const char* name = row.name;
+        launcher->findChild<QAction*>(QString::fromLatin1(row.menuItem))->trigger();
         QWidget* shown = window(name);
         // Without its frame known in time, the launcher's stands in for it.
         const QRect frameOf = settle(shown) ? shown->frameGeometry()

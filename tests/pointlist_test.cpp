@@ -22,6 +22,14 @@ using namespace pointlist;
 
 namespace {
 
+// One row's fields through the converter, as a list converts them.
+RowResult convertFields(const RowConverter& converter, const Columns& columns,
+                        const std::vector<std::string>& fields) {
+    RowResult result;
+    convertFields(converter, columns, fields, result);
+    return result;
+}
+
 RowResult convertRow(const Parameters& p, const std::vector<std::string>& fields) {
     const RowConverter converter(p);
     const Columns columns = findColumns(converter, nullptr, {});
@@ -595,7 +603,7 @@ TEST(DatumList, ColumnsFollowTheSystems) {
         const RowConverter converter(datum(c.from, c.to));
         EXPECT_EQ(NamesOf(converter.columns()), c.columns);
         EXPECT_EQ(NamesOf(converter.results()), c.results);
-        EXPECT_EQ(std::vector<std::string_view>(ResultNames(converter)), c.results);
+        EXPECT_EQ(std::vector<std::string_view>(resultNamesOf(converter)), c.results);
         for (std::size_t k = 0; k < c.columns.size(); ++k)
             EXPECT_EQ(converter.optionalColumn(k), k >= c.optional) << k;
     }

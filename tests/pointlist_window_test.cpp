@@ -1,8 +1,8 @@
 #include "app/application.h"
+#include "kit/systemfield.h"
 #include "widgettest.h"
 #include "windows/pointlistmodel.h"
 #include "windows/pointlistwindow.h"
-#include "windows/systemfield.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -119,6 +120,8 @@ private slots:
     void convertsAsTheProgramDoes_data();
     void convertsAsTheProgramDoes();
     void badRowsStandOut();
+    void showsTheCommandsParameters_data();
+    void showsTheCommandsParameters();
     void datumSystemsAndColumns();
     void datumSystemFoundBySearch();
     void badParameterConvertsNothing();
@@ -157,14 +160,14 @@ void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
     QCOMPARE(item->text(), QStringLiteral("&Point List"));
     item->trigger();
     QCOMPARE(pointLists(), 1);
-    QWidget* form = application.launcher()->pointListWindow();
+    QWidget* form = application.launcher()->window(QStringLiteral("PointListWindow"));
     QVERIFY(form->isVisible());
     QCOMPARE(form->windowTitle(), QStringLiteral("Point List"));
     QVERIFY(form->minimumSize() != form->maximumSize());
     form->close();
     item->trigger();
     QCOMPARE(pointLists(), 1);
-    QCOMPARE(application.launcher()->pointListWindow(), form);
+    QCOMPARE(application.launcher()->window(QStringLiteral("PointListWindow")), form);
     for (const char* name : {"OpenButton", "ConvertButton", "CancelButton", "SaveButton"})
         child<QPushButton>(form, name);
     child<QTableView>(form, "PointTable");
@@ -299,6 +302,91 @@ void PointListWindowTest::badRowsStandOut() {
         QVERIFY(!model->index(r, 1).data(Qt::BackgroundRole).isValid());
         QVERIFY(!model->index(r, 1).data(Qt::ToolTipRole).isValid());
     }
+}
+
+void PointListWindowTest::showsTheCommandsParameters_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("tabOrder");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("ellipsoid");
+    const QStringList lat0{"Lat0Deg", "Lat0Min", "Lat0Sec"}, lon0{"Lon0Deg", "Lon0Min", "Lon0Sec"};
+    QTest::newRow("utm") << "utm" << QStringList{"Zone :"} << QStringList{"Zone"} << QStringList{""}
+                         << true;
+    QTest::newRow("utm-inverse") << "utm-inverse" << QStringList{"Zone :"} << QStringList{"Zone"}
+                                 << QStringList{""} << true;
+    QTest::newRow("tm")
+        << "tm" << QStringList{"K.0 (scale) :", "Phi 0 :", "Lan 0 :", "False E :", "N :"}
+        << (QStringList{"K0"} + lat0 + lon0 + QStringList{"FalseEasting", "FalseNorthing"})
+        << QStringList{"0.9996000000000", "00", "00", "00", "51", "00", "00", "0", "0"} << true;
+    QTest::newRow("lambert") << "lambert" << QStringList{"Phi 0 :", "Lan 0 :",   "Phi 1 :",
+                                                         "Phi 2 :", "False E :", "N :"}
+                             << (lat0 + lon0 +
+                                 QStringList{"Lat1Deg", "Lat1Min", "Lat1Sec", "Lat2Deg", "Lat2Min",
+                                             "Lat2Sec", "FalseEasting", "FalseNorthing"})
+                             << QStringList{"24", "00", "00", "54", "00", "00", "30",
+                                            "00", "00", "36", "00", "00", "0",  "0"}
+                             << true;
+    QTest::newRow("azimuth") << "azimuth" << QStringList{} << QStringList{} << QStringList{}
+                             << true;
+    QTest::newRow("utmups") << "utmups" << QStringList{"Zone :", "MGRS precision :"}
+                            << QStringList{"ForcedZone", "MgrsPrecision"} << QStringList{"", "1 m"}
+                            << true;
+    // The systems carry their ellipsoids: the datum transformation shows none.
+    QTest::newRow("datum") << "datum" << QStringList{"From :", "To :"}
+                           << QStringList{"SourceCrs", "TargetCrs", "OperationBox"}
+                           << QStringList{"WGS 84 (EPSG:4326)", "ED50 (EPSG:4230)",
+                                          "Operation column"}
+                           << false;
+}
+
+// The chosen command's parameters, and only those: their captions, their fields in the order Tab
+// visits them, the texts they start with; the ellipsoid where the command reads one.
+void PointListWindowTest::showsTheCommandsParameters() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, tabOrder);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, ellipsoid);
+    PointListWindow form;
+    showActive(&form);
+    chooseCommand(form, qPrintable(command));
+    auto* group = child<QGroupBox>(&form, "ParametersGroup");
+    // The captions as they read, row by row.
+    QList<const QLabel*> labels;
+    for (const QLabel* label : group->findChildren<QLabel*>())
+        if (label->isVisibleTo(&form))
+            labels << label;
+    const auto at = [&](const QLabel* label) {
+        const QPoint p = label->mapTo(group, QPoint(0, label->height() / 2));
+        return std::pair(p.y() / 8, p.x());
+    };
+    std::ranges::sort(labels, [&](const QLabel* a, const QLabel* b) { return at(a) < at(b); });
+    QStringList shownCaptions;
+    for (const QLabel* label : labels)
+        shownCaptions << label->text();
+    QCOMPARE(shownCaptions, captions);
+    QStringList order, shownTexts;
+    QWidget* const start = child<QCheckBox>(&form, "DmsBox");
+    QWidget* w = start;
+    for (int i = 0; i < 200; ++i) {
+        w = w->nextInFocusChain();
+        if (w == start)
+            break;
+        if (w->objectName().isEmpty() || !group->isAncestorOf(w) || !w->isVisibleTo(&form) ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        order << w->objectName();
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            shownTexts << edit->text();
+        else if (auto* box = qobject_cast<QComboBox*>(w))
+            shownTexts << box->currentText();
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            shownTexts << check->text();
+    }
+    QCOMPARE(order, tabOrder);
+    QCOMPARE(shownTexts, texts);
+    QCOMPARE(child<QWidget>(&form, "EllipsoidPanel")->isVisibleTo(&form), ellipsoid);
 }
 
 // The datum transformation's systems: shown for it alone, its columns following the source
@@ -496,7 +584,7 @@ void PointListWindowTest::unsavedRowsAreNotLostOnClose() {
     // Quitting: the launcher asks the Point List window before it ends the program.
     Application application;
     application.launcher()->show();
-    application.launcher()->showPointListWindow();
+    application.launcher()->showWindow(QStringLiteral("PointListWindow"));
     // The application's own list: the window above is gone.
     auto* list = qobject_cast<PointListWindow*>(test::window("PointListWindow"));
     QVERIFY(openAndWait(*list, dir.filePath("p.csv")));
@@ -735,7 +823,7 @@ void PointListWindowTest::closingWhileConvertingAsks() {
     writeFile(dir.filePath("big.csv"), list);
     Application application;
     application.launcher()->show();
-    application.launcher()->showPointListWindow();
+    application.launcher()->showWindow(QStringLiteral("PointListWindow"));
     auto* form = qobject_cast<PointListWindow*>(test::window("PointListWindow"));
     QVERIFY(openAndWait(*form, dir.filePath("big.csv")));
     child<QPushButton>(form, "ConvertButton")->click();

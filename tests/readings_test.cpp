@@ -5,15 +5,16 @@
 // readable ellipsoid names and coordinates pasted under a comma locale.
 #include "app/application.h"
 #include "app/launcher.h"
+#include "app/placement.h"
+#include "kit/settings.h"
+#include "kit/warning.h"
 #include "widgettest.h"
 #include "windows/azimuthwindow.h"
 #include "windows/datumwindow.h"
 #include "windows/geodesicwindow.h"
 #include "windows/gridreferencewindow.h"
-#include "windows/settings.h"
 #include "windows/tmwindow.h"
 #include "windows/utmwindow.h"
-#include "windows/warning.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

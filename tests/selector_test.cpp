@@ -1,8 +1,8 @@
 #include "geodesy/ellipsoid.h"
+#include "kit/commandrun.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/separator.h"
 #include "widgettest.h"
-#include "windows/commandrun.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/separator.h"
 
 #include <QApplication>
 #include <QComboBox>

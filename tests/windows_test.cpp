@@ -1,8 +1,9 @@
 // What every window shares as the user sees it: its size, its icon, and names a screen reader
 // can tell apart.
 #include "app/application.h"
+#include "app/windowtable.h"
+#include "kit/warning.h"
 #include "widgettest.h"
-#include "windows/warning.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,9 +48,9 @@ void WindowsTest::showsItsInitialLayout() {
     QFETCH(QString, caption);
     QFETCH(QSize, client);
     Application application;
-    if (name == QLatin1String("GeodesicWindow")) { // built when first opened
-        application.launcher()->showGeodesicWindow();
-        application.launcher()->geodesicWindow()->hide();
+    if (windowRow(name)->built == WindowRow::Built::WhenFirstOpened) {
+        application.launcher()->showWindow(name);
+        application.launcher()->window(name)->hide();
     }
     QWidget* window = test::window(qPrintable(name));
     QVERIFY(window->isHidden()); // only the launcher is shown at start

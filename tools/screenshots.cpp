@@ -26,15 +26,17 @@ int main(int argc, char** argv) {
     terravue::Application windows;
     terravue::Launcher* launcher = windows.launcher();
     launcher->show();
-    const terravue::Launcher::Windows& shown = launcher->windows();
-    launcher->showGeodesicWindow(); // built when first shown
+    launcher->showWindow(QStringLiteral("GeodesicWindow")); // built when first shown
+    const auto shown = [&](const char* name) {
+        return launcher->window(QString::fromLatin1(name));
+    };
     const struct {
         QWidget* window;
         const char* file;
-    } shots[] = {{launcher, "launcher.png"},     {shown.utm, "utm.png"},
-                 {shown.lambert, "lambert.png"}, {shown.tm, "tm.png"},
-                 {shown.azimuth, "azimuth.png"}, {launcher->geodesicWindow(), "geodesic.png"},
-                 {shown.about, "about.png"}};
+    } shots[] = {{launcher, "launcher.png"},      {shown("Form2"), "utm.png"},
+                 {shown("Form3"), "lambert.png"}, {shown("Form4"), "tm.png"},
+                 {shown("Form6"), "azimuth.png"}, {shown("GeodesicWindow"), "geodesic.png"},
+                 {shown("AboutBox"), "about.png"}};
     for (const auto& shot : shots) {
         shot.window->show();
         if (!QTest::qWaitForWindowExposed(shot.window))
@@ -45,8 +47,9 @@ int main(int argc, char** argv) {
 
     // The Coordinate Transformation window: London from WGS 84 to British National Grid, where
     // the operation PROJ applies says which grid a more accurate one needs.
-    launcher->showDatumWindow();
-    auto* datum = qobject_cast<terravue::DatumWindow*>(launcher->datumWindow());
+    launcher->showWindow(QStringLiteral("DatumWindow"));
+    auto* datum =
+        qobject_cast<terravue::DatumWindow*>(launcher->window(QStringLiteral("DatumWindow")));
     datum->findChild<QComboBox*>(QStringLiteral("SourceCrs"))
         ->setEditText(QStringLiteral("WGS 84 (EPSG:4326)"));
     datum->findChild<QComboBox*>(QStringLiteral("TargetCrs"))
@@ -63,8 +66,9 @@ int main(int argc, char** argv) {
     datum->grab().save(out.filePath(QStringLiteral("datum.png")));
 
     // The Point List window with a converted list, one row of it bad.
-    launcher->showPointListWindow();
-    auto* list = qobject_cast<terravue::PointListWindow*>(launcher->pointListWindow());
+    launcher->showWindow(QStringLiteral("PointListWindow"));
+    auto* list = qobject_cast<terravue::PointListWindow*>(
+        launcher->window(QStringLiteral("PointListWindow")));
     list->openText("name,lat,lon\n"
                    "P1,35 40 37,51 22 49\n"
                    "P2,35°40'37\"N,51d22m49sE\n"
@@ -88,8 +92,8 @@ int main(int argc, char** argv) {
     list->grab().save(out.filePath(QStringLiteral("pointlist.png")));
 
     // The UTM / UPS / MGRS window with its default point on the grid.
-    launcher->showGridReferenceWindow();
-    QWidget* grid = launcher->gridReferenceWindow();
+    launcher->showWindow(QStringLiteral("GridReferenceWindow"));
+    QWidget* grid = launcher->window(QStringLiteral("GridReferenceWindow"));
     if (!QTest::qWaitForWindowExposed(grid))
         return 1;
     QTest::qWait(300);
@@ -103,14 +107,14 @@ int main(int argc, char** argv) {
             window->findChild<QLineEdit*>(QString::fromLatin1(name))
                 ->setText(QString::fromUtf8(text));
     };
-    type(shown.utm, {{"Ed1", "-22"},
-                     {"Ed2", "54"},
-                     {"Ed3", "25"},
-                     {"Ed4", "-43"},
-                     {"Ed5", "-10"},
-                     {"Ed6", "-22"}});
-    shown.utm->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
-    QWidget* geodesic = launcher->geodesicWindow();
+    type(shown("Form2"), {{"Ed1", "-22"},
+                          {"Ed2", "54"},
+                          {"Ed3", "25"},
+                          {"Ed4", "-43"},
+                          {"Ed5", "-10"},
+                          {"Ed6", "-22"}});
+    shown("Form2")->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
+    QWidget* geodesic = launcher->window(QStringLiteral("GeodesicWindow"));
     type(geodesic, {{"Lat1Deg", "35"},
                     {"Lat1Min", "41"},
                     {"Lat1Sec", "21"},
@@ -124,8 +128,8 @@ int main(int argc, char** argv) {
                     {"Lon2Min", "-10"},
                     {"Lon2Sec", "-22"}});
     geodesic->findChild<QPushButton*>(QStringLiteral("InverseButton"))->click();
-    launcher->showMapWindow();
-    auto* map = qobject_cast<terravue::MapWindow*>(launcher->mapWindow());
+    launcher->showWindow(QStringLiteral("MapWindow"));
+    auto* map = qobject_cast<terravue::MapWindow*>(launcher->window(QStringLiteral("MapWindow")));
     map->resize(1000, 560);
     if (!QTest::qWaitForWindowExposed(map))
         return 1;

@@ -2,13 +2,13 @@
 
 #include "commands/catalogue.h"
 #include "geodesy/azimuth.h"
-#include "windows/board.h"
-#include "windows/dmstriple.h"
-#include "windows/enterkey.h"
-#include "windows/fieldio.h"
-#include "windows/resultfield.h"
-#include "windows/separator.h"
-#include "windows/warning.h"
+#include "kit/board.h"
+#include "kit/dmstriple.h"
+#include "kit/enterkey.h"
+#include "kit/fieldio.h"
+#include "kit/resultfield.h"
+#include "kit/separator.h"
+#include "kit/warning.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,8 +2,8 @@
 // two azimuths of the line from i to j (a mid-latitude approximation, geodesy/azimuth.h).
 #pragma once
 
-#include "windows/ellipsoidselector.h"
-#include "windows/fixedwindow.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/fixedwindow.h"
 
 #include <QString>
 

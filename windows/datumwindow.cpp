@@ -1,19 +1,19 @@
 #include "windows/datumwindow.h"
 
 #include "commands/catalogue.h"
+#include "kit/board.h"
+#include "kit/commandrun.h"
+#include "kit/dmstriple.h"
+#include "kit/fieldio.h"
+#include "kit/fieldtext.h"
+#include "kit/mapregistry.h"
+#include "kit/picture.h"
+#include "kit/resultfield.h"
+#include "kit/separator.h"
+#include "kit/settings.h"
+#include "kit/systemfield.h"
+#include "kit/warning.h"
 #include "map/grid.h"
-#include "windows/board.h"
-#include "windows/commandrun.h"
-#include "windows/dmstriple.h"
-#include "windows/fieldio.h"
-#include "windows/fieldtext.h"
-#include "windows/mapregistry.h"
-#include "windows/picture.h"
-#include "windows/resultfield.h"
-#include "windows/separator.h"
-#include "windows/settings.h"
-#include "windows/systemfield.h"
-#include "windows/warning.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -189,19 +189,13 @@ DatumWindow::Side DatumWindow::makeSide(const char* name, const QString& title, 
                             const QString& accessible, QLabel*& labelOut) {
         auto* text = new QLabel(caption(label), side.group);
         grid->addWidget(text, row, 0);
-        static const char* const suffixes[] = {"Deg", "Min", "Sec"};
-        static const char* const parts[] = {"degrees", "minutes", "seconds"};
-        std::array<QLineEdit*, 3> fields{};
+        const std::array<QLineEdit*, 3> fields =
+            dmsFields(side.group, prefix + stem, accessiblePrefix + accessible, texts, shortWidth,
+                      secondsWidth);
         for (std::size_t i = 0; i < 3; ++i) {
-            auto* field = new QLineEdit(localizedDefault(texts[i]), side.group);
-            field->setObjectName(prefix + stem + QLatin1String(suffixes[i]));
-            field->setAccessibleName(accessiblePrefix + accessible + QLatin1Char(' ') +
-                                     QLatin1String(parts[i]));
-            field->setFixedWidth(i == 2 ? secondsWidth : shortWidth);
-            grid->addWidget(field, row, static_cast<int>(i) + 1);
+            grid->addWidget(fields[i], row, static_cast<int>(i) + 1);
             if (result)
-                makeResultField(field);
-            fields[i] = field;
+                makeResultField(fields[i]);
         }
         text->setBuddy(fields[0]);
         labelOut = text;

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "geodesy/datum.h"
-#include "windows/calculatorwindow.h"
+#include "kit/calculatorwindow.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "windows/geodesicwindow.h"
 
 #include "commands/catalogue.h"
-#include "windows/board.h"
-#include "windows/dmstriple.h"
-#include "windows/enterkey.h"
-#include "windows/fieldio.h"
-#include "windows/resultfield.h"
+#include "kit/board.h"
+#include "kit/dmstriple.h"
+#include "kit/enterkey.h"
+#include "kit/fieldio.h"
+#include "kit/resultfield.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // the ellipsoid of the selector (geodesy/geodesic.h).
 #pragma once
 
-#include "windows/ellipsoidselector.h"
-#include "windows/fixedwindow.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/fixedwindow.h"
 
 class QLineEdit;
 class QPushButton;

@@ -2,15 +2,15 @@
 
 #include "commands/catalogue.h"
 #include "geodesy/gridreference.h"
-#include "windows/commandrun.h"
-#include "windows/dmstriple.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/enterkey.h"
-#include "windows/fieldio.h"
-#include "windows/fieldtext.h"
-#include "windows/picture.h"
-#include "windows/resultfield.h"
-#include "windows/separator.h"
+#include "kit/commandrun.h"
+#include "kit/dmstriple.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/enterkey.h"
+#include "kit/fieldio.h"
+#include "kit/fieldtext.h"
+#include "kit/picture.h"
+#include "kit/resultfield.h"
+#include "kit/separator.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -93,17 +93,13 @@ GridReferenceWindow::GridReferenceWindow()
     const auto triple = [&](int row, const char* label, const QString& text, const QString& name,
                             const std::array<const char*, 3>& texts, AngleKind kind,
                             const QString& accessible) {
-        std::array<QLineEdit*, 3> fields{};
-        static const char* const kParts[] = {"Deg", "Min", "Sec"};
-        static const char* const kPartNames[] = {"degrees", "minutes", "seconds"};
+        // The seconds at least 130 pixels wide, the rest of the row theirs.
+        const std::array<QLineEdit*, 3> fields =
+            dmsFields(pointBox, name, accessible, texts, 52, 0);
+        fields[2]->setMinimumWidth(130);
         auto* parts = new QHBoxLayout;
-        for (std::size_t i = 0; i < 3; ++i) {
-            fields[i] = lineEdit(pointBox, qPrintable(name + QLatin1String(kParts[i])),
-                                 localizedDefault(texts[i]), i == 2 ? 130 : 52);
-            fields[i]->setAccessibleName(accessible + QLatin1Char(' ') +
-                                         QLatin1String(kPartNames[i]));
+        for (std::size_t i = 0; i < 3; ++i)
             parts->addWidget(fields[i], i == 2 ? 1 : 0);
-        }
         point->addLayout(parts, row, 1);
         point->addWidget(caption(pointBox, label, text, fields[0]), row, 0);
         return new DmsTriple(this, fields, kind);

@@ -4,7 +4,7 @@
 // convergence and point scale factor there. Laid out by the toolkit and resizable.
 #pragma once
 
-#include "windows/calculatorwindow.h"
+#include "kit/calculatorwindow.h"
 
 #include <QString>
 

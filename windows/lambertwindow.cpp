@@ -2,14 +2,14 @@
 
 #include "commands/catalogue.h"
 #include "geodesy/numbertext.h"
-#include "windows/board.h"
-#include "windows/dmstriple.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/enterkey.h"
-#include "windows/fieldio.h"
-#include "windows/fieldtext.h"
-#include "windows/gridcoordinates.h"
-#include "windows/separator.h"
+#include "kit/board.h"
+#include "kit/dmstriple.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/enterkey.h"
+#include "kit/fieldio.h"
+#include "kit/fieldtext.h"
+#include "kit/gridcoordinates.h"
+#include "kit/separator.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // Forward (the default button), inverse and a reset of the point.
 #pragma once
 
-#include "windows/fixedwindow.h"
+#include "kit/fixedwindow.h"
 
 class QLineEdit;
 class QPushButton;

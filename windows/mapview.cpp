@@ -1,8 +1,8 @@
 #include "windows/mapview.h"
 
+#include "kit/mapregistry.h"
+#include "kit/warning.h"
 #include "map/grid.h"
-#include "windows/mapregistry.h"
-#include "windows/warning.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

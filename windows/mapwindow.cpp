@@ -1,10 +1,10 @@
 #include "windows/mapwindow.h"
 
+#include "kit/commandrun.h"
+#include "kit/mapregistry.h"
+#include "kit/settings.h"
 #include "map/grid.h"
-#include "windows/commandrun.h"
-#include "windows/mapregistry.h"
 #include "windows/mapview.h"
-#include "windows/settings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -7,8 +7,8 @@
 // map was centred, its scale and what was asked for are remembered.
 #pragma once
 
+#include "kit/calculatorwindow.h"
 #include "map/gshhg.h"
-#include "windows/calculatorwindow.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "windows/pointlistmodel.h"
 
+#include "kit/separator.h"
+#include "kit/warning.h"
 #include "pointlist/output.h"
-#include "windows/separator.h"
-#include "windows/warning.h"
 
 #include <QApplication>
 #include <QColor>
@@ -99,7 +99,7 @@ QString PointListModel::inputColumnName(int column) const {
 void PointListModel::setCommand(const commands::Command& command) {
     beginResetModel();
     command_ = &command;
-    resultNames_ = pointlist::ResultNames(command);
+    resultNames_ = pointlist::resultNamesOf(command);
     chunks_.clear();
     ran_ = false;
     converted_ = failed_ = noted_ = 0;

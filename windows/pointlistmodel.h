@@ -64,7 +64,7 @@ public:
     // Shows the result columns of a command, dropping the results of an earlier run.
     void setCommand(const commands::Command& command);
     // Starts a run: the results are dropped, the rows wait to be converted. The result columns
-    // are named as given (pointlist::ResultNames of the run's converter), or else as the
+    // are named as given (pointlist::resultNamesOf of the run's converter), or else as the
     // command's own.
     void startRun(const commands::Command& command, const pointlist::Layout& layout,
                   std::vector<std::string_view> resultNames = {});
@@ -138,7 +138,7 @@ private:
     std::vector<bool> numeric_; // input columns a run reads as numbers or angles
 
     const commands::Command* command_ = &commands::kUtm;
-    std::vector<std::string_view> resultNames_ = pointlist::ResultNames(commands::kUtm);
+    std::vector<std::string_view> resultNames_ = pointlist::resultNamesOf(commands::kUtm);
     std::vector<std::shared_ptr<const pointlist::Chunk>>
         chunks_; // by chunk index, null until converted
     bool ran_ = false, running_ = false;

@@ -6,18 +6,19 @@
 #include "gis/featurelist.h"
 #include "gis/featurewriter.h"
 #include "gis/formats.h"
+#include "kit/commandrun.h"
+#include "kit/dmstriple.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/fieldio.h"
+#include "kit/fieldtext.h"
+#include "kit/mapregistry.h"
+#include "kit/separator.h"
+#include "kit/settings.h"
+#include "kit/systemfield.h"
 #include "pointlist/chunks.h"
 #include "pointlist/output.h"
-#include "windows/commandrun.h"
-#include "windows/dmstriple.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/fieldio.h"
-#include "windows/fieldtext.h"
-#include "windows/mapregistry.h"
+#include "windows/parameterfields.h"
 #include "windows/pointlistmodel.h"
-#include "windows/separator.h"
-#include "windows/settings.h"
-#include "windows/systemfield.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -84,34 +85,6 @@ PointListWindow::PointListWindow() {
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    const auto field = [&](const char* name, const char* text, int width) {
-        auto* e = new QLineEdit(localizedDefault(text), this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setFixedWidth(width);
-        return e;
-    };
-    // A degrees, minutes and seconds triple named <name>Deg, <name>Min, <name>Sec.
-    const auto dmsRow = [&](const QString& name, const QString& accessible, AngleKind kind,
-                            DmsTriple*& triple) {
-        auto* row = new QWidget(this);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        const char* suffixes[] = {"Deg", "Min", "Sec"};
-        const QString parts[] = {tr("degrees"), tr("minutes"), tr("seconds")};
-        std::array<QLineEdit*, 3> fields{};
-        for (int i = 0; i < 3; ++i) {
-            auto* e = new QLineEdit(row);
-            e->setObjectName(name + QLatin1String(suffixes[i]));
-            e->setAccessibleName(accessible + QLatin1Char(' ') + parts[i]);
-            e->setFixedWidth(i == 2 ? 90 : 41);
-            layout->addWidget(e);
-            fields[static_cast<std::size_t>(i)] = e;
-        }
-        layout->addStretch();
-        triple = new DmsTriple(this, fields, kind);
-        return row;
-    };
-
     // The list and the conversion.
     open_ = button("OpenButton", tr("Open…"));
     source_ = new QLabel(tr("Open a list of points (CSV, text or GIS file), drop one here, or "
@@ -145,40 +118,12 @@ PointListWindow::PointListWindow() {
     auto* parametersBox = new QGroupBox(tr("Parameters"), this);
     parametersBox->setObjectName(QStringLiteral("ParametersGroup"));
     auto* form = new QFormLayout(parametersBox);
-    const auto row = [&](const QString& caption, QWidget* fields) {
-        form->addRow(caption, fields);
-        return fields;
-    };
-    zone_ = field("Zone", "", 100);
-    zone_->setPlaceholderText(tr("each point's"));
-    zoneRow_ = row(tr("Zone :"), zone_);
-    k0_ = field("K0", commands::kTm.parameter(commands::kCentralScale)->initial[0], 120);
-    k0Row_ = row(tr("K.0 (scale) :"), k0_);
-    lat0Row_ =
-        row(tr("Phi 0 :"), dmsRow(QStringLiteral("Lat0"), tr("Phi 0"), AngleKind::Latitude, lat0_));
-    lon0Row_ = row(tr("Lan 0 :"),
-                   dmsRow(QStringLiteral("Lon0"), tr("Lan 0"), AngleKind::Longitude, lon0_));
-    lat1Row_ =
-        row(tr("Phi 1 :"), dmsRow(QStringLiteral("Lat1"), tr("Phi 1"), AngleKind::Latitude, lat1_));
-    lat2Row_ =
-        row(tr("Phi 2 :"), dmsRow(QStringLiteral("Lat2"), tr("Phi 2"), AngleKind::Latitude, lat2_));
-    lat0_->pairWith(lon0_);
-    falseRow_ = new QWidget(this);
-    auto* falseLayout = new QHBoxLayout(falseRow_);
-    falseLayout->setContentsMargins(0, 0, 0, 0);
-    falseEasting_ = field("FalseEasting", "0", 90);
-    falseNorthing_ = field("FalseNorthing", "0", 90);
-    falseEasting_->setAccessibleName(tr("False easting"));
-    falseNorthing_->setAccessibleName(tr("False northing"));
-    falseLayout->addWidget(falseEasting_);
-    falseLayout->addWidget(new QLabel(tr("N :"), falseRow_));
-    falseLayout->addWidget(falseNorthing_);
-    falseLayout->addStretch();
-    row(tr("False E :"), falseRow_);
-    addSystemRows(form);
-    zone_->setAccessibleName(tr("Zone"));
-    k0_->setAccessibleName(tr("K.0 (scale)"));
-    addGridParameterRows(form);
+    parameters_ = new ParameterFields(this, form);
+    // The columns follow a zone given or left to a column, and the source system.
+    connect(parameters_, &ParameterFields::columnsChanged, this, [this] {
+        if (columnRoles() != chosenRoles_)
+            rebuildColumnChoosers();
+    });
 
     columnsBox_ = new QGroupBox(tr("Columns"), this);
     columnsBox_->setObjectName(QStringLiteral("ColumnsGroup"));
@@ -288,11 +233,6 @@ PointListWindow::PointListWindow() {
     connect(cancel_, &QPushButton::clicked, this, &PointListWindow::cancel);
     connect(save_, &QPushButton::clicked, this, &PointListWindow::chooseSaveFile);
     connect(conversion_, &QComboBox::currentIndexChanged, this, &PointListWindow::commandChanged);
-    connect(zone_, &QLineEdit::textChanged, this, [this] {
-        if (columnRoles().size() != columnChoosers_.size())
-            rebuildColumnChoosers();
-    });
-
     // A point of the list chosen on the map selects its row here.
     connect(&MapRegistry::instance(), &MapRegistry::listLineChosen, this,
             &PointListWindow::selectLine);
@@ -318,14 +258,6 @@ void PointListWindow::selectLine(std::size_t line) {
         raise();
 }
 
-QList<QLineEdit*> PointListWindow::parameterFields() const {
-    QList<QLineEdit*> fields{zone_, k0_, falseEasting_, falseNorthing_, forcedZone_};
-    for (const DmsTriple* triple : {lat0_, lon0_, lat1_, lat2_})
-        for (QLineEdit* field : triple->fields())
-            fields << field;
-    return fields;
-}
-
 void PointListWindow::restoreChoices() {
     // The command and the parameters of the last run, each remembered when it is chosen.
     const QString name = remembered(windowKey(this, "command")).toString();
@@ -333,7 +265,7 @@ void PointListWindow::restoreChoices() {
         conversion_->setCurrentIndex(index);
     connect(conversion_, &QComboBox::currentIndexChanged, this,
             [this] { remember(windowKey(this, "command"), fromUtf8(command().name)); });
-    for (QLineEdit* field : parameterFields()) {
+    for (QLineEdit* field : parameters_->lineEdits()) {
         const QString key = windowKey(this, "parameters/") + field->objectName();
         const QVariant text = remembered(key);
         if (text.isValid()) {
@@ -343,8 +275,8 @@ void PointListWindow::restoreChoices() {
         connect(field, &QLineEdit::textEdited, this,
                 [key](const QString& edited) { remember(key, edited); });
     }
-    // The datum's systems, typed or picked, and the MGRS precision.
-    for (QComboBox* box : {sourceSystem_, targetSystem_, mgrsPrecision_}) {
+    // The drop-down lists: coordinate systems typed or picked, the MGRS precision.
+    for (QComboBox* box : parameters_->lists()) {
         const QString key = windowKey(this, "parameters/") + box->objectName();
         const QString text = remembered(key).toString();
         if (box->isEditable() && !text.isEmpty())
@@ -363,8 +295,8 @@ QString PointListWindow::lastFolder() const {
 PointListWindow::~PointListWindow() {
     // A system's field losing the focus as the window goes would rebuild the column choosers
     // in a window half taken down.
-    for (QComboBox* box : {sourceSystem_, targetSystem_}) {
-        box->disconnect(this);
+    for (QComboBox* box : parameters_->systemBoxes()) {
+        box->disconnect(parameters_);
         box->lineEdit()->disconnect(this);
     }
     cancelled_ = true;
@@ -380,42 +312,17 @@ const commands::Command& PointListWindow::command() const {
         std::max(0, conversion_->currentIndex()))];
 }
 
-bool PointListWindow::takesZone() const {
-    const commands::Command& c = command();
-    return c.parameter(commands::kZone) != nullptr ||
-           c.parameter(commands::kCentralMeridian) != nullptr;
-}
-
 void PointListWindow::commandChanged() {
     const commands::Command& c = command();
-    const auto has = [&](const commands::Value& value) { return c.parameter(value) != nullptr; };
-    auto* form = static_cast<QFormLayout*>(zoneRow_->parentWidget()->layout());
-    form->setRowVisible(zoneRow_, takesZone());
-    form->setRowVisible(k0Row_, has(commands::kCentralScale));
-    form->setRowVisible(lat0Row_, has(commands::kOriginLat));
-    form->setRowVisible(lon0Row_, has(commands::kOriginLon));
-    form->setRowVisible(lat1Row_, has(commands::kParallel1));
-    form->setRowVisible(lat2Row_, has(commands::kParallel2));
-    form->setRowVisible(falseRow_, has(commands::kFalseEasting));
-    showSystemRows(has(commands::kSourceSystem));
-    showGridParameterRows(form, c);
-    zone_->setPlaceholderText(has(commands::kZone) ? tr("a column") : tr("each point's"));
+    parameters_->showFor(c);
+    // A command that reads no ellipsoid (the datum transformation's systems carry theirs) shows
+    // none.
+    auto* conversionForm = static_cast<QFormLayout*>(dms_->parentWidget()->layout());
+    conversionForm->setRowVisible(findChild<QWidget*>(QStringLiteral("EllipsoidPanel")),
+                                  !c.ellipsoid.empty());
+    showCommandEllipsoid(c);
     dms_->setEnabled(std::any_of(c.results.begin(), c.results.end(),
                                  [](const auto* v) { return v->kind == commands::Kind::Angle; }));
-
-    // The origin as the command's window shows it first, unless the user has typed one.
-    const auto preset = [&](const DmsTriple* triple, const commands::Value& value) {
-        const commands::Parameter* p = c.parameter(value);
-        if (p == nullptr)
-            return;
-        for (std::size_t i = 0; i < 3; ++i)
-            if (!triple->fields()[i]->isModified())
-                triple->fields()[i]->setText(localizedDefault(p->initial[i]));
-    };
-    preset(lat0_, commands::kOriginLat);
-    preset(lon0_, commands::kOriginLon);
-    preset(lat1_, commands::kParallel1);
-    preset(lat2_, commands::kParallel2);
     model_->setCommand(c);
     rebuildColumnChoosers();
     updateStatus();
@@ -426,11 +333,12 @@ std::vector<const commands::Value*>
 PointListWindow::columnRoles(std::vector<bool>* optional) const {
     std::vector<const commands::Value*> roles = command().inputs;
     std::vector<bool> none;
-    if (command().parameter(commands::kSourceSystem) != nullptr)
-        systemColumns(roles, optional != nullptr ? *optional : none);
-    // The UTM inverse without a zone takes each point's zone from a column.
-    if (command().parameter(commands::kZone) != nullptr && zone_->text().isEmpty())
-        roles.push_back(&commands::kZone);
+    if (command().columnsFollowParameters)
+        parameterColumns(roles, optional != nullptr ? *optional : none);
+    // A parameter left to the rows that a column gives (the UTM inverse's zone).
+    for (const commands::Parameter& p : command().parameters)
+        if (p.whenOmitted == commands::WhenOmitted::FromColumn && parameters_->leftToRows(p))
+            roles.push_back(p.value);
     appendOptionalRoles(roles, optional);
     return roles;
 }
@@ -445,6 +353,7 @@ void PointListWindow::rebuildColumnChoosers() {
     // The roles of the command, and the columns terravue-convert would take for them.
     std::vector<bool> optional;
     const std::vector<const commands::Value*> roles = columnRoles(&optional);
+    chosenRoles_ = roles;
     std::vector<std::size_t> found;
     try {
         const auto& header = model_->header();
@@ -480,43 +389,14 @@ void PointListWindow::rebuildColumnChoosers() {
     columnsBox_->setEnabled(!model_->empty());
 }
 
-void PointListWindow::addGridParameterRows(QFormLayout* form) {
-    forcedZone_ = new QLineEdit(this);
-    forcedZone_->setObjectName(QStringLiteral("ForcedZone"));
-    forcedZone_->setFixedWidth(100);
-    forcedZone_->setPlaceholderText(tr("each point's"));
-    forcedZone_->setAccessibleName(tr("Forced zone"));
-    forcedZone_->setToolTip(tr("Empty: each point's standard UTM or UPS zone. A zone 1 to 60, "
-                               "or 0 for UPS, converts every point in that zone."));
-    forcedZoneRow_ = forcedZone_;
-    form->addRow(tr("Zone :"), forcedZone_);
-    mgrsPrecision_ = new QComboBox(this);
-    mgrsPrecision_->setObjectName(QStringLiteral("MgrsPrecision"));
-    for (std::string_view p : geodesy::kMgrsPrecisions)
-        mgrsPrecision_->addItem(fromUtf8(p));
-    mgrsPrecision_->setCurrentIndex(5); // 1 m
-    mgrsPrecision_->setAccessibleName(tr("MGRS precision"));
-    mgrsPrecisionRow_ = mgrsPrecision_;
-    form->addRow(tr("MGRS precision :"), mgrsPrecision_);
-}
-
-void PointListWindow::showGridParameterRows(QFormLayout* form, const commands::Command& c) {
-    form->setRowVisible(forcedZoneRow_, c.parameter(commands::kForcedZone) != nullptr);
-    form->setRowVisible(mgrsPrecisionRow_, c.parameter(commands::kMgrsPrecision) != nullptr);
-    // The command's own ellipsoid (WGS 84 with 1/f 298.257223563 for the grid commands) where
-    // the selector shows a command's default, not an ellipsoid the user chose.
+void PointListWindow::showCommandEllipsoid(const commands::Command& c) {
     auto* selector = qobject_cast<QComboBox*>(selector_->selectorField());
     const QString shown = selector->currentText();
     for (const commands::Command* other : commands::Catalogue())
-        if (shown == fromUtf8(other->ellipsoid)) {
+        if (!c.ellipsoid.empty() && shown == fromUtf8(other->ellipsoid)) {
             selector->setCurrentIndex(selector->findText(fromUtf8(c.ellipsoid)));
             break;
         }
-}
-
-void PointListWindow::bindGridParameters(FieldBinding& binding) const {
-    binding.reads(
-        {{&commands::kForcedZone, forcedZone_}, {&commands::kMgrsPrecision, mgrsPrecision_}});
 }
 
 void PointListWindow::appendOptionalRoles(std::vector<const commands::Value*>& roles,
@@ -813,18 +693,8 @@ void PointListWindow::listOpened(bool ok, const QString& source) {
 }
 
 FieldBinding PointListWindow::parameterBinding() const {
-    using namespace commands;
     FieldBinding binding(selector_);
-    binding.reads({{&kCentralScale, k0_},
-                   {&kOriginLat, lat0_},
-                   {&kOriginLon, lon0_},
-                   {&kParallel1, lat1_},
-                   {&kParallel2, lat2_},
-                   {&kFalseEasting, falseEasting_},
-                   {&kFalseNorthing, falseNorthing_},
-                   {&kSourceSystem, sourceSystem_->lineEdit()},
-                   {&kTargetSystem, targetSystem_->lineEdit()}});
-    bindGridParameters(binding);
+    parameters_->bind(binding, command());
     return binding;
 }
 
@@ -833,29 +703,19 @@ pointlist::Parameters PointListWindow::readParameters() const {
     pointlist::Parameters p;
     p.command = &c;
     p.dms = dms_->isEnabled() && dms_->isChecked();
-    if (c.parameter(commands::kSourceSystem) != nullptr && operationColumn_->isChecked())
-        p.optionalResults.push_back(&commands::kOperationUsed);
+    p.optionalResults = parameters_->optionalResults(c);
     // The ellipsoid first, as every window reads it first, then the parameters in the command's
     // order.
     p.ellipsoid = selector_->resolve(EllipsoidSelector::Mode::Command);
-    if (takesZone()) {
-        // A zone given for every point: the UTM inverse's own, or the forward command's central
-        // meridian of it.
-        if (!zone_->text().isEmpty()) {
-            const double zone = readNumber(zone_);
-            if (c.parameter(commands::kZone) != nullptr)
-                p.set(commands::kZone, zone);
-            else
-                p.set(commands::kCentralMeridian, commands::CentralMeridianOfZone(zone));
-        }
-        return p;
-    }
     const FieldBinding binding = parameterBinding();
     FieldReader reader(c, binding);
     for (const commands::Parameter& parameter : c.parameters) {
         const commands::Value& value = *parameter.value;
-        if (parameter.whenOmitted == commands::WhenOmitted::ColumnIfAny)
-            continue; // a column of the list (a grid zone's hemisphere), chosen with the others
+        // Without a field the list derives it or reads its default; a column of the list (a
+        // grid zone's hemisphere) is chosen with the others.
+        if (parameter.field == nullptr || parameters_->leftToRows(parameter) ||
+            parameter.whenOmitted == commands::WhenOmitted::ColumnIfAny)
+            continue;
         if (value.kind == commands::Kind::Text)
             p.setText(value, reader.text(value));
         else if (value.kind == commands::Kind::Angle)
@@ -903,7 +763,7 @@ void PointListWindow::convert() {
         return;
     }
 
-    model_->startRun(*parameters->command, layout, pointlist::ResultNames(*converter_));
+    model_->startRun(*parameters->command, layout, pointlist::resultNamesOf(*converter_));
     progress_->setRange(0, static_cast<int>(model_->chunkCount()));
     progress_->setValue(0);
     chunksConverted_ = 0;
@@ -1275,47 +1135,13 @@ void PointListWindow::pasteRows() {
     openText(QGuiApplication::clipboard()->text().toUtf8());
 }
 
-void PointListWindow::addSystemRows(QFormLayout* form) {
-    const auto systemBox = [&](const char* name, const commands::Value& value,
-                               const QString& accessible) {
-        // The common systems, and any other found by part of its name or code.
-        auto* box = new SystemField(this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setEditText(QString::fromLatin1(commands::kDatum.parameter(value)->initial[0]));
-        box->setAccessibleName(accessible);
-        box->setToolTip(tr("An EPSG code (\"EPSG:4230\", \"EPSG:32631\"), a name PROJ knows "
-                           "(\"ED50\"), part of a name or a code to search PROJ's database "
-                           "(\"British National\") or a PROJ definition: a geographic system "
-                           "reads lat, lon and h, a projected one x, y and h"));
-        box->setMinimumContentsLength(22);
-        // The columns follow the source system.
-        connect(box, &SystemField::chosen, this, &PointListWindow::rebuildColumnChoosers);
-        return box;
-    };
-    sourceSystem_ = systemBox("SourceCrs", commands::kSourceSystem, tr("From system"));
-    targetSystem_ = systemBox("TargetCrs", commands::kTargetSystem, tr("To system"));
-    form->addRow(tr("From :"), sourceSystem_);
-    form->addRow(tr("To :"), targetSystem_);
-    operationColumn_ = new QCheckBox(tr("Operation column"), this);
-    operationColumn_->setObjectName(QStringLiteral("OperationBox"));
-    operationColumn_->setToolTip(tr("An operation column after the results: the operation used "
-                                    "for each row, with its EPSG code and accuracy"));
-    form->addRow(operationColumn_);
-}
-
-void PointListWindow::showSystemRows(bool shown) {
-    auto* form = static_cast<QFormLayout*>(sourceSystem_->parentWidget()->layout());
-    form->setRowVisible(sourceSystem_, shown);
-    form->setRowVisible(targetSystem_, shown);
-    form->setRowVisible(operationColumn_, shown);
-}
-
-bool PointListWindow::systemColumns(std::vector<const commands::Value*>& roles,
-                                    std::vector<bool>& optional) const {
+bool PointListWindow::parameterColumns(std::vector<const commands::Value*>& roles,
+                                       std::vector<bool>& optional) const {
     pointlist::Parameters p;
     p.command = &command();
-    p.setText(commands::kSourceSystem, sourceSystem_->currentText().toStdString());
-    p.setText(commands::kTargetSystem, targetSystem_->currentText().toStdString());
+    for (const commands::Parameter& parameter : p.command->parameters)
+        if (parameter.value->kind == commands::Kind::Text)
+            p.setText(*parameter.value, parameters_->text(parameter).toStdString());
     try {
         const pointlist::RowConverter converter(p);
         roles = converter.columns();

@@ -38,6 +38,7 @@ namespace terravue {
 class DmsTriple;
 class EllipsoidSelector;
 class FieldBinding;
+class ParameterFields;
 class PointListModel;
 struct PointListPlaces;
 
@@ -99,8 +100,7 @@ private:
     void chooseFile();
     // Asks for a file and saves the list to it; false when nothing was saved.
     bool chooseSaveFile();
-    // The parameter fields, and the command and parameters of the last run put back.
-    QList<QLineEdit*> parameterFields() const;
+    // The command and parameters of the last run put back.
     void restoreChoices();
     // The folder a list was last opened from or saved to.
     QString lastFolder() const;
@@ -125,26 +125,19 @@ private:
     void copyRows();
     void pasteRows();
     const commands::Command& command() const;
-    // Whether the command takes a zone (the UTM commands).
-    bool takesZone() const;
     // What each column chooser stands for: the command's inputs, and the UTM inverse's zone when
     // none is given; which of them may be left out, if asked.
     std::vector<const commands::Value*> columnRoles(std::vector<bool>* optional = nullptr) const;
     // The parameter fields by the values they hold.
     FieldBinding parameterBinding() const;
-    // The datum transformation's two systems: their rows, shown for the commands that take them,
-    // and the columns they give a list (for a geographic source lat, lon and an optional h);
-    // false when the systems cannot be used.
-    void addSystemRows(QFormLayout* form);
-    void showSystemRows(bool shown);
-    bool systemColumns(std::vector<const commands::Value*>& roles,
-                       std::vector<bool>& optional) const;
-    // The grid commands' parameters: a zone forced on every point and the MGRS precision; their
-    // rows, shown for the commands that take them (with the command's own ellipsoid in place of
-    // another command's default), and their fields' bindings.
-    void addGridParameterRows(QFormLayout* form);
-    void showGridParameterRows(QFormLayout* form, const commands::Command& c);
-    void bindGridParameters(FieldBinding& binding) const;
+    // The columns the parameters give a list whose columns follow them (the datum
+    // transformation's: for a geographic source lat, lon and an optional h); false when the
+    // parameters cannot be used.
+    bool parameterColumns(std::vector<const commands::Value*>& roles,
+                          std::vector<bool>& optional) const;
+    // The command's own ellipsoid (WGS 84 with 1/f 298.257223563 for the grid commands) where
+    // the selector shows another command's, not an ellipsoid the user chose.
+    void showCommandEllipsoid(const commands::Command& c);
     // Columns a list need not have (a grid zone's hemisphere): their roles, marked optional, and
     // the choice a chooser stands for (kNoColumn for its "(none)").
     void appendOptionalRoles(std::vector<const commands::Value*>& roles,
@@ -161,20 +154,13 @@ private:
     EllipsoidSelector* selector_;
     QCheckBox* dms_;
     QCheckBox* failedOnly_;
-    QString inputPath_;    // the list's file, empty for pasted rows
-    bool unsaved_ = false; // converted rows not saved or discarded yet
-    // The parameters; each shown for the commands that take it.
-    QWidget *zoneRow_, *k0Row_, *lat0Row_, *lon0Row_, *lat1Row_, *lat2Row_, *falseRow_;
-    QLineEdit *zone_, *k0_, *falseEasting_, *falseNorthing_;
-    QWidget *forcedZoneRow_, *mgrsPrecisionRow_;
-    QLineEdit* forcedZone_;
-    QComboBox* mgrsPrecision_;
-    DmsTriple *lat0_, *lon0_, *lat1_, *lat2_;
-    QComboBox *sourceSystem_ = nullptr, *targetSystem_ = nullptr;
-    QCheckBox* operationColumn_ = nullptr; // the datum's operation column
+    QString inputPath_;           // the list's file, empty for pasted rows
+    bool unsaved_ = false;        // converted rows not saved or discarded yet
+    ParameterFields* parameters_; // each shown for the commands that take it
     QGroupBox* columnsBox_;
     QHBoxLayout* columnsLayout_;
     std::vector<QComboBox*> columnChoosers_;
+    std::vector<const commands::Value*> chosenRoles_; // what the choosers stand for
 
     QTimer* progressTimer_;
     int chunksConverted_ = 0;

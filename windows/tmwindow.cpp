@@ -1,9 +1,9 @@
 #include "windows/tmwindow.h"
 
 #include "commands/catalogue.h"
-#include "windows/board.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/fieldio.h"
+#include "kit/board.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/fieldio.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // the origin latitude.
 #pragma once
 
-#include "windows/gridconversionwindow.h"
+#include "kit/gridconversionwindow.h"
 
 class QLineEdit;
 class QLabel;

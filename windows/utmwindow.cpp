@@ -1,12 +1,12 @@
 #include "windows/utmwindow.h"
 
 #include "commands/catalogue.h"
-#include "windows/board.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/fieldio.h"
-#include "windows/fieldtext.h"
-#include "windows/resultfield.h"
-#include "windows/separator.h"
+#include "kit/board.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/fieldio.h"
+#include "kit/fieldtext.h"
+#include "kit/resultfield.h"
+#include "kit/separator.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -3,7 +3,7 @@
 // fields follow the longitude on display whenever the focus enters a position field.
 #pragma once
 
-#include "windows/gridconversionwindow.h"
+#include "kit/gridconversionwindow.h"
 
 #include <QStringList>
 

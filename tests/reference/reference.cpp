@@ -8,9 +8,7 @@
 #include <cmath>
 
 using geodesy::ArcCoefficients;
-using geodesy::Azimuths;
 using geodesy::CommandError;
-using geodesy::kConvergenceShare;
 using geodesy::kDivisionByZero;
 using geodesy::kFootpointDoesNotConverge;
 using geodesy::kFootpointMaxSteps;
@@ -294,65 +292,6 @@ LatLon LambertInverse(const LambertCone& cone, double x, double y) {
     }
     const double lan = Store(theta / static_cast<long double>(cone.n) + cone.lan0);
     return {Store(phi * kLambertRadToDeg), Store(lan * kLambertRadToDeg)};
-}
-
-namespace {
-
-// The 80-bit value nearest to 1/12.
-constexpr long double kTwelfth = 0.083333333333333333336L;
-
-} // namespace
-
-Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, double phiJ,
-                          double lambdaJ) {
-    using fp::Store;
-    using Long = long double;
-
-    const double e2 = Store(2 * Long{f} - Long{f} * f);
-
-    const double phiM = Store((Long{phiI} + phiJ) / 2);
-    const double dPhi = Store(Long{phiJ} - phiI);
-    const double dLambda = Store(Long{lambdaJ} - lambdaI);
-
-    // Convergence of the meridians, in radians; dlambda^3 / 12 as dlambda^2 (dlambda / 12).
-    const double S = Store(std::sin(Long{phiM}) / std::cos(Long{dPhi} / 2));
-    const double gamma =
-        Store(S * Long{dLambda} +
-              (S - Long{S} * S * S) * (Long{dLambda} * dLambda * (dLambda * kTwelfth)));
-
-    // Meridian radius at i, prime-vertical radius at j.
-    const Long sinI = std::sin(Long{phiI});
-    const Long sinJ = std::sin(Long{phiJ});
-    const double Wi = Store(1 - e2 * sinI * sinI);
-    const double Mi = Store(a * (1 - Long{e2}) / (Wi * std::sqrt(Long{Wi})));
-    const double Nj = Store(a / std::sqrt(1 - e2 * sinJ * sinJ));
-
-    const double c = Store(1 - (std::sin(2 * Long{phiI}) / Wi) * (3 * Long{e2} / 4));
-
-    // Base angle from the east-west over the north-south arc. On one parallel (dphi = 0) the
-    // quotient is infinite and the angle takes its limit, 90 degrees; the same point twice is
-    // 0 / 0 and stays an invalid operation.
-    const Long across = std::cos(Long{phiJ}) * (Nj * Long{dLambda});
-    const Long along = Mi * Long{dPhi};
-    const bool onParallel = dPhi == 0 && across != 0;
-    double baseDeg = 90;
-    if (!onParallel) {
-        const double A = Store(std::fabs(std::atan(across / along * c)));
-        baseDeg = Store(RadToDeg(A));
-    }
-    const double G = Store(RadToDeg(std::fabs(Long{gamma})));
-
-    // The base angle turned into the quadrant of the line; G is added whatever the quadrant.
-    Long base;
-    if (dLambda > 0)
-        base = dPhi > 0 ? Long{baseDeg} : 180 - Long{baseDeg};
-    else if (dLambda < 0)
-        base = dPhi > 0 ? 360 - Long{baseDeg} : 180 + Long{baseDeg};
-    else
-        return dPhi > 0 ? Azimuths{0, 0} : Azimuths{180, 180};
-    const double first = Store(base + G);
-    const double second = Store(base + kConvergenceShare * G);
-    return {first, second};
 }
 
 } // namespace reference

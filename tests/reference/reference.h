@@ -3,7 +3,6 @@
 // checked for faults as it is stored. The exactness test holds the core's outputs to these.
 #pragma once
 
-#include "geodesy/azimuth.h"
 #include "geodesy/lambert.h"
 #include "geodesy/meridian.h"
 #include "geodesy/transversemercator.h"
@@ -26,8 +25,5 @@ struct LambertCone {
 };
 geodesy::LambertXY LambertForward(const LambertCone& cone, double phi, double lan);
 geodesy::LatLon LambertInverse(const LambertCone& cone, double x, double y);
-
-geodesy::Azimuths GeodeticAzimuths(double a, double f, double phiI, double lambdaI, double phiJ,
-                                   double lambdaJ);
 
 } // namespace reference

@@ -1,6 +1,6 @@
-#include "windows/fixedwindow.h"
+#include "kit/fixedwindow.h"
 
-#include "windows/board.h"
+#include "kit/board.h"
 
 namespace terravue {
 

@@ -1,4 +1,4 @@
-#include "windows/systemfield.h"
+#include "kit/systemfield.h"
 
 #include "geodesy/datum.h"
 

@@ -1,4 +1,4 @@
-#include "windows/resultfield.h"
+#include "kit/resultfield.h"
 
 #include <QEvent>
 #include <QLineEdit>

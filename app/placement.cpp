@@ -1,4 +1,6 @@
-#include "windows/settings.h"
+#include "app/placement.h"
+
+#include "kit/settings.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -6,17 +8,11 @@
 #include <QPoint>
 #include <QRect>
 #include <QScreen>
-#include <QSettings>
 #include <QStyle>
 #include <QWidget>
 
 namespace terravue {
 namespace {
-
-QSettings store() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Terravue"),
-                     QStringLiteral("terravue"));
-}
 
 // Writes a window's position whenever it moves while it is shown.
 class PositionWatch : public QObject {
@@ -58,26 +54,6 @@ QString positionKey(const QWidget* window) {
         return key;
     const QSize desktop = screen->virtualGeometry().size();
     return key + QStringLiteral("-%1x%2").arg(desktop.width()).arg(desktop.height());
-}
-
-QVariant remembered(const QString& key, const QVariant& fallback) {
-    if (key.isEmpty())
-        return fallback;
-    return store().value(key, fallback);
-}
-
-void remember(const QString& key, const QVariant& value) {
-    if (key.isEmpty())
-        return;
-    QSettings settings = store();
-    settings.setValue(key, value);
-    settings.sync();
-}
-
-QString windowKey(const QWidget* window, const char* name) {
-    if (window->objectName().isEmpty())
-        return {};
-    return window->objectName() + QLatin1Char('/') + QLatin1String(name);
 }
 
 void rememberPosition(QWidget* window) {

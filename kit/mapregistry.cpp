@@ -1,8 +1,8 @@
-#include "windows/mapregistry.h"
+#include "kit/mapregistry.h"
 
 #include "geodesy/geodesic.h"
+#include "kit/dmstriple.h"
 #include "map/grid.h"
-#include "windows/dmstriple.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -1,15 +1,15 @@
-#include "windows/fieldio.h"
+#include "kit/fieldio.h"
 
 #include "geodesy/angletext.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
-#include "windows/commandrun.h"
-#include "windows/dmstriple.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/fieldtext.h"
-#include "windows/mapregistry.h"
-#include "windows/separator.h"
-#include "windows/warning.h"
+#include "kit/commandrun.h"
+#include "kit/dmstriple.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/fieldtext.h"
+#include "kit/mapregistry.h"
+#include "kit/separator.h"
+#include "kit/warning.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -140,16 +140,6 @@ QLineEdit* FieldBinding::fieldReadNamed(std::string_view name) const {
     return nullptr;
 }
 
-namespace {
-
-// The text a value the window has no field for is read as: the catalogue's default for lists.
-std::string_view fallback(const commands::Command& command, const commands::Value& value) {
-    const commands::Parameter* p = command.parameter(value);
-    return p != nullptr && p->listDefault != nullptr ? p->listDefault : "0";
-}
-
-} // namespace
-
 geodesy::Ellipsoid FieldReader::ellipsoid() {
     const geodesy::Ellipsoid e = binding_.selector()->resolve(EllipsoidSelector::Mode::Command);
     if (record_ != nullptr)
@@ -163,7 +153,7 @@ long double FieldReader::angle(const commands::Value& value) {
     if (triple != nullptr) {
         degrees = triple->readUnrounded();
     } else {
-        const auto parts = geodesy::SplitAngle(fallback(command_, value), ".");
+        const auto parts = geodesy::SplitAngle(command_.fallback(value), ".");
         degrees = geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], ".");
     }
     if (record_ != nullptr)
@@ -184,7 +174,7 @@ double FieldReader::degrees(const commands::Value& value) {
 double FieldReader::number(const commands::Value& value) {
     const double v = binding_.fieldRead(value) != nullptr
                          ? readNumber(binding_.fieldRead(value))
-                         : geodesy::fp::Store(geodesy::ParseNumber(fallback(command_, value), "."));
+                         : geodesy::fp::Store(geodesy::ParseNumber(command_.fallback(value), "."));
     if (record_ != nullptr)
         record_->numbers.emplace_back(&value, v);
     return v;

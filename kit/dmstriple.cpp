@@ -1,13 +1,13 @@
-#include "windows/dmstriple.h"
+#include "kit/dmstriple.h"
 
 #include "geodesy/angletext.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
-#include "windows/calculatorwindow.h"
-#include "windows/commandrun.h"
-#include "windows/fieldtext.h"
-#include "windows/separator.h"
-#include "windows/warning.h"
+#include "kit/calculatorwindow.h"
+#include "kit/commandrun.h"
+#include "kit/fieldtext.h"
+#include "kit/separator.h"
+#include "kit/warning.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -46,6 +46,25 @@ QString hintFor(AngleKind kind) {
 }
 
 } // namespace
+
+std::array<QLineEdit*, 3> dmsFields(QWidget* parent, const QString& name, const QString& accessible,
+                                    const std::array<const char*, 3>& texts, int width,
+                                    int secondsWidth) {
+    static const char* const kSuffixes[] = {"Deg", "Min", "Sec"};
+    static const char* const kParts[] = {"degrees", "minutes", "seconds"};
+    std::array<QLineEdit*, 3> fields{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* field = new QLineEdit(localizedDefault(texts[i]), parent);
+        field->setObjectName(name + QLatin1String(kSuffixes[i]));
+        field->setAccessibleName(accessible + QLatin1Char(' ') + QLatin1String(kParts[i]));
+        if (i < 2)
+            field->setFixedWidth(width);
+        else if (secondsWidth > 0)
+            field->setFixedWidth(secondsWidth);
+        fields[i] = field;
+    }
+    return fields;
+}
 
 DmsTriple::DmsTriple(QWidget* window, const std::array<QLineEdit*, 3>& fields, AngleKind kind)
     : QObject(window), window_(window), fields_(fields), kind_(kind) {

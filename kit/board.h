@@ -4,7 +4,7 @@
 // column marks, picture buttons, group boxes and bevels.
 #pragma once
 
-#include "windows/dmstriple.h"
+#include "kit/dmstriple.h"
 
 #include <QList>
 #include <QRect>

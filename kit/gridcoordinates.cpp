@@ -1,8 +1,8 @@
-#include "windows/gridcoordinates.h"
+#include "kit/gridcoordinates.h"
 
-#include "windows/calculatorwindow.h"
-#include "windows/commandrun.h"
-#include "windows/fieldtext.h"
+#include "kit/calculatorwindow.h"
+#include "kit/commandrun.h"
+#include "kit/fieldtext.h"
 
 #include <QAction>
 #include <QClipboard>

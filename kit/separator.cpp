@@ -1,4 +1,4 @@
-#include "windows/separator.h"
+#include "kit/separator.h"
 
 #include <QCoreApplication>
 #include <QEvent>

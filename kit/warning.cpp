@@ -1,4 +1,4 @@
-#include "windows/warning.h"
+#include "kit/warning.h"
 
 #include <QFont>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 // runs its commands on its fields.
 #pragma once
 
-#include "windows/calculatorwindow.h"
+#include "kit/calculatorwindow.h"
 
 #include <QString>
 

@@ -5,9 +5,9 @@
 // part; each window adds its own row(s) below.
 #pragma once
 
-#include "windows/dmstriple.h"
-#include "windows/enterkey.h"
-#include "windows/fixedwindow.h"
+#include "kit/dmstriple.h"
+#include "kit/enterkey.h"
+#include "kit/fixedwindow.h"
 
 #include <QList>
 

@@ -1,13 +1,13 @@
-#include "windows/ellipsoidselector.h"
+#include "kit/ellipsoidselector.h"
 
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
-#include "windows/board.h"
-#include "windows/commandrun.h"
-#include "windows/fieldtext.h"
-#include "windows/separator.h"
-#include "windows/settings.h"
+#include "kit/board.h"
+#include "kit/commandrun.h"
+#include "kit/fieldtext.h"
+#include "kit/separator.h"
+#include "kit/settings.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>

@@ -1,8 +1,8 @@
-#include "windows/board.h"
+#include "kit/board.h"
 
-#include "windows/ellipsoidselector.h"
-#include "windows/picture.h"
-#include "windows/separator.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/picture.h"
+#include "kit/separator.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "windows/fieldtext.h"
+#include "kit/fieldtext.h"
 
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
-#include "windows/separator.h"
+#include "kit/separator.h"
 
 #include <QLineEdit>
 

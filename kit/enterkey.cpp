@@ -1,4 +1,4 @@
-#include "windows/enterkey.h"
+#include "kit/enterkey.h"
 
 #include <QApplication>
 #include <QGroupBox>

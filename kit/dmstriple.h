@@ -21,6 +21,15 @@ namespace terravue {
 // angle (a sign).
 enum class AngleKind { Latitude, Longitude, Other };
 
+// The three fields of an angle, children of `parent`: named <name>Deg, <name>Min and <name>Sec,
+// read by screen readers as "<accessible> degrees", "... minutes" and "... seconds", showing
+// `texts` (the point as decimal separator, shown with the user's), the degrees and minutes fields
+// `width` pixels wide and the seconds field `secondsWidth` (0: as wide as its layout makes it).
+// The window lays them out.
+std::array<QLineEdit*, 3> dmsFields(QWidget* parent, const QString& name, const QString& accessible,
+                                    const std::array<const char*, 3>& texts, int width,
+                                    int secondsWidth);
+
 class DmsTriple : public QObject {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
-#include "windows/commandrun.h"
+#include "kit/commandrun.h"
 
 #include "geodesy/fpfault.h"
-#include "windows/fieldtext.h"
+#include "kit/fieldtext.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "windows/picture.h"
+#include "kit/picture.h"
 
 #include <QIconEngine>
 #include <QImage>

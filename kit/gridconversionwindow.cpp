@@ -1,13 +1,13 @@
-#include "windows/gridconversionwindow.h"
+#include "kit/gridconversionwindow.h"
 
 #include "commands/catalogue.h"
-#include "windows/board.h"
-#include "windows/ellipsoidselector.h"
-#include "windows/fieldio.h"
-#include "windows/fieldtext.h"
-#include "windows/gridcoordinates.h"
-#include "windows/resultfield.h"
-#include "windows/warning.h"
+#include "kit/board.h"
+#include "kit/ellipsoidselector.h"
+#include "kit/fieldio.h"
+#include "kit/fieldtext.h"
+#include "kit/gridcoordinates.h"
+#include "kit/resultfield.h"
+#include "kit/warning.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "windows/fieldmenu.h"
+#include "kit/fieldmenu.h"
 
-#include "windows/calculatorwindow.h"
-#include "windows/dmstriple.h"
-#include "windows/gridcoordinates.h"
+#include "kit/calculatorwindow.h"
+#include "kit/dmstriple.h"
+#include "kit/gridcoordinates.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

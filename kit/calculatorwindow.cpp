@@ -1,9 +1,9 @@
-#include "windows/calculatorwindow.h"
+#include "kit/calculatorwindow.h"
 
-#include "windows/enterkey.h"
-#include "windows/fieldio.h"
-#include "windows/fieldmenu.h"
-#include "windows/picture.h"
+#include "kit/enterkey.h"
+#include "kit/fieldio.h"
+#include "kit/fieldmenu.h"
+#include "kit/picture.h"
 
 #include <QAction>
 #include <QClipboard>

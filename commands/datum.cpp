@@ -1,0 +1,187 @@
+// A point from one coordinate system to another, by the operation PROJ ranks first for it.
+#include "commands/catalogue.h"
+
+#include "geodesy/datum.h"
+
+#include <memory>
+#include <string>
+
+namespace commands {
+namespace {
+
+// A coordinate system's field in the Point List window: the common systems, and any other found
+// by part of its name or code.
+constexpr std::string_view kSystemTip =
+    "An EPSG code (\"EPSG:4230\", \"EPSG:32631\"), a name PROJ knows (\"ED50\"), part of a "
+    "name or a code to search PROJ's database (\"British National\") or a PROJ definition: a "
+    "geographic system reads lat, lon and h, a projected one x, y and h";
+constexpr Field kSourceField{.objectName = "SourceCrs",
+                             .accessibleName = "From system",
+                             .toolTip = kSystemTip,
+                             .systems = true,
+                             .minimumLength = 22};
+constexpr Field kTargetField{.objectName = "TargetCrs",
+                             .accessibleName = "To system",
+                             .toolTip = kSystemTip,
+                             .systems = true,
+                             .minimumLength = 22};
+
+struct DatumSetup {
+    std::shared_ptr<const geodesy::SharedTransformation> transformation;
+};
+
+// The two systems are read, then resolved (geodesy::SharedTransformation::Of: the transformation
+// of a pair is made once and kept, each thread transforming with its own copy), a failure about
+// the system at fault. The point's failures are its latitude's (or easting's, or geocentric
+// X's). The height is read and given to PROJ whatever the systems (a shift through geocentric
+// coordinates depends on it, as cs2cs's does); where the target has none, the result has none
+// ("not transformed") and a height given is noted as not transformed.
+class Datum : public TypedCommand<DatumSetup> {
+public:
+    Datum()
+        : TypedCommand("datum", "datum:  a point  TO  another datum or coordinate system",
+                       {&kLat, &kLon, &kHeight},
+                       {{.value = &kSourceSystem,
+                         .initial = {"WGS 84 (EPSG:4326)"},
+                         .label = "From",
+                         .unit = "CRS",
+                         .help = "the coordinate system of the points",
+                         .field = &kSourceField},
+                        {.value = &kTargetSystem,
+                         .initial = {"ED50 (EPSG:4230)"},
+                         .label = "To",
+                         .unit = "CRS",
+                         .help = "the coordinate system they are transformed to",
+                         .field = &kTargetField}},
+                       {&kTargetLat, &kTargetLon, &kTargetHeight}) {
+        requiredInputs = 2;
+        optionalResults = {{&kOperationUsed, "Operation column", "OperationBox",
+                            "An operation column after the results: the operation used for each "
+                            "row, with its EPSG code and accuracy"}};
+        ellipsoid = {};
+        columnsFollowParameters = true;
+        notes = {"a point from one datum or coordinate system to another, by the operation",
+                 "PROJ ranks first for it among those it can run offline (as cs2cs does);",
+                 "CRS is an EPSG code (EPSG:27700, or 27700), a name PROJ knows (\"ED50\"),",
+                 "a compound system (EPSG:4326+5773) or a PROJ or WKT definition. A",
+                 "geographic system reads lat, lon and h (h in metres, 0 without an h",
+                 "column), a projected one x, y and h, a geocentric one x, y and z; the",
+                 "results are named target_lat, target_lon, target_h, or target_x, target_y",
+                 "and target_h or target_z, apart from the input's columns. A system given",
+                 "by name or definition takes an ellipsoidal height when the other has a",
+                 "height (\"WGS 84\" to \"WGS 84 + EGM96 height\" gives the geoid's height, as",
+                 "cs2cs does); where the target has no height, target_h is empty (a height",
+                 "given is noted as not transformed). A point outside a system's area of",
+                 "use is transformed and noted; one outside every operation's area fails.",
+                 "--operation adds an operation column: the operation used for each row,",
+                 "with its EPSG code and accuracy (about 0.1 ms a row where PROJ chooses",
+                 "among several operations)"};
+    }
+
+protected:
+    DatumSetup read(Reader& in) const override {
+        const std::string from = in.text(kSourceSystem);
+        const std::string to = in.text(kTargetSystem);
+        DatumSetup s;
+        try {
+            s.transformation = geodesy::SharedTransformation::Of(from, to);
+        } catch (const geodesy::SystemFault& fault) {
+            throw Failure(fault, fault.source() ? kSourceSystem.name : kTargetSystem.name);
+        }
+        return s;
+    }
+
+    Columns columns(const DatumSetup& s) const override {
+        Columns c;
+        switch (s.transformation->Source().kind) {
+        case geodesy::SystemKind::Geographic:
+            c = {{&kLat, &kLon, &kHeight}, 2, {}};
+            break;
+        case geodesy::SystemKind::Projected:
+            c = {{&kX, &kY, &kHeight}, 2, {}};
+            break;
+        case geodesy::SystemKind::Geocentric:
+            c = {{&kX, &kY, &kZ}, 3, {}};
+            break;
+        }
+        switch (s.transformation->Target().kind) {
+        case geodesy::SystemKind::Geographic:
+            c.results = {&kTargetLat, &kTargetLon, &kTargetHeight};
+            break;
+        case geodesy::SystemKind::Projected:
+            c.results = {&kTargetX, &kTargetY, &kTargetHeight};
+            break;
+        case geodesy::SystemKind::Geocentric:
+            c.results = {&kTargetX, &kTargetY, &kTargetZ};
+            break;
+        }
+        return c;
+    }
+
+    void row(const DatumSetup& s, Reader& in, Writer& out) const override {
+        const geodesy::SharedTransformation& shared = *s.transformation;
+        const geodesy::SystemKind from = shared.Source().kind;
+        const Value& third = from == geodesy::SystemKind::Geocentric ? kZ : kHeight;
+        double a = 0, b = 0, h = 0;
+        if (from == geodesy::SystemKind::Geographic) {
+            a = in.latitude(kLat);
+            b = in.degrees(kLon);
+        } else {
+            a = in.number(kX);
+            b = in.number(kY);
+        }
+        // A result height shown as not transformed (a window's result swapped back) is none.
+        if (in.textOf(third) != kNotTransformed)
+            h = in.number(third);
+        const std::string_view point =
+            from == geodesy::SystemKind::Geographic ? kLat.name : kX.name;
+        geodesy::DatumTransformation& here = shared.Here();
+        const geodesy::DatumResult p = AtStep(point, [&] { return here.Transform(a, b, h); });
+        switch (shared.Target().kind) {
+        case geodesy::SystemKind::Geographic:
+            out.angle(kTargetLat, p.a);
+            out.angle(kTargetLon, p.b);
+            break;
+        case geodesy::SystemKind::Projected:
+            out.number(kTargetX, p.a);
+            out.number(kTargetY, p.b);
+            break;
+        case geodesy::SystemKind::Geocentric:
+            out.number(kTargetX, p.a);
+            out.number(kTargetY, p.b);
+            break;
+        }
+        const Value& height =
+            shared.Target().kind == geodesy::SystemKind::Geocentric ? kTargetZ : kTargetHeight;
+        if (p.hasHeight)
+            out.number(height, p.h);
+        else
+            out.missing(height, kNotTransformed);
+        if (out.wants(kNote)) {
+            out.text(kNote, p.outside);
+            if (!p.hasHeight && !in.textOf(third).empty())
+                out.text(kNote, geodesy::HeightNotTransformed(shared.Source(), shared.Target()));
+            // A list that shows no operation says in the note when it was one of unknown
+            // accuracy (PROJ's ballpark offsets, no shift at all between two datums).
+            if (!out.wants(kOperation) && !out.wants(kOperationUsed))
+                if (const auto unknown = here.UnknownAccuracyOfLast())
+                    out.text(kNote, "Transformed by " + geodesy::OperationText(*unknown) + ".");
+        }
+        if (out.wants(kOperation))
+            out.text(kOperation, geodesy::OperationText(
+                                     AtStep(point, [&] { return here.OperationAt(a, b, h); })));
+        if (out.wants(kOperationUsed))
+            out.text(kOperationUsed,
+                     geodesy::OperationText(AtStep(point, [&] { return here.LastOperation(); })));
+    }
+};
+
+const Datum datum;
+
+const Registration registered{datum, 130};
+
+} // namespace
+
+const Command& kDatum = datum;
+
+} // namespace commands

@@ -1,0 +1,276 @@
+#include "windows/parameterfields.h"
+
+#include "commands/catalogue.h"
+#include "kit/dmstriple.h"
+#include "kit/fieldio.h"
+#include "kit/separator.h"
+#include "kit/systemfield.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace terravue {
+namespace {
+
+using commands::Command;
+using commands::Parameter;
+using commands::WhenOmitted;
+
+QString fromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Whether the rows give a parameter whose field is left empty.
+bool givenByRows(const Parameter& p) {
+    return p.whenOmitted == WhenOmitted::Derived || p.whenOmitted == WhenOmitted::FromColumn;
+}
+
+// The text a parameter's field shows first (part k of an angle): empty where the rows give it,
+// else what the command's window shows first, or what a list reads in its place.
+const char* startText(const Parameter& p, std::size_t k) {
+    if (givenByRows(p))
+        return "";
+    if (p.initial[k] != nullptr)
+        return p.initial[k];
+    return k == 0 ? p.listDefault : nullptr;
+}
+
+// A field or check box of some command, by its object name, with what first asked for it.
+struct Item {
+    std::string_view name;
+    const Parameter* parameter = nullptr;
+    const commands::OptionalResult* result = nullptr;
+};
+
+// The fields of every command in one order that keeps each command's: a field first asked for
+// goes after the one its command asks for before it (at the end if it is the command's first).
+std::vector<Item> FieldOrder() {
+    std::vector<Item> order;
+    for (const Command* c : commands::Catalogue()) {
+        std::ptrdiff_t after = -1;
+        const auto take = [&](const Item& item) {
+            const auto found = std::ranges::find(order, item.name, &Item::name);
+            if (found != order.end()) {
+                after = found - order.begin();
+                return;
+            }
+            after = after < 0 ? static_cast<std::ptrdiff_t>(order.size()) : after + 1;
+            order.insert(order.begin() + after, item);
+        };
+        for (const Parameter& p : c->parameters)
+            if (p.field != nullptr)
+                take({.name = p.field->objectName, .parameter = &p});
+        for (const commands::OptionalResult& r : c->optionalResults)
+            take({.name = r.objectName, .result = &r});
+    }
+    return order;
+}
+
+} // namespace
+
+ParameterFields::ParameterFields(QWidget* window, QFormLayout* form)
+    : QObject(window), window_(window), form_(form) {
+    QWidget* box = form->parentWidget();
+    const std::vector<Item> order = FieldOrder();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Item& item = order[i];
+        Place place;
+        if (item.result != nullptr) {
+            place.result = item.result;
+            place.box = new QCheckBox(fromUtf8(item.result->label), box);
+            place.box->setObjectName(fromUtf8(item.result->objectName));
+            place.box->setToolTip(fromUtf8(item.result->toolTip));
+            place.row = place.box;
+            form->addRow(place.box);
+            places_.push_back(place);
+            continue;
+        }
+        const Parameter& p = *item.parameter;
+        const commands::Field& f = *p.field;
+        place.field = &f;
+        const QString name = fromUtf8(f.objectName);
+        const QString label = fromUtf8(p.label);
+        const QString accessible = f.accessibleName.empty() ? label : fromUtf8(f.accessibleName);
+        // A row of several widgets: an angle's three fields, a field another joins.
+        const bool joined = i + 1 < order.size() && order[i + 1].parameter != nullptr &&
+                            order[i + 1].parameter->field->joinsRow;
+        QWidget* row = nullptr;
+        QHBoxLayout* parts = nullptr;
+        if (f.joinsRow) {
+            row = places_.back().row;
+            parts = static_cast<QHBoxLayout*>(row->layout());
+            parts->insertWidget(parts->count() - 1,
+                                new QLabel(fromUtf8(f.caption) + QStringLiteral(" :"), row));
+        } else if (joined || p.value->kind == commands::Kind::Angle) {
+            row = new QWidget(box);
+            parts = new QHBoxLayout(row);
+            parts->setContentsMargins(0, 0, 0, 0);
+            parts->addStretch();
+        }
+        QWidget* parent = row != nullptr ? row : box;
+        QWidget* widget = nullptr;
+        if (p.value->kind == commands::Kind::Angle) {
+            const auto fields = dmsFields(parent, name, accessible, {}, 41, 90);
+            for (QLineEdit* field : fields)
+                parts->insertWidget(parts->count() - 1, field);
+            place.triple = new DmsTriple(
+                window, fields, p.value->latitude ? AngleKind::Latitude : AngleKind::Longitude);
+            // A latitude followed by a longitude: the two angles of a point.
+            if (!places_.empty() && places_.back().triple != nullptr &&
+                places_.back().triple->kind() == AngleKind::Latitude &&
+                !places_.back().triple->partner())
+                places_.back().triple->pairWith(place.triple);
+        } else if (f.systems) {
+            // The common systems, and any other found by part of its name or code.
+            auto* system = new SystemField(parent);
+            system->setEditText(QString::fromUtf8(p.initial[0]));
+            system->setMinimumContentsLength(f.minimumLength);
+            connect(system, &SystemField::chosen, this, &ParameterFields::columnsChanged);
+            place.list = system;
+            place.system = true;
+            widget = system;
+        } else if (f.choices != nullptr) {
+            place.list = new QComboBox(parent);
+            for (const std::string& choice : f.choices())
+                place.list->addItem(fromUtf8(choice));
+            place.list->setCurrentIndex(place.list->findText(QString::fromUtf8(p.initial[0])));
+            widget = place.list;
+        } else {
+            place.edit = new QLineEdit(localizedDefault(startText(p, 0)), parent);
+            if (f.width > 0)
+                place.edit->setFixedWidth(f.width);
+            widget = place.edit;
+        }
+        if (widget != nullptr) {
+            widget->setObjectName(name);
+            widget->setAccessibleName(accessible);
+            if (!f.toolTip.empty())
+                widget->setToolTip(fromUtf8(f.toolTip));
+            if (parts != nullptr)
+                parts->insertWidget(parts->count() - 1, widget);
+        }
+        place.row = row != nullptr ? row : widget;
+        if (!f.joinsRow)
+            form->addRow(label + QStringLiteral(" :"), place.row);
+        places_.push_back(place);
+    }
+    // A zone given or left to a column changes the columns.
+    for (const Command* c : commands::Catalogue())
+        for (const Parameter& p : c->parameters)
+            if (p.field != nullptr && p.whenOmitted == WhenOmitted::FromColumn)
+                if (const Place* at = place(*p.field); at != nullptr && at->edit != nullptr)
+                    connect(at->edit, &QLineEdit::textChanged, this,
+                            &ParameterFields::columnsChanged, Qt::UniqueConnection);
+}
+
+const ParameterFields::Place* ParameterFields::place(const commands::Field& field) const {
+    const auto found = std::ranges::find_if(places_, [&](const Place& p) {
+        return p.field != nullptr && p.field->objectName == field.objectName;
+    });
+    return found == places_.end() ? nullptr : &*found;
+}
+
+void ParameterFields::showFor(const Command& command) {
+    std::vector<const QWidget*> shown;
+    for (const Parameter& p : command.parameters) {
+        const Place* at = p.field != nullptr ? place(*p.field) : nullptr;
+        if (at == nullptr)
+            continue;
+        shown.push_back(at->row);
+        if (at->triple != nullptr) {
+            for (std::size_t k = 0; k < 3; ++k)
+                if (!at->triple->fields()[k]->isModified())
+                    at->triple->fields()[k]->setText(localizedDefault(startText(p, k)));
+        } else if (at->edit != nullptr) {
+            if (!at->edit->isModified())
+                at->edit->setText(localizedDefault(startText(p, 0)));
+            at->edit->setPlaceholderText(p.whenOmitted == WhenOmitted::FromColumn ? tr("a column")
+                                         : p.whenOmitted == WhenOmitted::Derived
+                                             ? tr("each point's")
+                                             : QString());
+        }
+    }
+    for (const commands::OptionalResult& r : command.optionalResults)
+        for (const Place& at : places_)
+            if (at.result != nullptr && at.result->objectName == r.objectName)
+                shown.push_back(at.row);
+    for (const Place& at : places_)
+        form_->setRowVisible(at.row, std::ranges::find(shown, at.row) != shown.end());
+}
+
+void ParameterFields::bind(FieldBinding& binding, const Command& command) const {
+    for (const Parameter& p : command.parameters) {
+        const Place* at = p.field != nullptr ? place(*p.field) : nullptr;
+        if (at == nullptr)
+            continue;
+        if (at->triple != nullptr)
+            binding.read(*p.value, at->triple);
+        else if (at->edit != nullptr)
+            binding.read(*p.value, at->edit);
+        else if (at->system)
+            binding.read(*p.value, at->list->lineEdit());
+        else
+            binding.reads({{p.value, at->list}});
+    }
+}
+
+bool ParameterFields::leftToRows(const Parameter& parameter) const {
+    const Place* at = parameter.field != nullptr ? place(*parameter.field) : nullptr;
+    return at != nullptr && at->edit != nullptr && at->edit->text().isEmpty() &&
+           givenByRows(parameter);
+}
+
+QString ParameterFields::text(const Parameter& parameter) const {
+    const Place* at = parameter.field != nullptr ? place(*parameter.field) : nullptr;
+    if (at == nullptr)
+        return {};
+    if (at->edit != nullptr)
+        return at->edit->text();
+    return at->list != nullptr ? at->list->currentText() : QString();
+}
+
+std::vector<const commands::Value*> ParameterFields::optionalResults(const Command& command) const {
+    std::vector<const commands::Value*> chosen;
+    for (const commands::OptionalResult& r : command.optionalResults)
+        for (const Place& at : places_)
+            if (at.result != nullptr && at.result->objectName == r.objectName &&
+                at.box->isChecked())
+                chosen.push_back(r.value);
+    return chosen;
+}
+
+QList<QLineEdit*> ParameterFields::lineEdits() const {
+    QList<QLineEdit*> edits;
+    for (const Place& at : places_) {
+        if (at.edit != nullptr)
+            edits << at.edit;
+        if (at.triple != nullptr)
+            for (QLineEdit* field : at.triple->fields())
+                edits << field;
+    }
+    return edits;
+}
+
+QList<QComboBox*> ParameterFields::lists() const {
+    QList<QComboBox*> lists;
+    for (const Place& at : places_)
+        if (at.list != nullptr)
+            lists << at.list;
+    return lists;
+}
+
+QList<QComboBox*> ParameterFields::systemBoxes() const {
+    QList<QComboBox*> boxes;
+    for (const Place& at : places_)
+        if (at.system)
+            boxes << at.list;
+    return boxes;
+}
+
+} // namespace terravue
