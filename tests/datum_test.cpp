@@ -16,6 +16,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -648,6 +649,11 @@ struct Cs2csCase {
     double out[3];
     bool hasHeight; // whether the result has one
 };
+
+// Each case named by its two systems, in test lists and messages.
+void PrintTo(const Cs2csCase& c, std::ostream* out) {
+    *out << c.source << " to " << c.target;
+}
 
 class AgreesWithCs2cs : public testing::TestWithParam<Cs2csCase> {};
 

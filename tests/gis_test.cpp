@@ -125,6 +125,11 @@ struct FormatCase {
     const char* easting;   // the result's attribute as ogrinfo shows it
 };
 
+// Each case named by its file, in test lists and messages.
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
 class EachFormat : public GisFiles, public ::testing::WithParamInterface<FormatCase> {};
 
 // 100 points and a failed row: ogrinfo counts a feature per row (KML leaves the failed one out,

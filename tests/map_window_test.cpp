@@ -144,6 +144,7 @@ private slots:
     void pointListRowsAreALayer();
     void landAndSeaWhereTheyAre();
     void listHidesAndCentres();
+    void pointsOutsideTheViewHaveNoLabel();
     void movingAbout();
     void pointerPositionAndCopy();
     void savesPictures();
@@ -391,6 +392,28 @@ void MapWindowTest::listHidesAndCentres() {
     QVERIFY(std::fabs(view->centre().lon - tehran.lon) < 1e-9);
     QVERIFY(std::fabs(view->centre().lat - tehran.lat) < 1e-9);
     QCOMPARE(view->pixelsPerDegree(), 5.0);
+}
+
+void MapWindowTest::pointsOutsideTheViewHaveNoLabel() {
+    Application application;
+    QCOMPARE(boxesDuring([&] { test::click(test::window("Form2"), "BitBtn4"); }), QStringList());
+    MapWindow* map = openMap(application);
+    MapView* view = map->view();
+    QVERIFY(waitForShores(view));
+    const LonLat tehran{51 + 22.0 / 60 + 49.0 / 3600, 35 + 40.0 / 60 + 37.0 / 3600};
+    // The point a little past the left edge (its label, beside it on the right, would reach into
+    // the view) and, the world going round, far past the right edge.
+    view->setView({tehran.lon, tehran.lat}, 20);
+    const double xs = view->projection().pixelsPerDegreeOfLongitude();
+    for (const double past : {20.0, 60.0}) {
+        view->setView({tehran.lon + (view->width() / 2 + past) / xs, tehran.lat}, 20);
+        QVERIFY(pixelOf(view, tehran).x() < -past + 1);
+        const QImage shown = view->grab().toImage();
+        entry(map, QStringLiteral("UTM: "))->setCheckState(Qt::Unchecked);
+        const QImage hidden = view->grab().toImage();
+        entry(map, QStringLiteral("UTM: "))->setCheckState(Qt::Checked);
+        QVERIFY2(shown == hidden, qPrintable(QStringLiteral("%1 px past the edge").arg(past)));
+    }
 }
 
 void MapWindowTest::movingAbout() {

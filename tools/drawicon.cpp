@@ -1,7 +1,7 @@
 // Draws the application icon, the globe with the waving flag planted on it, as a scalable SVG and
 // as PNGs of 48, 64, 128 and 256 px, into resources/icons/hicolor. Run once by hand after a change:
-//   g++ -std=c++20 -fPIC tools/drawicon.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/icon
-//   QT_QPA_PLATFORM=offscreen /tmp/icon resources/icons/hicolor
+//   cmake --build build --target drawicon
+//   QT_QPA_PLATFORM=offscreen build/tools/drawicon resources/icons/hicolor
 // The picture is a list of filled or stroked paths on a 256 x 256 canvas, written once as SVG
 // path data and painted once per PNG size, so both come from the same shapes. The globe and the
 // flag are the 32 x 32 ones of tools/drawpictures.cpp, enlarged.

@@ -1,7 +1,7 @@
 // Renders the About window's picture, a 640 x 480 landscape (valley, ridges, a lake and a
 // surveyor's tripod on a hill), and stores it as JPEG. Run once by hand after a change:
-//   g++ -std=c++20 -O2 -fPIC tools/drawphoto.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/photo
-//   QT_QPA_PLATFORM=offscreen /tmp/photo resources/pictures/about.jpg
+//   cmake --build build --target drawphoto
+//   QT_QPA_PLATFORM=offscreen build/tools/drawphoto resources/pictures/about.jpg
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>

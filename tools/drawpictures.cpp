@@ -1,6 +1,6 @@
 // Draws the program's 32 x 32 pictures into resources/pictures. Run once by hand after a change:
-//   g++ -std=c++20 -fPIC tools/drawpictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw
-//   QT_QPA_PLATFORM=offscreen /tmp/draw resources/pictures
+//   cmake --build build --target drawpictures
+//   QT_QPA_PLATFORM=offscreen build/tools/drawpictures resources/pictures
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

@@ -827,13 +827,16 @@ void MapView::paintPublished(QPainter& painter, const Projection& projection,
         drawDots(painter, noted, colours.warning.darker(115), colours.halo);
     }
     // The windows' points, then their labels: each beside its point, on the left where the
-    // right would leave the view, and moved down past the labels already placed.
+    // right would leave the view, and moved down past the labels already placed. A copy of a
+    // point just outside the view (its dot's edge may show) has no label: the label would show
+    // clipped at the edge, apart from its point.
     const QFontMetricsF metrics(painter.font());
     struct Label {
         QPointF at;
         const MapPlace* place;
     };
     std::vector<Label> labels;
+    const QRectF view(0, 0, projection.width(), projection.height());
     for (const WindowPlaces& w : registry.windows())
         for (int i = 0; i < w.places.size(); ++i) {
             if (isHidden(placeKey(w.window, i)))
@@ -843,7 +846,8 @@ void MapView::paintPublished(QPainter& painter, const Projection& projection,
                 painter.setPen(QPen(colours.halo, 2));
                 painter.setBrush(place.note.isEmpty() ? colours.line : colours.warning);
                 painter.drawEllipse(at, 5, 5);
-                labels.push_back({at, &place});
+                if (view.contains(at))
+                    labels.push_back({at, &place});
             });
         }
     std::vector<QRectF> placed;
