@@ -1,9 +1,10 @@
 #include "app/application.h"
 
 #include "app/aboutwindow.h"
+#include "kit/fieldmenu.h"
+#include "windows/areawindow.h"
 #include "windows/azimuthwindow.h"
 #include "windows/datumwindow.h"
-#include "kit/fieldmenu.h"
 #include "windows/geodesicwindow.h"
 #include "windows/gridreferencewindow.h"
 #include "windows/lambertwindow.h"
@@ -30,6 +31,7 @@ Application::Application() : launcher_(std::make_unique<Launcher>()) {
     windows.gridReference = [this] { return own(new GridReferenceWindow); };
     windows.datum = [this] { return own(new DatumWindow); };
     windows.map = [this] { return own(new MapWindow); };
+    windows.area = [this] { return own(new AreaWindow); };
     launcher_->setWindows(windows);
 }
 

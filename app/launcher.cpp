@@ -1,8 +1,8 @@
 #include "app/launcher.h"
 
+#include "app/placement.h"
 #include "kit/board.h"
 #include "kit/picture.h"
-#include "app/placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -99,6 +99,8 @@ Launcher::Launcher()
          &Launcher::showDatumWindow, QKeySequence(Qt::CTRL | Qt::Key_D));
     item("Map1", QStringLiteral("M&ap"), QIcon(), &Launcher::showMapWindow,
          QKeySequence(Qt::CTRL | Qt::Key_E));
+    item("Area1", QStringLiteral("A&rea"), QIcon(), &Launcher::showAreaWindow,
+         QKeySequence(Qt::CTRL | Qt::Key_R));
     separator("N4");
     item("Exit1", QStringLiteral("E&xit"), QIcon(), &Launcher::exitProgram);
     QAction* about = menuBar->addAction(QStringLiteral("&About"));
@@ -172,6 +174,10 @@ void Launcher::showDatumWindow() {
 
 void Launcher::showMapWindow() {
     showBuilt(windows_.map, map_);
+}
+
+void Launcher::showAreaWindow() {
+    showBuilt(windows_.area, area_);
 }
 
 void Launcher::showBuilt(const std::function<QWidget*()>& make, QWidget*& window) {

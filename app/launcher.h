@@ -30,6 +30,7 @@ public:
         std::function<QWidget*()> datum = nullptr;
         std::function<QWidget*()> gridReference = nullptr;
         std::function<QWidget*()> map = nullptr;
+        std::function<QWidget*()> area = nullptr;
     };
     void setWindows(const Windows& windows) {
         windows_ = windows;
@@ -38,6 +39,7 @@ public:
         datum_ = nullptr;
         gridReference_ = nullptr;
         map_ = nullptr;
+        area_ = nullptr;
     }
     const Windows& windows() const { return windows_; }
     // The windows built when first shown, null before.
@@ -46,6 +48,7 @@ public:
     QWidget* datumWindow() const { return datum_; }
     QWidget* gridReferenceWindow() const { return gridReference_; }
     QWidget* mapWindow() const { return map_; }
+    QWidget* areaWindow() const { return area_; }
 
     void showUtmWindow() { bringToFront(windows_.utm); }
     void showLambertWindow() { bringToFront(windows_.lambert); }
@@ -57,6 +60,7 @@ public:
     void showDatumWindow();
     void showGridReferenceWindow();
     void showMapWindow();
+    void showAreaWindow();
     // Closes the launcher, which ends the program.
     void exitProgram() { close(); }
 
@@ -83,6 +87,7 @@ private:
     QWidget* datum_ = nullptr;
     QWidget* gridReference_ = nullptr;
     QWidget* map_ = nullptr;
+    QWidget* area_ = nullptr;
     QList<const QWidget*> placed_;
     QWidget* client_;
 };

@@ -42,6 +42,9 @@ protected:
         out.number(kVertices, static_cast<double>(m.vertices));
         out.number(kPerimeter, m.perimeter);
         out.number(kArea, m.area);
+        if (out.wants(kAreaHectares))
+            out.number(kAreaHectares,
+                       static_cast<double>(static_cast<long double>(m.area) / 10000));
         if (m.edgesCross)
             out.text(kNote, kEdgesCross);
     }

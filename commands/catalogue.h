@@ -103,6 +103,8 @@ inline constexpr Value kPolygon{"polygon", Kind::Text};
 inline constexpr Value kVertices{"vertices", Kind::Number};
 inline constexpr Value kPerimeter{"perimeter", Kind::Number};
 inline constexpr Value kArea{"area", Kind::Number};
+// The area in hectares, for a writer that wants it (the Area window); not a list's column.
+inline constexpr Value kAreaHectares{"area_ha", Kind::Number};
 // The note on a polygon whose edges cross.
 inline constexpr const char* kEdgesCross =
     "The polygon's edges cross: its area is the sum of its loops and means little.";

@@ -1,8 +1,8 @@
 #include "kit/mapregistry.h"
 
 #include "geodesy/geodesic.h"
-#include "map/grid.h"
 #include "kit/dmstriple.h"
+#include "map/grid.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -140,6 +140,45 @@ void PublishCommand(const QWidget* window, const commands::Command& command,
             published.lineLabel = name + QStringLiteral(": ") +
                                   QLocale().toString(*distance / 1000, 'f', 3) +
                                   QStringLiteral(" km");
+        } catch (const geodesy::CommandError&) {
+            published.line.clear();
+        }
+    }
+    MapRegistry::instance().publish(std::move(published));
+}
+
+void PublishPolygon(const QWidget* window, const geodesy::Ellipsoid& ellipsoid,
+                    const std::vector<geodesy::LatLon>& vertices) {
+    if (window == nullptr || vertices.empty())
+        return;
+    WindowPlaces published;
+    published.window = window->objectName();
+    published.name = MapName(window);
+    int number = 0;
+    for (const geodesy::LatLon& v : vertices) {
+        MapPlace place;
+        place.lat = v.lat;
+        place.lon = v.lon;
+        place.label = published.name + QLatin1Char(' ') + QString::number(++number) +
+                      QStringLiteral(": ") +
+                      QString::fromStdString(worldmap::PositionText(v.lat, v.lon));
+        published.places << place;
+    }
+    // Each edge a geodesic from where the one before ended (its longitude unrolled), so the ring
+    // is one unbroken line, back to the first vertex.
+    if (vertices.size() >= 2) {
+        try {
+            for (std::size_t k = 0; k < vertices.size(); ++k) {
+                const geodesy::LatLon& to = vertices[(k + 1) % vertices.size()];
+                const geodesy::LatLon from =
+                    published.line.empty() ? vertices[k] : published.line.back();
+                std::vector<geodesy::LatLon> edge = geodesy::GeodesicPathBetween(
+                    ellipsoid, from.lat, from.lon, to.lat, to.lon, 10000,
+                    std::max<std::size_t>(2, kGeodesicPieces / vertices.size()));
+                published.line.insert(published.line.end(),
+                                      edge.begin() + (published.line.empty() ? 0 : 1), edge.end());
+            }
+            published.lineLabel = published.name;
         } catch (const geodesy::CommandError&) {
             published.line.clear();
         }
