@@ -35,7 +35,7 @@ void Gatherer::start(std::string_view name, std::size_t line, std::vector<GroupR
     }
     end(done);
     group_ = converter_.group();
-    current_ = GroupRow{std::string(name), {}, line, line, {}};
+    current_ = GroupRow{std::string(name), {}, line, line, {}, {}};
 }
 
 void Gatherer::failRow(std::string message, std::size_t line) {
@@ -45,6 +45,7 @@ void Gatherer::failRow(std::string message, std::size_t line) {
     }
     if (!program_.empty())
         current_.messages += program_ + ": line " + std::to_string(line) + ": " + message + "\n";
+    current_.rowErrors.emplace_back(line, std::move(message));
 }
 
 void Gatherer::end(std::vector<GroupRow>& done) {
@@ -105,7 +106,7 @@ void Gatherer::unreadRow(std::string message, std::size_t line, std::vector<Grou
     failRow(std::move(message), line);
 }
 
-void Gatherer::take(Chunk& chunk, std::vector<GroupRow>& done) {
+void Gatherer::take(Chunk& chunk, std::vector<GroupRow>& done, bool keepText) {
     std::size_t begin = 0, nextTooLong = 0;
     for (std::size_t k = 0; k < chunk.lineEnds.size(); ++k) {
         const std::size_t endOffset = chunk.lineEnds[k];
@@ -126,12 +127,53 @@ void Gatherer::take(Chunk& chunk, std::vector<GroupRow>& done) {
                 row(fields_, number, done);
         }
     }
+    if (keepText)
+        return;
     chunk.text.clear();
     chunk.text.shrink_to_fit();
 }
 
 void Gatherer::finish(std::vector<GroupRow>& done) {
     end(done);
+}
+
+GatheredLines::GatheredLines(const RowConverter& converter, const Layout& layout)
+    : converter_(converter), layout_(layout), gatherer_(converter, layout) {}
+
+void GatheredLines::read(Chunk& chunk) {
+    gatherer_.take(chunk, done_, true);
+    collect();
+}
+
+void GatheredLines::finish() {
+    gatherer_.finish(done_);
+    collect();
+}
+
+void GatheredLines::collect() {
+    for (GroupRow& group : done_) {
+        for (auto& [line, message] : group.rowErrors) {
+            RowResult& row = lines_[line];
+            row.fields.assign(converter_.results().size(), std::string());
+            row.error = std::move(message);
+        }
+        lines_[group.lastLine] = std::move(group.result);
+    }
+    done_.clear();
+}
+
+void GatheredLines::convert(Chunk& chunk) const {
+    const std::size_t results = converter_.results().size();
+    writeLines(chunk, ResultNames(converter_), layout_, [&](std::size_t line, RowResult& result) {
+        const auto found = lines_.find(line);
+        if (found != lines_.end()) {
+            result = found->second;
+        } else {
+            result.fields.assign(results, std::string());
+            result.error.clear();
+            result.note.clear();
+        }
+    });
 }
 
 void appendGroupRow(std::string& out, const GroupRow& row, Delimiter delimiter) {

@@ -13,9 +13,11 @@
 #include "pointlist/convert.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pointlist {
@@ -28,6 +30,8 @@ struct GroupRow {
     RowResult result;
     std::size_t firstLine = 0, lastLine = 0;
     std::string messages;
+    // The rows that could not be read: their lines and messages.
+    std::vector<std::pair<std::size_t, std::string>> rowErrors;
 };
 
 class Gatherer {
@@ -43,8 +47,9 @@ public:
     std::vector<std::string_view> columnNames() const;
 
     // Reads the rows of a chunk into their groups, in order; the groups that ended are added to
-    // `done`. The chunk's text is released. Chunks are given in the order of the file.
-    void take(Chunk& chunk, std::vector<GroupRow>& done);
+    // `done`. The chunk's text is released unless it is to be kept. Chunks are given in the
+    // order of the file.
+    void take(Chunk& chunk, std::vector<GroupRow>& done, bool keepText = false);
     // One row, already split into its fields, from the given line of the file.
     void row(const std::vector<std::string>& fields, std::size_t line, std::vector<GroupRow>& done);
     // A row that cannot be read at all, with its message.
@@ -65,6 +70,28 @@ private:
     std::unique_ptr<commands::Group> group_;
     GroupRow current_;
     std::vector<std::string> fields_;
+};
+
+// A whole list through a command that gathers rows as the Point List window shows it, a row for
+// each line read: a group's results (and its error and note) on the line of its last row, a row
+// that cannot be read with its message on its own line, every other row with empty results.
+// read() takes every chunk of the list in order, then convert() writes each.
+class GatheredLines {
+public:
+    GatheredLines(const RowConverter& converter, const Layout& layout);
+    void read(Chunk& chunk);
+    void finish();
+    void convert(Chunk& chunk) const;
+
+private:
+    // Keeps what the groups that ended give each line.
+    void collect();
+
+    const RowConverter& converter_;
+    Layout layout_;
+    Gatherer gatherer_;
+    std::vector<GroupRow> done_;
+    std::map<std::size_t, RowResult> lines_;
 };
 
 // Appends a group's row to a text list, with its line end.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -232,4 +234,30 @@ TEST_F(AreaProgram, AFailureStaysWithItsPolygon) {
     // --strict stops at the first polygon that fails, before writing it.
     EXPECT_EQ(run("area --strict in.csv"), 1);
     EXPECT_EQ(rows().size(), 2u);
+}
+
+// A polygon of more rows than the program reads at once is gathered whole.
+TEST_F(AreaProgram, APolygonLongerThanAChunk) {
+    std::string text = "lat,lon\n";
+    std::vector<std::string> vertices;
+    const int kRound = 10000;
+    for (int k = 0; k < kRound; ++k) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.12f,%.12f", -60 + 0.5 * std::cos(2 * M_PI * k / kRound),
+                      -170 + 0.5 * std::sin(2 * M_PI * k / kRound));
+        text += line;
+        text += '\n';
+        std::string vertex = line;
+        vertex[vertex.find(',')] = ' ';
+        vertices.push_back(vertex);
+    }
+    write("round.csv", text);
+    ASSERT_EQ(run("area round.csv"), 0) << read("err.txt");
+    const auto out = rows();
+    ASSERT_EQ(out.size(), 2u);
+    const planimeter::Measure m = planimeter::Run(vertices);
+    ASSERT_EQ(out[1].size(), 6u);
+    EXPECT_EQ(out[1][1], std::to_string(kRound));
+    EXPECT_NEAR(std::stod(out[1][2]), m.perimeter, 1e-6);
+    EXPECT_NEAR(std::stod(out[1][3]), m.area, 1e-9 * m.area);
 }

@@ -112,7 +112,7 @@ void LauncherTest::menu() {
                           "m1=&Transverse Mercator  Projection  ( TM )+globe", "N3",
                           "Azimuth1=A&zimuth", "Geodesic1=&Geodesic Line", "PointList1=&Point List",
                           "GridReference1=UTM / UPS / &MGRS", "Datum1=Coor&dinate Transformation",
-                          "Map1=M&ap", "N4", "Exit1=E&xit"}));
+                          "Map1=M&ap", "Area1=A&rea", "N4", "Exit1=E&xit"}));
 }
 
 void LauncherTest::showsOneInstanceInFront() {
