@@ -148,22 +148,24 @@ void PublishCommand(const QWidget* window, const commands::Command& command,
 }
 
 void PublishPolygon(const QWidget* window, const geodesy::Ellipsoid& ellipsoid,
-                    const std::vector<geodesy::LatLon>& vertices) {
+                    std::vector<geodesy::LatLon> vertices) {
+    // A closing vertex repeated is the first (as the area counts it).
+    if (vertices.size() > 1 && vertices.front().lat == vertices.back().lat &&
+        vertices.front().lon == vertices.back().lon)
+        vertices.pop_back();
     if (window == nullptr || vertices.empty())
         return;
     WindowPlaces published;
     published.window = window->objectName();
     published.name = MapName(window);
-    int number = 0;
-    for (const geodesy::LatLon& v : vertices) {
-        MapPlace place;
-        place.lat = v.lat;
-        place.lon = v.lon;
-        place.label = published.name + QLatin1Char(' ') + QString::number(++number) +
-                      QStringLiteral(": ") +
-                      QString::fromStdString(worldmap::PositionText(v.lat, v.lon));
-        published.places << place;
-    }
+    // The first vertex alone is labelled, so that the labels do not hide a small parcel's
+    // edges.
+    MapPlace first;
+    first.lat = vertices.front().lat;
+    first.lon = vertices.front().lon;
+    first.label = published.name + QStringLiteral(" 1: ") +
+                  QString::fromStdString(worldmap::PositionText(first.lat, first.lon));
+    published.places << first;
     // Each edge a geodesic from where the one before ended (its longitude unrolled), so the ring
     // is one unbroken line, back to the first vertex.
     if (vertices.size() >= 2) {
@@ -178,7 +180,8 @@ void PublishPolygon(const QWidget* window, const geodesy::Ellipsoid& ellipsoid,
                 published.line.insert(published.line.end(),
                                       edge.begin() + (published.line.empty() ? 0 : 1), edge.end());
             }
-            published.lineLabel = published.name;
+            published.lineLabel =
+                published.name + QStringLiteral(": %1 vertices").arg(vertices.size());
         } catch (const geodesy::CommandError&) {
             published.line.clear();
         }
