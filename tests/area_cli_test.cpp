@@ -261,3 +261,13 @@ TEST_F(AreaProgram, APolygonLongerThanAChunk) {
     EXPECT_NEAR(std::stod(out[1][2]), m.perimeter, 1e-6);
     EXPECT_NEAR(std::stod(out[1][3]), m.area, 1e-9 * m.area);
 }
+
+// A GIS output is refused before anything is written: a polygon's row has no geometry that is
+// the geodesic polygon measured.
+TEST_F(AreaProgram, AGisOutputIsRefused) {
+    write("in.csv", "lat,lon\n35.6892,51.3890\n35.6901,51.3903\n35.6889,51.3921\n");
+    EXPECT_EQ(run("area in.csv -o parcels.gpkg"), 2);
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: area writes text lists only (CSV, TSV): not a GIS file\n");
+    EXPECT_FALSE(fs::exists(dir_ / "parcels.gpkg"));
+}
