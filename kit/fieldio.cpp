@@ -654,10 +654,9 @@ public:
 
     long double angle(const commands::Value& value) override {
         const std::string text = textOf(value);
+        // SplitAngle takes the point too, and gives it as the separator.
         const std::string separator = decimalSeparatorUtf8();
-        auto parts = geodesy::SplitAngle(text, separator);
-        if (!parts && separator != ".")
-            parts = geodesy::SplitAngle(text, ".");
+        const auto parts = geodesy::SplitAngle(text, separator);
         if (!parts)
             throw geodesy::CommandError(geodesy::NotAValidNumber(text));
         const long double degrees =

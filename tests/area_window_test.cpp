@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
@@ -63,6 +65,7 @@ private slots:
     void outOfDateWhenAVertexOrTheEllipsoidChanges();
     void aBadVertexGetsOneBoxNamingItsRowAndColumn_data();
     void aBadVertexGetsOneBoxNamingItsRowAndColumn();
+    void readsAndWritesTheRegionalSeparator();
 };
 
 void AreaWindowTest::openedFromTheMenuWhenFirstAsked() {
@@ -235,6 +238,29 @@ void AreaWindowTest::aBadVertexGetsOneBoxNamingItsRowAndColumn() {
     QCOMPARE(test::texts(window, {"Area", "AreaHectares", "Perimeter"}), before);
     QCOMPARE(table->currentRow(), row);
     QCOMPARE(table->currentColumn(), column);
+}
+
+// With a comma as decimal separator, vertices are read with it (or the point) and the results
+// written with it.
+void AreaWindowTest::readsAndWritesTheRegionalSeparator() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    Application application;
+    QWidget* window = openArea(application);
+    paste(window, "35,6892\t51,3890\n35.6901\t51.3903\n35,6889\t51 23 31,56\n");
+    const QStringList boxes = boxesDuring([&] { test::click(window, "ComputeButton"); });
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("; ")));
+    const planimeter::Measure m =
+        planimeter::Run({"35.6892 51.3890", "35.6901 51.3903", "35.6889 51:23:31.56"});
+    const QString perimeter = child(window, "Perimeter")->text();
+    QVERIFY2(perimeter.contains(QLatin1Char(',')), qPrintable(perimeter));
+    bool ok = false;
+    const double read = QLocale(QLocale::German, QLocale::Germany).toDouble(perimeter, &ok);
+    QVERIFY(ok);
+    QVERIFY2(std::abs(read - m.perimeter) <= 1e-6, qPrintable(perimeter));
 }
 
 QTEST_MAIN(AreaWindowTest)
