@@ -1,6 +1,7 @@
 #include "app/windowtable.h"
 
 #include "app/aboutwindow.h"
+#include "windows/areawindow.h"
 #include "windows/azimuthwindow.h"
 #include "windows/datumwindow.h"
 #include "windows/geodesicwindow.h"
@@ -84,6 +85,11 @@ const WindowRow kWindows[] = {
      .menuItem = "Map1",
      .shortcut = QKeySequence(Qt::CTRL | Qt::Key_E),
      .make = make<MapWindow>},
+    {.name = "AreaWindow",
+     .menuText = "A&rea",
+     .menuItem = "Area1",
+     .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R),
+     .make = make<AreaWindow>},
 };
 
 } // namespace

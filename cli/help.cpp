@@ -132,8 +132,9 @@ std::string InputColumns(const commands::Command& command) {
     return text;
 }
 
+// The columns a command writes; a command that gathers rows writes its group column first.
 std::string ResultColumns(const commands::Command& command) {
-    std::string text;
+    std::string text = command.gatheredBy ? std::string(command.gatheredBy->name) : "";
     for (const commands::Value* v : command.results)
         text += (text.empty() ? "" : ", ") + std::string(v->name);
     return text;
@@ -262,8 +263,8 @@ const std::vector<GeneralOption>& GeneralOptions() {
          {},
          "NAME",
          {"one of the catalogue's names (the command's own by default: \"WGS 84\", or",
-          "\"WGS 84 (298.257223563)\" for the grid commands), a run of blanks in it",
-          "matching any other (\"Airy 1849\" is the selector's \"Airy     1849\"):"}},
+          "\"WGS 84 (298.257223563)\" for the grid commands and area), a run of blanks",
+          "in it matching any other (\"Airy 1849\" is the selector's \"Airy     1849\"):"}},
         {"--a", {}, "M", {"with --inverse-flattening, any other ellipsoid"}},
         {"--inverse-flattening", {}, "RF", {"with --a, any other ellipsoid"}},
         {"--columns",
@@ -323,7 +324,10 @@ std::string Help() {
 std::string CommandHelp(const commands::Command& command) {
     const std::string name(command.name);
     std::string text = "Usage: terravue-convert " + name + " [OPTIONS] [INPUT] [-o OUTPUT]\n\n" +
-                       std::string(command.title) + "\nReads " + InputColumns(command) + "; adds " +
+                       std::string(command.title) + "\nReads " + InputColumns(command) +
+                       (command.gatheredBy ? "; writes one row for each " +
+                                                 std::string(command.gatheredBy->name) + ":\n"
+                                           : "; adds ") +
                        ResultColumns(command) + ", error and note.\n";
     for (const std::string_view note : command.notes)
         text += "  " + std::string(note) + '\n';

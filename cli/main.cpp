@@ -11,6 +11,7 @@
 #include "pointlist/chunks.h"
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
+#include "pointlist/gather.h"
 #include "pointlist/output.h"
 
 #include <cerrno>
@@ -98,10 +99,14 @@ int run(int argc, char** argv) {
     // A GIS output (by its extension or --format) is written through GDAL instead.
     std::unique_ptr<gis::FeatureWriter> gisOutput;
     try {
-        if (const auto driver = gis::OutputDriver(options.output, options.format))
+        if (const auto driver = gis::OutputDriver(options.output, options.format)) {
+            if (converter->gathers())
+                cli::UsageError(std::string(command.name) +
+                                " writes text lists only (CSV, TSV): not a GIS file");
             gisOutput = std::make_unique<gis::FeatureWriter>(options.output, *driver, *converter);
-        else
+        } else {
             output = std::make_unique<OutputFile>(options.output);
+        }
     } catch (const std::runtime_error& e) {
         cli::UsageError(e.what());
     }
@@ -140,6 +145,44 @@ int run(int argc, char** argv) {
         return "cannot read " + inputName + (gisInput ? ": " + gisInput->error() : std::string());
     };
 
+    // The end of a run: a failed write or read told, the output put in place (or, when --strict
+    // stopped the run, left as it was), the exit status.
+    const auto finishOutput = [&](bool anyFailed, bool stoppedAtFailure) {
+        if (!writeError.empty())
+            fail(writeError);
+        if (reader.failed())
+            fail(readFailure());
+        try {
+            if (stoppedAtFailure) {
+                // --strict: the run stopped at a bad row; a file it would have replaced stays as it
+                // was.
+                if (options.output.empty() || options.output == "-") {
+                    output->commit();
+                    if (gisOutput)
+                        gisOutput->commit();
+                } else {
+                    abandon();
+                }
+                return cli::kSomeRowFailed;
+            }
+            output->commit();
+            if (gisOutput) {
+                gisOutput->commit();
+                for (const std::string& warning : gisOutput->warnings())
+                    std::fprintf(stderr, "%s: %s\n", kProgram, warning.c_str());
+                if (gisOutput->leftOut() > 0)
+                    std::fprintf(stderr,
+                                 "%s: %zu failed row%s left out of '%s': the format keeps no "
+                                 "feature without a point\n",
+                                 kProgram, gisOutput->leftOut(),
+                                 gisOutput->leftOut() == 1 ? "" : "s", options.output.c_str());
+            }
+        } catch (const std::runtime_error& e) {
+            cli::UsageError(e.what());
+        }
+        return anyFailed ? cli::kSomeRowFailed : cli::kEveryRowConverted;
+    };
+
     // The lines up to the first one that carries a row decide the delimiter and the header.
     std::unique_ptr<Chunk> first = reader.readUntilLayout();
     Layout layout = reader.layout();
@@ -158,9 +201,55 @@ int run(int argc, char** argv) {
     if (gisOutput)
         gisOutput->setLayout(layout, reader.header());
 
+    bool anyFailed = false, stoppedAtFailure = false;
+    if (converter->gathers()) {
+        // A command that gathers rows reads them in order, here: one row for each group.
+        Gatherer gatherer(*converter, layout, kProgram);
+        std::string text;
+        appendGroupHeader(text, gatherer, layout.delimiter);
+        std::vector<GroupRow> done;
+        // Writes the groups that ended; false when --strict or a failed write ends the run.
+        const auto writeGroups = [&] {
+            for (const GroupRow& group : done) {
+                if (!group.result.error.empty()) {
+                    anyFailed = true;
+                    if (options.strict) {
+                        const std::size_t nl = group.messages.find('\n');
+                        printError(std::string_view(group.messages).substr(0, nl + 1));
+                        stoppedAtFailure = true;
+                        break;
+                    }
+                    printError(group.messages);
+                }
+                appendGroupRow(text, group, layout.delimiter);
+            }
+            done.clear();
+            const bool written = write(text);
+            text.clear();
+            return written && !stoppedAtFailure;
+        };
+        try {
+            bool going = true;
+            for (std::unique_ptr<Chunk> chunk = std::move(first); going && chunk;
+                 chunk = reader.read(kChunkLines, kChunkBytes)) {
+                gatherer.take(*chunk, done);
+                going = writeGroups();
+                progress.update(reader.consumed());
+            }
+            if (going) {
+                gatherer.finish(done);
+                writeGroups();
+            }
+        } catch (const std::bad_alloc&) {
+            progress.finish();
+            fail("out of memory");
+        }
+        progress.finish();
+        return finishOutput(anyFailed, stoppedAtFailure);
+    }
+
     // Workers convert chunks as they come; the main thread writes them in order.
     ChunkWorkers workers(*converter, layout, kProgram);
-    bool anyFailed = false, stoppedAtFailure = false;
     // Writes a converted chunk; false when --strict or a failed write ends the run.
     const auto writeChunk = [&](std::unique_ptr<Chunk> chunk) -> bool {
         if (!chunk->failures.empty()) {
@@ -208,40 +297,7 @@ int run(int argc, char** argv) {
     }
     workers.stop();
     progress.finish();
-
-    if (!writeError.empty())
-        fail(writeError);
-    if (reader.failed())
-        fail(readFailure());
-    try {
-        if (stoppedAtFailure) {
-            // --strict: the run stopped at a bad row; a file it would have replaced stays as it
-            // was.
-            if (options.output.empty() || options.output == "-") {
-                output->commit();
-                if (gisOutput)
-                    gisOutput->commit();
-            } else {
-                abandon();
-            }
-            return cli::kSomeRowFailed;
-        }
-        output->commit();
-        if (gisOutput) {
-            gisOutput->commit();
-            for (const std::string& warning : gisOutput->warnings())
-                std::fprintf(stderr, "%s: %s\n", kProgram, warning.c_str());
-            if (gisOutput->leftOut() > 0)
-                std::fprintf(stderr,
-                             "%s: %zu failed row%s left out of '%s': the format keeps no "
-                             "feature without a point\n",
-                             kProgram, gisOutput->leftOut(), gisOutput->leftOut() == 1 ? "" : "s",
-                             options.output.c_str());
-        }
-    } catch (const std::runtime_error& e) {
-        cli::UsageError(e.what());
-    }
-    return anyFailed ? cli::kSomeRowFailed : cli::kEveryRowConverted;
+    return finishOutput(anyFailed, stoppedAtFailure);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The calculator's commands, each described once (command.h): the UTM, Transverse Mercator and
 // Lambert conversions both ways (transversemercator.cpp, lambert.cpp), the azimuths of a line and
 // the two geodesic problems (geodesics.cpp), the standard grids (UTM, UPS, MGRS) both ways
-// (gridreference.cpp) and the datum transformation (datum.cpp). The windows run them on their
+// (gridreference.cpp), the datum transformation (datum.cpp) and the area of a polygon
+// (area.cpp), a command that gathers rows. The windows run them on their
 // fields, terravue-convert and the Point List window on every row of a list.
 //
 // A command a list offers is one file of this folder: its description, and a Registration that
@@ -95,6 +96,19 @@ inline constexpr Value kMgrs{"mgrs", Kind::Text};
 inline constexpr Value kForcedZone{"zone", Kind::Text};
 inline constexpr Value kMgrsPrecision{"mgrs_precision", Kind::Text};
 
+// A polygon (a parcel) by its vertices: the column that groups a list's rows into polygons, the
+// number of vertices counted (a repeated closing vertex once), its perimeter in metres and its
+// area in square metres.
+inline constexpr Value kPolygon{"polygon", Kind::Text};
+inline constexpr Value kVertices{"vertices", Kind::Number};
+inline constexpr Value kPerimeter{"perimeter", Kind::Number};
+inline constexpr Value kArea{"area", Kind::Number};
+// The area in hectares, for a writer that wants it (the Area window); not a list's column.
+inline constexpr Value kAreaHectares{"area_ha", Kind::Number};
+// The note on a polygon whose edges cross.
+inline constexpr const char* kEdgesCross =
+    "The polygon's edges cross: its area is the sum of its loops and means little.";
+
 // The commands a list offers (each registered by its own file), in the order terravue-convert's
 // help and the Point List window show them.
 extern const Command& kUtm;            // lat, lon -> zone, x, y, k about Lan 0
@@ -114,6 +128,8 @@ extern const Command& kMgrsInverse;    // an MGRS reference -> the centre of its
 // reads and writes lat, lon and h (the list's h column may be left out: a height of 0), a
 // projected one x, y and h, a geocentric one x, y and z.
 extern const Command& kDatum;
+// Vertices (lat, lon), gathered by polygon -> vertices, perimeter and area of each polygon.
+extern const Command& kPolygonArea;
 std::span<const Command* const> Catalogue();
 // The command of a list name; none for any other name.
 const Command* FindCommand(std::string_view name);

@@ -207,6 +207,18 @@ struct Columns {
     std::vector<const Value*> results;
 };
 
+// What a command that gathers rows (Command::gatheredBy) keeps of one group while its rows are
+// read, in order.
+class Group {
+public:
+    virtual ~Group() = default;
+    // Reads one row's inputs into the group. Throws a Failure about the value at fault; the row
+    // is then not taken.
+    virtual void take(Reader& in) = 0;
+    // Writes the group's results. Throws a Failure.
+    virtual void write(Writer& out) const = 0;
+};
+
 class Command {
 public:
     // A command with what it keeps from its parameters, ready for its rows. A list forms it once
@@ -223,6 +235,9 @@ public:
         // they depend on its parameters (the datum transformation's systems). Throws a Failure
         // about the parameter at fault.
         virtual Columns columns() const = 0;
+        // A new group for the rows of a command that gathers them; none for a command that
+        // converts each row alone.
+        virtual std::unique_ptr<Group> group() const { return nullptr; }
     };
 
     // The name a list knows the command by ("utm-inverse"), and the line that offers it in the
@@ -254,6 +269,12 @@ public:
     // What terravue-convert's help says of it beyond its columns and options, a line of text
     // each ("the exact geodesic of the Geodesic Line window: ...").
     std::vector<std::string_view> notes;
+    // A command that gathers rows: it reads many rows and writes one row for each group of them
+    // (a parcel's vertices, its area). The group is a run of rows, one after another, with one
+    // text in this column, which the command takes as an optional input (the first of its
+    // results in a list); without the column the whole list is one group. Null for a command
+    // that converts each row alone.
+    const Value* gatheredBy = nullptr;
 
     Command(std::string_view name_, std::string_view title_, std::vector<const Value*> inputs_,
             std::vector<Parameter> parameters_, std::vector<const Value*> results_)
@@ -310,6 +331,61 @@ private:
     private:
         const TypedCommand& command_;
         SetupT setup_;
+    };
+};
+
+// A command that gathers rows (Command::gatheredBy) into a GroupT, with a setup that is a SetupT:
+// read() reads the setup, take() one row into a group, write() a group's results. A row alone
+// is a group of one.
+template <class SetupT, class GroupT> class GatheringCommand : public Command {
+public:
+    GatheringCommand(std::string_view name_, std::string_view title_, const Value& gatheredBy_,
+                     std::vector<const Value*> inputs_, std::vector<Parameter> parameters_,
+                     std::vector<const Value*> results_)
+        : Command(name_, title_, std::move(inputs_), std::move(parameters_), std::move(results_)) {
+        gatheredBy = &gatheredBy_;
+        inputs.push_back(&gatheredBy_);
+    }
+
+    std::unique_ptr<Setup> setup(Reader& in) const final {
+        return std::make_unique<Bound>(*this, read(in));
+    }
+
+protected:
+    virtual SetupT read(Reader& in) const = 0;
+    virtual void take(const SetupT& setup, GroupT& group, Reader& in) const = 0;
+    virtual void write(const SetupT& setup, const GroupT& group, Writer& out) const = 0;
+
+private:
+    class Bound : public Setup {
+    public:
+        Bound(const GatheringCommand& command, SetupT setup)
+            : command_(command), setup_(std::move(setup)) {}
+        void row(Reader& in, Writer& out) const override {
+            const std::unique_ptr<Group> one = group();
+            one->take(in);
+            one->write(out);
+        }
+        Columns columns() const override { return command_.ownColumns(); }
+        std::unique_ptr<Group> group() const override {
+            return std::make_unique<Gathered>(command_, setup_);
+        }
+
+    private:
+        const GatheringCommand& command_;
+        SetupT setup_;
+    };
+    class Gathered : public Group {
+    public:
+        Gathered(const GatheringCommand& command, const SetupT& setup)
+            : command_(command), setup_(setup) {}
+        void take(Reader& in) override { command_.take(setup_, group_, in); }
+        void write(Writer& out) const override { command_.write(setup_, group_, out); }
+
+    private:
+        const GatheringCommand& command_;
+        const SetupT& setup_;
+        GroupT group_{};
     };
 };
 

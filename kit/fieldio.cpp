@@ -11,6 +11,7 @@
 #include "kit/separator.h"
 #include "kit/warning.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -339,6 +340,22 @@ public:
             record->ellipsoid = input.read;
             record->inputs.push_back(std::move(input));
         }
+        if (QAbstractItemModel* rows = binding.rows_) {
+            Input input{binding.rowsName_, {}, {}, {}};
+            input.model = rows;
+            input.text = [rows] {
+                QString text;
+                for (int row = 0; row < rows->rowCount(); ++row) {
+                    for (int column = 0; column < rows->columnCount(); ++column)
+                        text += rows->index(row, column).data().toString() + QChar(0x1f);
+                    text += QChar(0x1e);
+                }
+                return text;
+            };
+            input.read = input.text();
+            watch(rows);
+            record->inputs.push_back(std::move(input));
+        }
         for (const FieldBinding::Entry& e : binding.reads_) {
             Input input;
             if (const DmsTriple* triple = e.triple) {
@@ -476,6 +493,9 @@ private:
         QList<QPointer<QWidget>> widgets;
         std::function<QString()> text;
         QString read; // the text when the command read it
+        // A table of rows read (FieldBinding::readsRows) instead of widgets.
+        QPointer<QAbstractItemModel> model = nullptr;
+        bool present() const { return model != nullptr || widgets.front() != nullptr; }
     };
     struct Record {
         QString button;
@@ -510,7 +530,7 @@ private:
     static QString note(const Record& record) {
         QStringList changed;
         for (const Input& input : record.inputs)
-            if (input.widgets.front() != nullptr && input.text() != input.read)
+            if (input.present() && input.text() != input.read)
                 changed << input.name;
         if (changed.isEmpty())
             return {};
@@ -546,6 +566,16 @@ private:
             }
     }
 
+    void watch(QAbstractItemModel* rows) {
+        if (watchedModels_.contains(rows))
+            return;
+        watchedModels_ << rows;
+        connect(rows, &QAbstractItemModel::dataChanged, this, &Freshness::refresh);
+        connect(rows, &QAbstractItemModel::rowsInserted, this, &Freshness::refresh);
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, &Freshness::refresh);
+        connect(rows, &QAbstractItemModel::modelReset, this, &Freshness::refresh);
+    }
+
     void watch(QWidget* widget) {
         if (widget == nullptr || watched_.contains(widget))
             return;
@@ -559,6 +589,7 @@ private:
     int running_ = 0;
     QList<Result> results_;
     QList<const QWidget*> watched_;
+    QList<const QAbstractItemModel*> watchedModels_;
 };
 
 void runOnFields(const commands::Command& command, const FieldBinding& binding) {
@@ -596,6 +627,117 @@ void runOnFields(const commands::Command& command, const FieldBinding& binding) 
             throw FieldFailure(failure, field);
         throw;
     }
+}
+
+namespace {
+
+// One row of a table through a command's reads: the model's column k holds the command's input
+// k. An angle is read as a list reads one text, with the user's decimal separator or the point.
+class TableRowReader : public commands::Reader {
+public:
+    TableRowReader(const commands::Command& command, const QAbstractItemModel& rows, int row)
+        : command_(command), rows_(rows), row_(row) {}
+
+    geodesy::Ellipsoid ellipsoid() override {
+        throw geodesy::CommandError("no ellipsoid in a row");
+    }
+
+    long double angle(const commands::Value& value) override {
+        const std::string text = textOf(value);
+        // SplitAngle takes the point too, and gives it as the separator.
+        const std::string separator = decimalSeparatorUtf8();
+        const auto parts = geodesy::SplitAngle(text, separator);
+        if (!parts)
+            throw geodesy::CommandError(geodesy::NotAValidNumber(text));
+        const long double degrees =
+            geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], separator);
+        read_.push_back(static_cast<double>(degrees));
+        return degrees;
+    }
+
+    double number(const commands::Value& value) override {
+        return geodesy::fp::Store(geodesy::ParseNumber(textOf(value), decimalSeparatorUtf8()));
+    }
+
+    std::string textOf(const commands::Value& value) override {
+        const int column = columnOf(value);
+        return column < 0 ? std::string()
+                          : rows_.index(row_, column).data().toString().trimmed().toStdString();
+    }
+
+    int columnOf(const commands::Value& value) const {
+        for (std::size_t k = 0; k < command_.inputs.size(); ++k)
+            if (command_.inputs[k] == &value)
+                return static_cast<int>(k) < rows_.columnCount() ? static_cast<int>(k) : -1;
+        return -1;
+    }
+    // The angles read, in order.
+    const std::vector<double>& read() const { return read_; }
+
+private:
+    const commands::Command& command_;
+    const QAbstractItemModel& rows_;
+    int row_;
+    std::vector<double> read_;
+};
+
+bool BlankRow(const QAbstractItemModel& rows, int row) {
+    for (int column = 0; column < rows.columnCount(); ++column)
+        if (!rows.index(row, column).data().toString().trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+void runOnRows(const commands::Command& command, const FieldBinding& binding) {
+    const QAbstractItemModel& rows = *binding.rows();
+    CommandValues values;
+    QWidget* window = binding.window();
+    std::vector<geodesy::LatLon> vertices;
+    const auto run = [&] {
+        FieldReader reader(command, binding, &values);
+        const std::unique_ptr<commands::Command::Setup> setup = command.setup(reader);
+        const std::unique_ptr<commands::Group> group = setup->group();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (BlankRow(rows, row))
+                continue;
+            TableRowReader in(command, rows, row);
+            try {
+                group->take(in);
+            } catch (const geodesy::CommandError& error) {
+                // The column of the value at fault, else of the cell being read: the one after
+                // the angles read.
+                int column = static_cast<int>(in.read().size());
+                if (const auto* failure = dynamic_cast<const commands::Failure*>(&error))
+                    for (const commands::Value* v : command.inputs)
+                        if (v->name == failure->about())
+                            column = in.columnOf(*v);
+                column = std::clamp(column, 0, rows.columnCount() - 1);
+                const QString header = rows.headerData(column, Qt::Horizontal).toString();
+                std::string message = error.message();
+                if (!message.empty() && message.back() == '.')
+                    message.pop_back();
+                throw RowFailure("Row " + std::to_string(row + 1) + ", " + header.toStdString() +
+                                     ": " + message,
+                                 row, column);
+            }
+            if (in.read().size() >= 2)
+                vertices.push_back({in.read()[0], in.read()[1]});
+        }
+        FieldWriter writer(command, binding, &values);
+        group->write(writer);
+        writer.flush();
+        geodesy::fp::Check();
+    };
+    Freshness& freshness = Freshness::of(window);
+    {
+        const Freshness::Running running(freshness);
+        run();
+    }
+    freshness.record(binding, true);
+    if (values.ellipsoid)
+        PublishPolygon(window, *values.ellipsoid, vertices);
 }
 
 bool runCommand(QWidget* window, const commands::Command& command, const FieldBinding& binding) {

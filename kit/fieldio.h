@@ -6,8 +6,10 @@
 #pragma once
 
 #include "commands/command.h"
+#include "geodesy/fpfault.h"
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <initializer_list>
@@ -16,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractItemModel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -82,6 +85,16 @@ public:
     // Seconds are written as plain decimals ("0.0000486154425516361"), never in exponent
     // notation, which a narrow field would cut to what reads as another number. The windows
     // added to the calculator ask for it; the designed ones keep the general format.
+    // The rows a command that gathers rows (commands::Command::gatheredBy) reads: a table whose
+    // columns hold the command's inputs in order, one row each, and whose header names them in
+    // messages ("Row 3, Latitude: ..."); `name` names the table in an out-of-date note ("the
+    // vertices"). A change of any cell, or a row added or removed, marks the results out of date.
+    FieldBinding& readsRows(QAbstractItemModel* rows, const QString& name) {
+        rows_ = rows;
+        rowsName_ = name;
+        return *this;
+    }
+    QAbstractItemModel* rows() const { return rows_; }
     FieldBinding& writingPlainSeconds() {
         plainSeconds_ = true;
         return *this;
@@ -117,6 +130,8 @@ private:
     bool focusFailures_ = false;
     QPushButton* button_ = nullptr;
     bool plainSeconds_ = false;
+    QAbstractItemModel* rows_ = nullptr;
+    QString rowsName_;
 };
 
 // The command's reads from a window's fields. A text that is not a number, or a number beyond a
@@ -149,6 +164,24 @@ bool runCommand(QWidget* window, const commands::Command& command, const FieldBi
 // command throws, a Failure about what the binding blames as a FieldFailure of that field. A
 // command that completed publishes its window's points for the map (mapregistry.h).
 void runOnFields(const commands::Command& command, const FieldBinding& binding);
+
+// Runs a command that gathers rows on the binding's rows (FieldBinding::readsRows) as runOnFields
+// runs a command on its fields: the ellipsoid and any parameters from the binding's fields, then
+// every row that is not blank as a row of one group, in order, then the group's results into the
+// binding's fields. A cell holds an angle as degrees, minutes and seconds ("35 41 22.2",
+// "35°41'22.2\"N") or decimal degrees, with the user's decimal separator or the point. A row that
+// cannot be read fails the command with a RowFailure that names the row and the column. A
+// command that completed shows its rows on the map as a polygon (mapregistry.h).
+class RowFailure : public geodesy::CommandError {
+public:
+    RowFailure(const std::string& message, int row, int column)
+        : geodesy::CommandError(message), row_(row), column_(column) {}
+    int row() const { return row_; }       // 0-based, in the model
+    int column() const { return column_; } // 0-based, in the model
+private:
+    int row_, column_;
+};
+void runOnRows(const commands::Command& command, const FieldBinding& binding);
 
 // The results on display of the window's commands (those whose command still wrote them last),
 // one line each, in the order they were written, named as screen readers name them: "X:

@@ -147,4 +147,46 @@ void PublishCommand(const QWidget* window, const commands::Command& command,
     MapRegistry::instance().publish(std::move(published));
 }
 
+void PublishPolygon(const QWidget* window, const geodesy::Ellipsoid& ellipsoid,
+                    std::vector<geodesy::LatLon> vertices) {
+    // A closing vertex repeated is the first (as the area counts it).
+    if (vertices.size() > 1 && vertices.front().lat == vertices.back().lat &&
+        vertices.front().lon == vertices.back().lon)
+        vertices.pop_back();
+    if (window == nullptr || vertices.empty())
+        return;
+    WindowPlaces published;
+    published.window = window->objectName();
+    published.name = MapName(window);
+    // The first vertex alone is labelled, so that the labels do not hide a small parcel's
+    // edges.
+    MapPlace first;
+    first.lat = vertices.front().lat;
+    first.lon = vertices.front().lon;
+    first.label = published.name + QStringLiteral(" 1: ") +
+                  QString::fromStdString(worldmap::PositionText(first.lat, first.lon));
+    published.places << first;
+    // Each edge a geodesic from where the one before ended (its longitude unrolled), so the ring
+    // is one unbroken line, back to the first vertex.
+    if (vertices.size() >= 2) {
+        try {
+            for (std::size_t k = 0; k < vertices.size(); ++k) {
+                const geodesy::LatLon& to = vertices[(k + 1) % vertices.size()];
+                const geodesy::LatLon from =
+                    published.line.empty() ? vertices[k] : published.line.back();
+                std::vector<geodesy::LatLon> edge = geodesy::GeodesicPathBetween(
+                    ellipsoid, from.lat, from.lon, to.lat, to.lon, 10000,
+                    std::max<std::size_t>(2, kGeodesicPieces / vertices.size()));
+                published.line.insert(published.line.end(),
+                                      edge.begin() + (published.line.empty() ? 0 : 1), edge.end());
+            }
+            published.lineLabel =
+                published.name + QStringLiteral(": %1 vertices").arg(vertices.size());
+        } catch (const geodesy::CommandError&) {
+            published.line.clear();
+        }
+    }
+    MapRegistry::instance().publish(std::move(published));
+}
+
 } // namespace terravue

@@ -106,6 +106,12 @@ QString MapName(const QWidget* window);
 void PublishCommand(const QWidget* window, const commands::Command& command,
                     const CommandValues& values);
 
+// Publishes a window's polygon (the Area window's parcel): its first vertex as its place
+// ("Area 1: …"), and its edges, geodesics closing back to the first vertex, as its line
+// ("Area: 5 vertices").
+void PublishPolygon(const QWidget* window, const geodesy::Ellipsoid& ellipsoid,
+                    std::vector<geodesy::LatLon> vertices);
+
 // The number of straight pieces a geodesic line is drawn with.
 inline constexpr int kGeodesicPieces = 256;
 

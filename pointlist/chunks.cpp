@@ -19,8 +19,8 @@ std::string_view delimiterName(Delimiter d) {
     return "blank";
 }
 
-// Writes each line of a chunk; rowOf(content, fields, result) gives a row's result and whether
-// its fields could be split.
+// Writes each line of a chunk; rowOf(number, content, fields, result) gives a row's result and
+// whether its fields could be split.
 template <class RowOf>
 void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
                 const Layout& layout, std::string_view program, const RowOf& rowOf) {
@@ -61,7 +61,7 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
                 result.note.clear();
                 for (std::size_t n = 1; n < layout.columns.width; ++n)
                     appendField(chunk.out, "", layout.delimiter);
-            } else if (rowOf(line, fields, result)) {
+            } else if (rowOf(number, line, fields, result)) {
                 // Empty fields up to the header's width, so the results stand under their names.
                 for (std::size_t n = fields.size(); n < layout.columns.width; ++n)
                     appendField(chunk.out, "", layout.delimiter);
@@ -153,7 +153,8 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
         result.note.clear();
     };
     writeChunk(chunk, resultNamesOf(converter), layout, program,
-               [&](std::string_view content, std::vector<std::string>& fields, RowResult& result) {
+               [&](std::size_t, std::string_view content, std::vector<std::string>& fields,
+                   RowResult& result) {
                    if (!splitFields(content, layout.delimiter, fields)) {
                        fail(result, std::string(kUnclosedQuote));
                        return false;
@@ -169,11 +170,23 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
                });
 }
 
+void writeLines(Chunk& chunk, const std::vector<std::string_view>& resultNames,
+                const Layout& layout,
+                const std::function<void(std::size_t, RowResult&)>& resultOf) {
+    writeChunk(chunk, resultNames, layout, {},
+               [&](std::size_t number, std::string_view content, std::vector<std::string>& fields,
+                   RowResult& result) {
+                   resultOf(number, result);
+                   return splitFields(content, layout.delimiter, fields);
+               });
+}
+
 void skipChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames, const Layout& layout,
                std::string_view message) {
     const std::size_t resultCount = resultNames.size();
     writeChunk(chunk, resultNames, layout, {},
-               [&](std::string_view content, std::vector<std::string>& fields, RowResult& result) {
+               [&](std::size_t, std::string_view content, std::vector<std::string>& fields,
+                   RowResult& result) {
                    result.fields.assign(resultCount, std::string());
                    result.error = message;
                    result.note.clear();

@@ -90,6 +90,10 @@ struct Chunk {
 void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& layout,
                   std::string_view program = {});
 
+// The same lines written with the results resultOf(line number, result) gives each row.
+void writeLines(Chunk& chunk, const std::vector<std::string_view>& resultNames,
+                const Layout& layout, const std::function<void(std::size_t, RowResult&)>& resultOf);
+
 // The same lines written as rows that were not converted: empty results of the given names
 // (resultNamesOf of the run's converter) and `message`.
 void skipChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames, const Layout& layout,

@@ -30,6 +30,7 @@ const std::vector<Aliases>& aliases() {
         {"mgrs", {"mgrs"}},
         {"azimuth", {"azimuth", "azi", "az"}},
         {"distance", {"distance", "dist", "s12"}},
+        {"polygon", {"polygon"}},
     };
     return list;
 }
@@ -168,45 +169,13 @@ Columns findColumns(const commands::Command& command,
 
 void convertFields(const RowConverter& converter, const Columns& columns,
                    const std::vector<std::string>& fields, RowResult& result) {
-    const auto fail = [&](std::string message) {
+    const std::string unread = withInputs(
+        columns, fields, [&](std::span<const Input> inputs) { converter.convert(inputs, result); });
+    if (!unread.empty()) {
         result.fields.assign(converter.results().size(), std::string());
-        result.error = std::move(message);
+        result.error = unread;
         result.note.clear();
-    };
-    for (std::size_t i : columns.index)
-        if (i != kNoColumn && i >= fields.size())
-            return fail("The row has no column " + std::to_string(i + 1) + ".");
-
-    // Room for the inputs of every command on the stack, more on the heap.
-    Input room[8];
-    std::vector<Input> more;
-    Input* inputs = room;
-    if (columns.index.size() > std::size(room)) {
-        more.resize(columns.index.size());
-        inputs = more.data();
     }
-    if (!columns.pairs) {
-        const std::size_t n = columns.index.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            if (columns.index[k] == kNoColumn)
-                inputs[k].absent = true;
-            else
-                inputs[k].text = fields[columns.index[k]];
-        }
-        return converter.convert(std::span<const Input>(inputs, n), result);
-    }
-    // Each field a latitude and longitude, split into the parts of both angles.
-    std::optional<geodesy::CoordinateParts> pairs[2];
-    std::size_t n = 0;
-    for (std::size_t k = 0; k < columns.index.size() && k < 2; ++k) {
-        const std::string& field = fields[columns.index[k]];
-        pairs[k] = geodesy::SplitCoordinate(field, ".");
-        if (!pairs[k])
-            return fail(geodesy::NotAValidNumber(field) + ".");
-        inputs[n++] = {field, &pairs[k]->lat};
-        inputs[n++] = {field, &pairs[k]->lon};
-    }
-    converter.convert(std::span<const Input>(inputs, n), result);
 }
 
 } // namespace pointlist

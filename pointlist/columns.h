@@ -2,7 +2,12 @@
 // taken in order; and a whole row of fields through a RowConverter.
 #pragma once
 
+#include "geodesy/angletext.h"
+#include "geodesy/numbertext.h"
 #include "pointlist/convert.h"
+
+#include <algorithm>
+#include <span>
 
 #include <cstddef>
 #include <optional>
@@ -69,6 +74,49 @@ Columns findColumns(const commands::Command& command,
                     const std::vector<const commands::Value*>& roles,
                     const std::vector<std::string>* header, const std::vector<ColumnChoice>& chosen,
                     const std::vector<bool>& optional = {});
+
+// Gives `use` the inputs of a row's fields, in the order of the columns. Returns "" when it did,
+// or the message of a row whose fields cannot be read so: a missing field, a pair that is not
+// two angles.
+template <class Use>
+std::string withInputs(const Columns& columns, const std::vector<std::string>& fields,
+                       const Use& use) {
+    for (std::size_t i : columns.index)
+        if (i != kNoColumn && i >= fields.size())
+            return "The row has no column " + std::to_string(i + 1) + ".";
+    // Room for the inputs of every command on the stack, more on the heap.
+    Input room[8];
+    std::vector<Input> more;
+    Input* inputs = room;
+    if (columns.index.size() > std::size(room)) {
+        more.resize(columns.index.size());
+        inputs = more.data();
+    }
+    if (!columns.pairs) {
+        const std::size_t n = columns.index.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            if (columns.index[k] == kNoColumn)
+                inputs[k].absent = true;
+            else
+                inputs[k].text = fields[columns.index[k]];
+        }
+        use(std::span<const Input>(inputs, n));
+        return {};
+    }
+    // Each field a latitude and longitude, split into the parts of both angles.
+    std::optional<geodesy::CoordinateParts> pairs[2];
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < columns.index.size() && k < 2; ++k) {
+        const std::string& field = fields[columns.index[k]];
+        pairs[k] = geodesy::SplitCoordinate(field, ".");
+        if (!pairs[k])
+            return geodesy::NotAValidNumber(field) + ".";
+        inputs[n++] = {field, &pairs[k]->lat};
+        inputs[n++] = {field, &pairs[k]->lon};
+    }
+    use(std::span<const Input>(inputs, n));
+    return {};
+}
 
 // One row's fields through the converter, into a result whose texts' room is reused, row after
 // row. A missing field or a pair that is not two angles fails the row like a bad number would.

@@ -418,4 +418,35 @@ void RowConverter::convert(std::span<const Input> inputs, RowResult& result) con
     geodesy::fp::Clear();
 }
 
+std::string RowConverter::take(commands::Group& group, std::span<const Input> inputs,
+                               std::string& note) const {
+    std::string error;
+    geodesy::fp::Clear();
+    try {
+        ListReader reader(*this, inputs, &note);
+        group.take(reader);
+        geodesy::fp::Check();
+    } catch (const geodesy::CommandError& e) {
+        error = geodesy::Sentence(e);
+    }
+    geodesy::fp::Clear();
+    return error;
+}
+
+void RowConverter::write(const commands::Group& group, RowResult& result) const {
+    result.error.clear();
+    result.note.clear();
+    geodesy::fp::Clear();
+    try {
+        RowWriter writer(command_, results_, parameters_.dms, result.fields, result.note);
+        group.write(writer);
+        geodesy::fp::Check();
+    } catch (const geodesy::CommandError& e) {
+        result.fields.assign(results_.size(), std::string());
+        result.error = geodesy::Sentence(e);
+        result.note.clear();
+    }
+    geodesy::fp::Clear();
+}
+
 } // namespace pointlist

@@ -110,6 +110,16 @@ public:
     // command does, and leaves them clear. Safe to call from several threads at once.
     void convert(std::span<const Input> inputs, RowResult& result) const;
 
+    // A command that gathers rows (commands::Command::gatheredBy): a new group, each row's
+    // inputs taken into it, and its results written. take() returns "" or the message of a row
+    // that cannot be read, with its full stop; the row is then left out of the group, and the
+    // group is failed by whoever gathers. Safe from several threads, each on a group of its own.
+    bool gathers() const { return command_.gatheredBy != nullptr; }
+    std::unique_ptr<commands::Group> group() const { return setup_->group(); }
+    std::string take(commands::Group& group, std::span<const Input> inputs,
+                     std::string& note) const;
+    void write(const commands::Group& group, RowResult& result) const;
+
 private:
     const commands::Command& command_;
     Parameters parameters_;

@@ -115,7 +115,7 @@ void LauncherTest::menu() {
                                  "PointList1=&Point List Ctrl+L",
                                  "GridReference1=UTM / UPS / &MGRS Ctrl+M",
                                  "Datum1=Coor&dinate Transformation Ctrl+D", "Map1=M&ap Ctrl+E",
-                                 "N4", "Exit1=E&xit"}));
+                                 "Area1=A&rea Ctrl+R", "N4", "Exit1=E&xit"}));
 }
 
 void LauncherTest::showsOneInstanceInFront() {
@@ -188,7 +188,8 @@ void LauncherTest::buildsTheDesignedSixAtStartUp() {
                                                          {"PointList1", "PointListWindow"},
                                                          {"GridReference1", "GridReferenceWindow"},
                                                          {"Datum1", "DatumWindow"},
-                                                         {"Map1", "MapWindow"}};
+                                                         {"Map1", "MapWindow"},
+                                                         {"Area1", "AreaWindow"}};
     for (const auto& [item, name] : later)
         QVERIFY2(launcher->window(QString::fromLatin1(name)) == nullptr, name);
     for (const auto& [item, name] : later) {

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include "pointlist/table.h"
 
 #include <thread>
@@ -145,6 +147,7 @@ private slots:
     void gisFilesSavedWithCare();
     void droppedFilesAreOpened_data();
     void droppedFilesAreOpened();
+    void polygonsGatheredInTheirOrder();
 };
 
 void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
@@ -986,6 +989,44 @@ void PointListWindowTest::droppedFilesAreOpened() {
     QVERIFY(form.reading() || form.model()->lineCount() > 0);
     QVERIFY(form.waitForRead());
     QCOMPARE(child<QLabel>(&form, "SourceLine")->text(), source);
+}
+
+// The area command gathers each polygon's rows in order, a polygon running on past the first
+// chunk of rows: each polygon's results on its last row, as terravue-convert gives them; a row
+// that cannot be read carries its message; the other rows no results.
+void PointListWindowTest::polygonsGatheredInTheirOrder() {
+    QByteArray list = "polygon,lat,lon\n";
+    const int kRound = 5000; // more rows than a chunk holds
+    for (int k = 0; k < kRound; ++k)
+        list += "round," +
+                QByteArray::number(35 + 0.01 * std::cos(2 * M_PI * k / kRound), 'g', 15) + "," +
+                QByteArray::number(51 + 0.01 * std::sin(2 * M_PI * k / kRound), 'g', 15) + "\n";
+    list += "bad,35.6892,51.3890\nbad,35.6901,51.39O3\nbad,35.6889,51.3921\n"
+            "parcel,35.6892,51.3890\nparcel,35.6901,51.3903\nparcel,35.6889,51.3921\n";
+    QTemporaryDir dir;
+    const QString input = dir.filePath("polygons.csv");
+    writeFile(input, list);
+    // The program's polygons: round, bad, parcel.
+    const QList<QByteArray> program = convertedByProgram({"area"}, input).split('\n');
+    QCOMPARE(program.size(), 5); // the header, three polygons, the last line end
+
+    PointListWindow form;
+    chooseCommand(form, "area");
+    QVERIFY(openAndWait(form, input));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    const PointListModel* model = form.model();
+    QCOMPARE(model->rowCount(), kRound + 6);
+    // A polygon's row as the program writes it, from the window's last row of that polygon.
+    const auto polygonRow = [&](int row) {
+        const QStringList texts = model->rowTexts(row);
+        return (QStringList{texts[0]} + texts.mid(3)).join(QLatin1Char(','));
+    };
+    QCOMPARE(polygonRow(kRound - 1), QString::fromUtf8(program[1]));
+    QCOMPARE(polygonRow(kRound + 5), QString::fromUtf8(program[3]));
+    QCOMPARE(model->rowTexts(0).mid(3), (QStringList{"", "", "", "", ""}));
+    QCOMPARE(model->rowTexts(kRound + 1).mid(3),
+             (QStringList{"", "", "", "'51.39O3' is not a valid floating point value.", ""}));
+    QVERIFY(model->rowTexts(kRound + 2)[6].startsWith("Line 5003: "));
 }
 
 QTEST_MAIN(PointListWindowTest)

@@ -16,6 +16,7 @@
 #include "kit/settings.h"
 #include "kit/systemfield.h"
 #include "pointlist/chunks.h"
+#include "pointlist/gather.h"
 #include "pointlist/output.h"
 #include "windows/parameterfields.h"
 #include "windows/pointlistmodel.h"
@@ -786,10 +787,24 @@ void PointListWindow::convert() {
         bool ok = true;
         bool outOfMemory = false;
         try {
-            for (std::size_t k = 0; ok && k < chunks && !cancelled_; ++k)
-                ok = workers.submit(model->chunk(k), take);
-            if (ok && !cancelled_)
-                workers.finish(take);
+            if (converter->gathers()) {
+                // A command that gathers rows reads the whole list in order first; then each
+                // group's results stand on its last row.
+                pointlist::GatheredLines lines(*converter, layout);
+                for (std::size_t k = 0; k < chunks && !cancelled_; ++k)
+                    lines.read(*model->chunk(k));
+                lines.finish();
+                for (std::size_t k = 0; ok && k < chunks && !cancelled_; ++k) {
+                    std::unique_ptr<pointlist::Chunk> chunk = model->chunk(k);
+                    lines.convert(*chunk);
+                    ok = take(std::move(chunk));
+                }
+            } else {
+                for (std::size_t k = 0; ok && k < chunks && !cancelled_; ++k)
+                    ok = workers.submit(model->chunk(k), take);
+                if (ok && !cancelled_)
+                    workers.finish(take);
+            }
         } catch (const std::bad_alloc&) {
             // The rows converted so far stay; the rest are not converted.
             workers.stop();

@@ -1,0 +1,61 @@
+// The area and perimeter of a parcel: its vertices gathered, one polygon per group of rows
+// (geodesy/polygonarea.h).
+#include "commands/catalogue.h"
+
+#include "geodesy/polygonarea.h"
+
+#include <vector>
+
+namespace commands {
+namespace {
+
+// The vertices of one polygon as they were read, in order.
+struct Vertices {
+    std::vector<geodesy::LatLon> points;
+};
+
+class PolygonArea : public GatheringCommand<EllipsoidSetup, Vertices> {
+public:
+    PolygonArea()
+        : GatheringCommand("area", "area:  vertices  TO  area and perimeter of each polygon",
+                           kPolygon, {&kLat, &kLon}, {}, {&kVertices, &kPerimeter, &kArea}) {
+        rounding = Rounding::Correct;
+        ellipsoid = "WGS 84 (298.257223563)";
+        notes = {"one row for each polygon: the rows of one polygon follow one another, the same",
+                 "text in the polygon column (without it the whole list is one polygon); the",
+                 "closing vertex may be repeated; the edges are geodesics; the area (m^2) is",
+                 "positive either way round, the smaller part of the ellipsoid"};
+    }
+
+protected:
+    EllipsoidSetup read(Reader& in) const override { return {ReadEllipsoid(in)}; }
+
+    void take(const EllipsoidSetup&, Vertices& polygon, Reader& in) const override {
+        const double lat = in.latitude(kLat);
+        const double lon = in.degrees(kLon);
+        polygon.points.push_back({lat, lon});
+    }
+
+    void write(const EllipsoidSetup& s, const Vertices& polygon, Writer& out) const override {
+        const geodesy::PolygonMeasure m = AtStep(
+            kPolygon.name, [&] { return geodesy::MeasurePolygon(s.ellipsoid, polygon.points); });
+        out.number(kVertices, static_cast<double>(m.vertices));
+        out.number(kPerimeter, m.perimeter);
+        out.number(kArea, m.area);
+        if (out.wants(kAreaHectares))
+            out.number(kAreaHectares,
+                       static_cast<double>(static_cast<long double>(m.area) / 10000));
+        if (m.edgesCross)
+            out.text(kNote, kEdgesCross);
+    }
+};
+
+const PolygonArea area;
+
+const Registration registered{area, 140};
+
+} // namespace
+
+const Command& kPolygonArea = area;
+
+} // namespace commands

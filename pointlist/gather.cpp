@@ -1,0 +1,197 @@
+#include "pointlist/gather.h"
+
+#include "pointlist/columns.h"
+
+#include <algorithm>
+
+namespace pointlist {
+
+Gatherer::Gatherer(const RowConverter& converter, const Layout& layout, std::string_view program)
+    : converter_(converter), layout_(layout), program_(program) {
+    const auto& columns = converter.columns();
+    groupColumn_ = static_cast<std::size_t>(
+        std::find(columns.begin(), columns.end(), converter.command().gatheredBy) -
+        columns.begin());
+    anglesRead_ = std::any_of(columns.begin(), columns.end(), [](const commands::Value* v) {
+        return v->kind == commands::Kind::Angle;
+    });
+}
+
+Gatherer::~Gatherer() = default;
+
+std::vector<std::string_view> Gatherer::columnNames() const {
+    std::vector<std::string_view> names{converter_.command().gatheredBy->name};
+    for (std::string_view name : resultNamesOf(converter_))
+        names.push_back(name);
+    names.push_back("error");
+    names.push_back("note");
+    return names;
+}
+
+void Gatherer::start(std::string_view name, std::size_t line, std::vector<GroupRow>& done) {
+    if (group_ && name == current_.name) {
+        current_.lastLine = line;
+        return;
+    }
+    end(done);
+    group_ = converter_.group();
+    current_ = GroupRow{std::string(name), {}, line, line, {}, {}};
+}
+
+void Gatherer::failRow(std::string message, std::size_t line) {
+    if (current_.result.error.empty()) {
+        current_.result.error = "Line " + std::to_string(line) + ": " + message;
+        current_.result.note.clear();
+    }
+    if (!program_.empty())
+        current_.messages += program_ + ": line " + std::to_string(line) + ": " + message + "\n";
+    current_.rowErrors.emplace_back(line, std::move(message));
+}
+
+void Gatherer::end(std::vector<GroupRow>& done) {
+    if (!group_)
+        return;
+    if (current_.result.error.empty()) {
+        std::string notes = std::move(current_.result.note);
+        converter_.write(*group_, current_.result);
+        if (!current_.result.error.empty()) {
+            if (!program_.empty())
+                current_.messages += program_ + ": " +
+                                     (current_.firstLine == current_.lastLine
+                                          ? "line " + std::to_string(current_.firstLine)
+                                          : "lines " + std::to_string(current_.firstLine) + " to " +
+                                                std::to_string(current_.lastLine)) +
+                                     ": " + current_.result.error + "\n";
+        } else if (!notes.empty()) {
+            // The rows' own notes (minutes of 60 or more) come first.
+            current_.result.note =
+                current_.result.note.empty() ? notes : notes + " " + current_.result.note;
+        }
+    } else {
+        current_.result.fields.assign(converter_.results().size(), std::string());
+    }
+    done.push_back(std::move(current_));
+    current_ = GroupRow{};
+    group_.reset();
+}
+
+void Gatherer::row(const std::vector<std::string>& fields, std::size_t line,
+                   std::vector<GroupRow>& done) {
+    // More or fewer fields than the header (or the first row): never read shifted.
+    if (layout_.fields != 0 && fields.size() != layout_.fields)
+        return unreadRow(fieldCountMessage(fields.size(), layout_, anglesRead_), line, done);
+    const std::size_t groupField = groupColumn_ < layout_.columns.index.size()
+                                       ? layout_.columns.index[groupColumn_]
+                                       : kNoColumn;
+    if (groupField != kNoColumn && groupField >= fields.size())
+        return unreadRow("The row has no column " + std::to_string(groupField + 1) + ".", line,
+                         done);
+    start(groupField == kNoColumn ? std::string_view() : std::string_view(fields[groupField]), line,
+          done);
+    std::string error;
+    const std::string unread = withInputs(layout_.columns, fields, [&](std::span<const Input> in) {
+        error = converter_.take(*group_, in, current_.result.note);
+    });
+    if (!unread.empty())
+        error = unread;
+    if (!error.empty())
+        failRow(std::move(error), line);
+}
+
+void Gatherer::unreadRow(std::string message, std::size_t line, std::vector<GroupRow>& done) {
+    // Its group column cannot be trusted: it fails the group it follows.
+    if (!group_)
+        start({}, line, done);
+    current_.lastLine = line;
+    failRow(std::move(message), line);
+}
+
+void Gatherer::take(Chunk& chunk, std::vector<GroupRow>& done, bool keepText) {
+    std::size_t begin = 0, nextTooLong = 0;
+    for (std::size_t k = 0; k < chunk.lineEnds.size(); ++k) {
+        const std::size_t endOffset = chunk.lineEnds[k];
+        std::string_view line(chunk.text.data() + begin, endOffset - begin);
+        begin = endOffset;
+        line.remove_suffix(lineEndOf(line).size());
+        const std::size_t number = chunk.lineNumber(k);
+        const bool tooLong = nextTooLong < chunk.tooLong.size() && chunk.tooLong[nextTooLong] == k;
+        nextTooLong += tooLong;
+        if (tooLong) {
+            ++chunk.rows;
+            unreadRow(std::string(kLineTooLong), number, done);
+        } else if (number != layout_.headerLine && !carriesNoRow(line)) {
+            ++chunk.rows;
+            if (!splitFields(line, layout_.delimiter, fields_))
+                unreadRow(std::string(kUnclosedQuote), number, done);
+            else
+                row(fields_, number, done);
+        }
+    }
+    if (keepText)
+        return;
+    chunk.text.clear();
+    chunk.text.shrink_to_fit();
+}
+
+void Gatherer::finish(std::vector<GroupRow>& done) {
+    end(done);
+}
+
+GatheredLines::GatheredLines(const RowConverter& converter, const Layout& layout)
+    : converter_(converter), layout_(layout), gatherer_(converter, layout) {}
+
+void GatheredLines::read(Chunk& chunk) {
+    gatherer_.take(chunk, done_, true);
+    collect();
+}
+
+void GatheredLines::finish() {
+    gatherer_.finish(done_);
+    collect();
+}
+
+void GatheredLines::collect() {
+    for (GroupRow& group : done_) {
+        for (auto& [line, message] : group.rowErrors) {
+            RowResult& row = lines_[line];
+            row.fields.assign(converter_.results().size(), std::string());
+            row.error = std::move(message);
+        }
+        lines_[group.lastLine] = std::move(group.result);
+    }
+    done_.clear();
+}
+
+void GatheredLines::convert(Chunk& chunk) const {
+    const std::size_t results = converter_.results().size();
+    writeLines(chunk, resultNamesOf(converter_), layout_, [&](std::size_t line, RowResult& result) {
+        const auto found = lines_.find(line);
+        if (found != lines_.end()) {
+            result = found->second;
+        } else {
+            result.fields.assign(results, std::string());
+            result.error.clear();
+            result.note.clear();
+        }
+    });
+}
+
+void appendGroupRow(std::string& out, const GroupRow& row, Delimiter delimiter) {
+    appendField(out, row.name, delimiter, true);
+    for (const std::string& field : row.result.fields)
+        appendField(out, field, delimiter);
+    appendField(out, row.result.error, delimiter);
+    appendField(out, row.result.note, delimiter);
+    out += '\n';
+}
+
+void appendGroupHeader(std::string& out, const Gatherer& gatherer, Delimiter delimiter) {
+    bool first = true;
+    for (std::string_view name : gatherer.columnNames()) {
+        appendField(out, name, delimiter, first);
+        first = false;
+    }
+    out += '\n';
+}
+
+} // namespace pointlist

@@ -1,0 +1,267 @@
+// The Area window as the user drives it: opened from the launcher's menu, a parcel pasted and
+// measured against GeographicLib's Planimeter(1), results out of date when a vertex or the
+// ellipsoid changes, and a bad vertex's one box naming its row and column.
+#include "app/application.h"
+#include "app/launcher.h"
+#include "kit/mapregistry.h"
+#include "kit/warning.h"
+#include "planimeter.h"
+#include "widgettest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace terravue;
+using terravue::test::boxesDuring;
+using terravue::test::child;
+
+namespace {
+
+QWidget* openArea(Application& application) {
+    application.launcher()->showWindow(QStringLiteral("AreaWindow"));
+    QWidget* window = application.launcher()->window(QStringLiteral("AreaWindow"));
+    if (window == nullptr)
+        qFatal("no Area window");
+    return window;
+}
+
+// Pastes a text into the table with Ctrl+V, every row selected.
+void paste(QWidget* window, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    auto* table = child<QTableWidget>(window, "Vertices");
+    test::showActive(window);
+    table->setFocus();
+    table->selectAll();
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+}
+
+double number(const QWidget* window, const char* name) {
+    bool ok = false;
+    const double v = QLocale().toDouble(child(window, name)->text(), &ok);
+    if (!ok)
+        qFatal("%s: not a number: %s", name, qPrintable(child(window, name)->text()));
+    return v;
+}
+
+} // namespace
+
+class AreaWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { test::forgetSettings(); }
+    void openedFromTheMenuWhenFirstAsked();
+    void pastedParcelAgreesWithPlanimeter_data();
+    void pastedParcelAgreesWithPlanimeter();
+    void outOfDateWhenAVertexOrTheEllipsoidChanges();
+    void aBadVertexGetsOneBoxNamingItsRowAndColumn_data();
+    void aBadVertexGetsOneBoxNamingItsRowAndColumn();
+    void readsAndWritesTheRegionalSeparator();
+};
+
+void AreaWindowTest::openedFromTheMenuWhenFirstAsked() {
+    Application application;
+    Launcher* launcher = application.launcher();
+    QCOMPARE(launcher->window(QStringLiteral("AreaWindow")), nullptr); // not built at start-up
+    auto* item = launcher->findChild<QAction*>(QStringLiteral("Area1"));
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), QStringLiteral("A&rea"));
+    // Its access letter and shortcut are its own in the launcher's menu.
+    const QList<QAction*> items = launcher->findChildren<QAction*>();
+    for (const QAction* other : items) {
+        if (other == item || other->text().isEmpty())
+            continue;
+        QVERIFY2(other->shortcut() != item->shortcut(), qPrintable(other->text()));
+        const qsizetype at = other->text().indexOf(QLatin1Char('&'));
+        if (at >= 0 && other->parent() == item->parent() && other->menu() == nullptr)
+            QVERIFY2(other->text().at(at + 1).toLower() != QLatin1Char('r'),
+                     qPrintable(other->text()));
+    }
+    item->trigger();
+    QWidget* window = launcher->window(QStringLiteral("AreaWindow"));
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->objectName(), QStringLiteral("AreaWindow"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(child<QComboBox>(window, "ComboBox1")->currentText(),
+             QStringLiteral("WGS 84 (298.257223563)"));
+    QVERIFY(child<QPushButton>(window, "ComputeButton")->isDefault());
+    for (const char* result : {"Area", "AreaHectares", "Perimeter"})
+        QVERIFY(child(window, result)->isReadOnly());
+    item->trigger();
+    QCOMPARE(launcher->window(QStringLiteral("AreaWindow")), window); // one instance
+}
+
+void AreaWindowTest::pastedParcelAgreesWithPlanimeter_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QStringList>("planimeter"); // the same vertices as Planimeter reads them
+    QTest::addColumn<QString>("ellipsoid");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("f");
+    const QStringList parcel{"35.6892 51.3890", "35.6901 51.3903", "35.6889 51.3921",
+                             "35.6874 51.3899"};
+    QStringList reversed(parcel.rbegin(), parcel.rend());
+    QTest::newRow("spreadsheet, clockwise")
+        << "Latitude\tLongitude\n35.6892\t51.3890\n35.6901\t51.3903\n35.6889\t51.3921\n"
+           "35.6874\t51.3899\n"
+        << parcel << "WGS 84 (298.257223563)"
+        << "6378137"
+        << "1/298.257223563";
+    QTest::newRow("counter-clockwise, closed ring")
+        << "35.6874,51.3899\n35.6889,51.3921\n35.6901,51.3903\n35.6892,51.3890\n35.6874,51.3899\n"
+        << reversed << "WGS 84 (298.257223563)"
+        << "6378137"
+        << "1/298.257223563";
+    QTest::newRow("degrees, minutes and seconds, on Krasovsky")
+        << "35 41 21.12\t51 23 20.4\n35 41 24.36\t51 23 25.08\n35 41 20.04\t51 23 31.56\n"
+           "35 41 14.64\t51 23 23.64\n"
+        << QStringList{"35:41:21.12 51:23:20.4", "35:41:24.36 51:23:25.08",
+                       "35:41:20.04 51:23:31.56", "35:41:14.64 51:23:23.64"}
+        << "Krasovsky"
+        << "6378245"
+        << "1/298.3";
+    QTest::newRow("across the antimeridian")
+        << "-17;179.5\n-17;-179.5\n-18;-179.5\n-18;179.5\n"
+        << QStringList{"-17 179.5", "-17 -179.5", "-18 -179.5", "-18 179.5"}
+        << "WGS 84 (298.257223563)"
+        << "6378137"
+        << "1/298.257223563";
+}
+
+void AreaWindowTest::pastedParcelAgreesWithPlanimeter() {
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, planimeter);
+    QFETCH(QString, ellipsoid);
+    QFETCH(QString, a);
+    QFETCH(QString, f);
+    Application application;
+    QWidget* window = openArea(application);
+    auto* selector = child<QComboBox>(window, "ComboBox1");
+    selector->setCurrentIndex(selector->findText(ellipsoid));
+    QCOMPARE(selector->currentText(), ellipsoid);
+    paste(window, pasted);
+    QCOMPARE(child<QTableWidget>(window, "Vertices")->rowCount(),
+             static_cast<int>(pasted.count(QLatin1Char('\n')) - pasted.startsWith("Lat")));
+    QCOMPARE(boxesDuring([&] { QTest::keyClick(window, Qt::Key_Return); }), QStringList());
+
+    std::vector<std::string> vertices;
+    for (const QString& v : planimeter)
+        vertices.push_back(v.toStdString());
+    const planimeter::Measure m = planimeter::Run(vertices, a.toStdString(), f.toStdString());
+    QVERIFY2(m.vertices > 0, "Planimeter did not run");
+    QVERIFY2(std::abs(number(window, "Perimeter") - m.perimeter) <= 1e-6,
+             qPrintable(child(window, "Perimeter")->text()));
+    QVERIFY2(std::abs(number(window, "Area") - m.area) <= 1e-9 * m.area,
+             qPrintable(child(window, "Area")->text()));
+    QVERIFY(std::abs(number(window, "AreaHectares") - m.area / 10000) <= 1e-9 * m.area / 10000);
+
+    // The parcel on the map: its vertices, and its edges closing back to the first.
+    const QList<WindowPlaces>& shown = MapRegistry::instance().windows();
+    const auto area = std::find_if(shown.begin(), shown.end(), [](const WindowPlaces& w) {
+        return w.window == QLatin1String("AreaWindow");
+    });
+    QVERIFY(area != shown.end());
+    QCOMPARE(area->places.size(), 1);
+    QCOMPARE(area->lineLabel, QStringLiteral("Area: %1 vertices")
+                                  .arg(child<QTableWidget>(window, "Vertices")->rowCount() -
+                                       pasted.startsWith("35.6874")));
+    QVERIFY(area->line.size() > 4);
+    QCOMPARE(area->line.front().lat, area->line.back().lat);
+    QVERIFY(std::fmod(std::abs(area->line.front().lon - area->line.back().lon), 360.0) < 1e-9);
+}
+
+void AreaWindowTest::outOfDateWhenAVertexOrTheEllipsoidChanges() {
+    Application application;
+    QWidget* window = openArea(application);
+    auto* table = child<QTableWidget>(window, "Vertices");
+    const QString area = child(window, "Area")->text();
+    QVERIFY(!area.isEmpty()); // the start parcel's
+    QVERIFY(outOfDateNote(child(window, "Area")).isEmpty());
+
+    table->item(1, 1)->setText(QStringLiteral("51 23 26"));
+    for (const char* result : {"Area", "AreaHectares", "Perimeter"}) {
+        const QString note = outOfDateNote(child(window, result));
+        QVERIFY2(note.startsWith("Out of date") && note.contains("the vertices"), qPrintable(note));
+    }
+    // Put back, it is the result again.
+    table->item(1, 1)->setText(QStringLiteral("51 23 25.08"));
+    QVERIFY(outOfDateNote(child(window, "Area")).isEmpty());
+
+    table->removeRow(3);
+    QVERIFY(!outOfDateNote(child(window, "Perimeter")).isEmpty());
+    QCOMPARE(boxesDuring([&] { test::click(window, "ComputeButton"); }), QStringList());
+    QVERIFY(outOfDateNote(child(window, "Perimeter")).isEmpty());
+    QVERIFY(child(window, "Area")->text() != area);
+
+    auto* selector = child<QComboBox>(window, "ComboBox1");
+    selector->setCurrentIndex(selector->findText("GRS 80"));
+    QVERIFY(outOfDateNote(child(window, "Area")).contains("the ellipsoid"));
+}
+
+void AreaWindowTest::aBadVertexGetsOneBoxNamingItsRowAndColumn_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("not a number")
+        << "35.6892\t51.3890\n35.6901\t51.39O3\n35.6889\t51.3921\n"
+        << "Row 2, Longitude: '51.39O3' is not a valid floating point value." << 1 << 1;
+    QTest::newRow("beyond the poles")
+        << "35.6892\t51.3890\n35.6901\t51.3903\n95\t51.3921\n"
+        << "Row 3, Latitude: '95' is not a latitude: it must lie between -90 and 90 degrees." << 2
+        << 0;
+    QTest::newRow("two vertices") << "35.6892\t51.3890\n35.6901\t51.3903\n"
+                                  << "A polygon needs at least three vertices; this one has 2." << 0
+                                  << 0;
+}
+
+void AreaWindowTest::aBadVertexGetsOneBoxNamingItsRowAndColumn() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, message);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    Application application;
+    QWidget* window = openArea(application);
+    const QStringList before = test::texts(window, {"Area", "AreaHectares", "Perimeter"});
+    paste(window, pasted);
+    auto* table = child<QTableWidget>(window, "Vertices");
+    table->setCurrentCell(0, 0);
+    QCOMPARE(boxesDuring([&] { test::click(window, "ComputeButton"); }), QStringList{message});
+    QCOMPARE(test::texts(window, {"Area", "AreaHectares", "Perimeter"}), before);
+    QCOMPARE(table->currentRow(), row);
+    QCOMPARE(table->currentColumn(), column);
+}
+
+// With a comma as decimal separator, vertices are read with it (or the point) and the results
+// written with it.
+void AreaWindowTest::readsAndWritesTheRegionalSeparator() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    Application application;
+    QWidget* window = openArea(application);
+    paste(window, "35,6892\t51,3890\n35.6901\t51.3903\n35,6889\t51 23 31,56\n");
+    const QStringList boxes = boxesDuring([&] { test::click(window, "ComputeButton"); });
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("; ")));
+    const planimeter::Measure m =
+        planimeter::Run({"35.6892 51.3890", "35.6901 51.3903", "35.6889 51:23:31.56"});
+    const QString perimeter = child(window, "Perimeter")->text();
+    QVERIFY2(perimeter.contains(QLatin1Char(',')), qPrintable(perimeter));
+    bool ok = false;
+    const double read = QLocale(QLocale::German, QLocale::Germany).toDouble(perimeter, &ok);
+    QVERIFY(ok);
+    QVERIFY2(std::abs(read - m.perimeter) <= 1e-6, qPrintable(perimeter));
+}
+
+QTEST_MAIN(AreaWindowTest)
+#include "area_window_test.moc"
