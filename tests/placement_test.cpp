@@ -45,8 +45,13 @@ bool settle(QWidget* window) {
         return false;
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return true;
-    const bool framed =
-        QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 10000);
+    // A frame around the window: not an empty one a window manager may report first.
+    const bool framed = QTest::qWaitFor(
+        [window] {
+            const QRect frame = window->frameGeometry();
+            return frame != window->geometry() && frame.contains(window->geometry());
+        },
+        10000);
     QTest::qWait(300);
     return framed;
 }
