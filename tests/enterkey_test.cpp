@@ -30,22 +30,6 @@ using namespace terravue::test;
 
 namespace {
 
-std::unique_ptr<QWidget> make(const QString& name) {
-    if (name == QLatin1String("UTM"))
-        return std::make_unique<UtmWindow>();
-    if (name == QLatin1String("TM"))
-        return std::make_unique<TmWindow>();
-    if (name == QLatin1String("Lambert"))
-        return std::make_unique<LambertWindow>();
-    if (name == QLatin1String("Azimuth"))
-        return std::make_unique<AzimuthWindow>();
-    if (name == QLatin1String("Geodesic Line"))
-        return std::make_unique<GeodesicWindow>();
-    if (name == QLatin1String("UTM / UPS / MGRS"))
-        return std::make_unique<GridReferenceWindow>();
-    return std::make_unique<DatumWindow>();
-}
-
 bool themeTakesEnter() {
     return qEnvironmentVariableIntValue("TERRAVUE_THEME_TAKES_ENTER") == 1;
 }
@@ -124,7 +108,7 @@ void EnterKeyTest::enterPressesTheButtonOfTheSideBeingEdited() {
     QFETCH(QString, window);
     QFETCH(QString, field);
     QFETCH(QString, button);
-    const auto w = make(window);
+    const auto w = makeWindow(window);
     showActive(w.get());
     QWidget* edited = w->findChild<QWidget*>(field);
     QVERIFY(edited != nullptr);

@@ -31,25 +31,7 @@
 using namespace terravue;
 using namespace terravue::test;
 
-namespace {
-
-std::unique_ptr<QWidget> make(const QString& name) {
-    if (name == QLatin1String("UTM"))
-        return std::make_unique<UtmWindow>();
-    if (name == QLatin1String("TM"))
-        return std::make_unique<TmWindow>();
-    if (name == QLatin1String("Lambert"))
-        return std::make_unique<LambertWindow>();
-    if (name == QLatin1String("Azimuth"))
-        return std::make_unique<AzimuthWindow>();
-    if (name == QLatin1String("Geodesic Line"))
-        return std::make_unique<GeodesicWindow>();
-    if (name == QLatin1String("UTM / UPS / MGRS"))
-        return std::make_unique<GridReferenceWindow>();
-    return std::make_unique<DatumWindow>();
-}
-
-} // namespace
+namespace {} // namespace
 
 class KeyboardTest : public QObject {
     Q_OBJECT
@@ -105,7 +87,7 @@ void KeyboardTest::copyResultsGivesLabelledLines() {
     QFETCH(QString, window);
     QFETCH(QString, button);
     QFETCH(QStringList, lines);
-    const auto w = make(window);
+    const auto w = makeWindow(window);
     showActive(w.get());
     if (!button.isEmpty())
         QCOMPARE(boxesDuring([&] { click(w.get(), qPrintable(button)); }), QStringList());

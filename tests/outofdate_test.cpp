@@ -26,22 +26,6 @@ using namespace terravue::test;
 
 namespace {
 
-std::unique_ptr<QWidget> make(const QString& name) {
-    if (name == QLatin1String("UTM"))
-        return std::make_unique<UtmWindow>();
-    if (name == QLatin1String("TM"))
-        return std::make_unique<TmWindow>();
-    if (name == QLatin1String("Lambert"))
-        return std::make_unique<LambertWindow>();
-    if (name == QLatin1String("Azimuth"))
-        return std::make_unique<AzimuthWindow>();
-    if (name == QLatin1String("Geodesic Line"))
-        return std::make_unique<GeodesicWindow>();
-    if (name == QLatin1String("UTM / UPS / MGRS"))
-        return std::make_unique<GridReferenceWindow>();
-    return std::make_unique<DatumWindow>();
-}
-
 // The three fields of a triple named by its prefix ("ResultLat"), or one field.
 QStringList fieldsOf(const QStringList& names) {
     QStringList out;
@@ -185,7 +169,7 @@ void OutOfDateTest::resultsGoOutOfDateWhenAnInputChanges() {
     QFETCH(QString, inputName);
     QFETCH(QStringList, results);
     QFETCH(QString, caption);
-    const auto w = make(window);
+    const auto w = makeWindow(window);
     results = fieldsOf(results);
     // Shown, as the marks then come and go on fields already drawn.
     showActive(w.get());
@@ -314,12 +298,12 @@ void OutOfDateTest::startResultsBesideAnotherRememberedEllipsoid() {
         // WGS 84 remembered: the start results are its own.
         settings.setValue(name + QLatin1String("/ellipsoid"), QStringLiteral("WGS 84"));
         settings.sync();
-        const auto w = make(window);
+        const auto w = makeWindow(window);
         QCOMPARE(outOfDate(w.get(), results), QStringList());
     }
     settings.setValue(name + QLatin1String("/ellipsoid"), QStringLiteral("Krasovsky"));
     settings.sync();
-    const auto w = make(window);
+    const auto w = makeWindow(window);
     QCOMPARE(selectorOf(w.get())->currentText(), QStringLiteral("Krasovsky"));
     QCOMPARE(outOfDate(w.get(), results), results);
     QCOMPARE(outOfDateNote(child(w.get(), qPrintable(results.front()))),

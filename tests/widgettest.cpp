@@ -1,5 +1,7 @@
 #include "widgettest.h"
 
+#include "app/windowtable.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -15,6 +17,22 @@
 #include <cstdlib>
 
 namespace terravue::test {
+
+std::unique_ptr<QWidget> makeWindow(const QString& title) {
+    static const std::pair<const char*, const char*> byTitle[] = {
+        {"UTM", "Form2"},
+        {"TM", "Form4"},
+        {"Lambert", "Form3"},
+        {"Azimuth", "Form6"},
+        {"Geodesic Line", "GeodesicWindow"},
+        {"UTM / UPS / MGRS", "GridReferenceWindow"},
+        {"Coordinate Transformation", "DatumWindow"},
+    };
+    for (const auto& [known, name] : byTitle)
+        if (title == QLatin1String(known))
+            return std::unique_ptr<QWidget>(windowRow(QLatin1String(name))->make());
+    qFatal("no window titled %s", qPrintable(title));
+}
 
 QStringList boxesDuring(const std::function<void()>& action) {
     QStringList seen;

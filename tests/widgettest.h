@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 namespace terravue::test {
@@ -26,6 +27,11 @@ QStringList answerDuring(const std::function<void()>& action, int standardButton
 // new temporary folder before the application starts, and removed at the end), never the
 // user's; forgetSettings() clears them, for a test that must start from the designed defaults.
 void forgetSettings();
+
+// A calculator window on its own, not the application's, made as the table of windows makes it;
+// named as the tests' tables name it: "UTM", "TM", "Lambert", "Azimuth", "Geodesic Line",
+// "UTM / UPS / MGRS", "Coordinate Transformation".
+std::unique_ptr<QWidget> makeWindow(const QString& title);
 
 // The named child of a window, which must exist.
 template <class T = QLineEdit> T* child(const QWidget* window, const char* name) {
