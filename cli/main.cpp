@@ -248,8 +248,12 @@ int run(int argc, char** argv) {
         return finishOutput(anyFailed, stoppedAtFailure);
     }
 
-    // Workers convert chunks as they come; the main thread writes them in order.
-    ChunkWorkers workers(*converter, layout, kProgram);
+    // Workers convert chunks as they come (and read a GIS file's features from them); the main
+    // thread writes them in order.
+    ChunkWorkers::Then prepare;
+    if (gisOutput)
+        prepare = [&gis = *gisOutput](Chunk& chunk) { gis.prepare(chunk); };
+    ChunkWorkers workers(*converter, layout, kProgram, prepare);
     // Writes a converted chunk; false when --strict or a failed write ends the run.
     const auto writeChunk = [&](std::unique_ptr<Chunk> chunk) -> bool {
         if (!chunk->failures.empty()) {

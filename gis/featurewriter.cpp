@@ -9,14 +9,17 @@
 #include "geodesy/text.h"
 #include "gis/gdallibrary.h"
 #include "gis/geopackageindex.h"
+#include "gis/geopackagerows.h"
 #include "gis/temporaryfolder.h"
 
 #include <algorithm>
+#include <any>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace gis {
@@ -94,6 +97,86 @@ std::string LayerName(const std::string& path) {
     return name.empty() || name == "-" ? "points" : name;
 }
 
+// How a field of a row is read as a number for its attribute: not at all (a text), as an
+// input number or angle is read, or as a result is written.
+enum class Reading : unsigned char { Text, InputNumber, InputAngle, Result };
+
+// A converted chunk's rows read for writing (FeatureWriter::prepare): each row's fields, as
+// texts and, where the attribute is a number, as numbers; its geometry's coordinates.
+struct PreparedRows {
+    struct Field {
+        std::uint32_t begin = 0, size = 0; // its text in `texts` (followed by a NUL)
+        bool numeric = false;
+        double number = 0;
+    };
+    struct Row {
+        std::size_t firstField = 0, inputs = 0; // fields: inputs, results, error, note
+        std::size_t firstCoordinate = 0, coordinates = 0;
+        bool split = false;  // false: a quote not closed, no fields
+        bool failed = false; // an error, or not split
+    };
+    std::string texts;
+    std::vector<Field> fields;
+    std::vector<double> coordinates; // x, y[, z] of each point, longitude first
+    std::vector<Row> rows;
+
+    std::string_view text(const Field& f) const { return {texts.data() + f.begin, f.size}; }
+};
+
+// A coordinate of the geometry read from a row's fields; none when it cannot be read.
+std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std::string>& fields,
+                                     std::size_t inputs) {
+    try {
+        switch (c.from) {
+        case Coordinate::From::Input: {
+            if (c.index >= inputs)
+                return std::nullopt;
+            const std::string& text = fields[c.index];
+            if (c.angle)
+                return static_cast<double>(pointlist::readAngleText(text));
+            return geodesy::fp::Store(geodesy::ParseNumber(text, "."));
+        }
+        case Coordinate::From::InputPairLat:
+        case Coordinate::From::InputPairLon: {
+            if (c.index >= inputs)
+                return std::nullopt;
+            const auto pair = geodesy::SplitCoordinate(fields[c.index], ".");
+            if (!pair)
+                return std::nullopt;
+            const geodesy::AngleParts& p =
+                c.from == Coordinate::From::InputPairLat ? pair->lat : pair->lon;
+            return static_cast<double>(geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], "."));
+        }
+        case Coordinate::From::Result: {
+            const std::string& text = fields[inputs + c.index];
+            double v = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (error == std::errc() && end == text.data() + text.size())
+                return v;
+            if (c.angle)
+                return static_cast<double>(pointlist::readAngleText(text)); // written with --dms
+            return std::nullopt;
+        }
+        }
+    } catch (const geodesy::CommandError&) {
+    }
+    return std::nullopt;
+}
+
+// The box around the points: min x, max x, min y, max y.
+OGREnvelope EnvelopeOf(std::span<const double> c, std::size_t step) {
+    OGREnvelope e;
+    e.MinX = e.MaxX = c[0];
+    e.MinY = e.MaxY = c[1];
+    for (std::size_t k = step; k + 1 < c.size(); k += step) {
+        e.MinX = std::min(e.MinX, c[k]);
+        e.MaxX = std::max(e.MaxX, c[k]);
+        e.MinY = std::min(e.MinY, c[k + 1]);
+        e.MaxY = std::max(e.MaxY, c[k + 1]);
+    }
+    return e;
+}
+
 } // namespace
 
 struct FeatureWriter::State {
@@ -110,13 +193,15 @@ struct FeatureWriter::State {
     OGRGeometryH geometry = nullptr;
     OGRSpatialReferenceH system = nullptr;
     std::unique_ptr<GeoPackageIndex> index; // a GeoPackage's spatial index, packed at the end
+    std::unique_ptr<GeoPackageRows> rows;   // a GeoPackage's rows, written straight in
     bool keepsFailedRows = true, kml = false;
 
     pointlist::Layout layout;
     std::vector<std::string> header;
     std::vector<Attribute> attributes;
     GeometryPlan plan;
-    std::vector<std::string> fields; // the fields of the row being written
+    std::vector<Reading> inputReadings, resultReadings; // by input field and by result
+    std::vector<GeoPackageRows::Value> values;          // of the row being written
     std::string description;
     const std::string unclosed{pointlist::kUnclosedQuote};
     std::size_t written = 0, leftOut = 0;
@@ -145,6 +230,7 @@ struct FeatureWriter::State {
     [[noreturn]] void failWithGdal() { fail(gdal.CPLGetLastErrorMsg()); }
 
     void close() {
+        rows.reset();
         index.reset();
         if (feature)
             gdal.OGR_F_Destroy(feature);
@@ -171,9 +257,12 @@ struct FeatureWriter::State {
             failWithGdal();
         transaction = false;
     }
-    void writeRow(std::string_view line);
-    std::optional<double> coordinate(const Coordinate& c, std::size_t inputs) const;
-    bool setGeometry(std::size_t inputs);
+    void planReadings();
+    void prepare(const pointlist::Chunk& chunk, PreparedRows& out) const;
+    void writeRow(const PreparedRows& prepared, const PreparedRows::Row& row);
+    GeoPackageRows::Value valueOf(const Attribute& a, const PreparedRows& prepared,
+                                  const PreparedRows::Row& row);
+    void setGeometry(std::span<const double> coordinates);
 };
 
 // The system of the features: the datum command's target, WGS 84 by its EPSG code, or a
@@ -294,31 +383,51 @@ void FeatureWriter::State::planGeometry() {
         plan = {GeometryPlan::Shape::Line, {*lat1, *lon1, *lat2, *lon2}};
 }
 
-void FeatureWriter::State::planAttributes(std::size_t inputs) {
-    attributes.clear();
+// How each input field and each result is read for its attribute: an input column of the
+// command by its kind (the other fields are texts), a result as a number unless it is a text
+// or an angle written with --dms.
+void FeatureWriter::State::planReadings() {
     const std::vector<const Value*>& columns = converter.columns();
     const pointlist::Columns& c = layout.columns;
+    inputReadings.clear();
+    if (!c.pairs)
+        for (std::size_t j = 0; j < c.index.size() && j < columns.size(); ++j) {
+            const std::size_t field = c.index[j];
+            if (field == pointlist::kNoColumn)
+                continue;
+            if (inputReadings.size() <= field)
+                inputReadings.resize(field + 1, Reading::Text);
+            inputReadings[field] = columns[j]->kind == Kind::Angle    ? Reading::InputAngle
+                                   : columns[j]->kind == Kind::Number ? Reading::InputNumber
+                                                                      : Reading::Text;
+        }
+    resultReadings.clear();
+    for (const Value* result : converter.results())
+        resultReadings.push_back(result->kind == Kind::Number || (result->kind == Kind::Angle &&
+                                                                  !converter.parameters().dms)
+                                     ? Reading::Result
+                                     : Reading::Text);
+}
+
+void FeatureWriter::State::planAttributes(std::size_t inputs) {
+    attributes.clear();
     for (std::size_t k = 0; k < inputs; ++k) {
         Attribute a{Attribute::From::Input, k, Attribute::Type::Text, {}};
         a.name = k < header.size() ? Trimmed(header[k]) : std::string();
         if (a.name.empty())
             a.name = "field_" + std::to_string(k + 1);
-        if (!c.pairs)
-            for (std::size_t j = 0; j < c.index.size() && j < columns.size(); ++j)
-                if (c.index[j] == k)
-                    a.type = columns[j]->kind == Kind::Angle    ? Attribute::Type::Angle
-                             : columns[j]->kind == Kind::Number ? Attribute::Type::Number
-                                                                : Attribute::Type::Text;
+        const Reading reading = k < inputReadings.size() ? inputReadings[k] : Reading::Text;
+        a.type = reading == Reading::InputAngle    ? Attribute::Type::Angle
+                 : reading == Reading::InputNumber ? Attribute::Type::Number
+                                                   : Attribute::Type::Text;
         attributes.push_back(std::move(a));
     }
     const std::vector<const Value*>& results = converter.results();
     for (std::size_t r = 0; r < results.size(); ++r) {
         Attribute a{Attribute::From::Result, r, Attribute::Type::Text, {}};
         a.name = results[r]->name;
-        a.type = results[r]->kind == Kind::Number ||
-                         (results[r]->kind == Kind::Angle && !converter.parameters().dms)
-                     ? Attribute::Type::Number
-                     : Attribute::Type::Text;
+        a.type =
+            resultReadings[r] == Reading::Result ? Attribute::Type::Number : Attribute::Type::Text;
         attributes.push_back(std::move(a));
     }
     attributes.push_back({Attribute::From::Error, 0, Attribute::Type::Text, "error"});
@@ -348,7 +457,6 @@ void FeatureWriter::State::planAttributes(std::size_t inputs) {
 
 // Creates the dataset, its layer and its fields, for rows of that many input fields.
 void FeatureWriter::State::make(std::size_t inputs) {
-    planGeometry();
     planAttributes(inputs);
     std::vector<std::string> datasetOptions, layerOptions;
     if (kml) {
@@ -379,12 +487,13 @@ void FeatureWriter::State::make(std::size_t inputs) {
     std::vector<char*> dsco = pointers(datasetOptions), lco = pointers(layerOptions);
     // A GeoPackage: SQLite's journal and syncs guard a database against a crash halfway; this one
     // is a file of its own beside the path until it is complete, synced and renamed
-    // (TemporaryFolder), so they would only slow the writing. A cache of 128 MB (SQLite's is 2 MB)
-    // keeps the pages of the spatial index in memory as it grows, instead of reading them back
-    // from the file again and again.
+    // (TemporaryFolder), so they would only slow the writing. Its pages of 64 KiB (SQLite's
+    // largest; 4 KiB by default) take a sixteenth of the writes. A cache of 16 MB (SQLite's is
+    // 2 MB) holds the pages a chunk's rows change until its transaction ends.
     const char* const kSqlite[][2] = {{"OGR_SQLITE_JOURNAL", "OFF"},
                                       {"OGR_SQLITE_SYNCHRONOUS", "OFF"},
-                                      {"OGR_SQLITE_CACHE", "128"}};
+                                      {"OGR_SQLITE_CACHE", "16"},
+                                      {"OGR_SQLITE_PRAGMA", "page_size=65536"}};
     for (const auto& [option, value] : kSqlite)
         gdal.CPLSetThreadLocalConfigOption(option, value);
     dataset = gdal.GDALCreate(driver, target.c_str(), 0, 0, 0, GDT_Unknown, dsco.data());
@@ -421,169 +530,245 @@ void FeatureWriter::State::make(std::size_t inputs) {
         } catch (const std::runtime_error& e) {
             fail(std::string("cannot make its spatial index: ") + e.what());
         }
+        // The rows written straight into the table, or else through GDAL.
+        std::vector<std::string> columns;
+        for (const Attribute& a : attributes)
+            columns.push_back(
+                gdal.OGR_Fld_GetNameRef(gdal.OGR_FD_GetFieldDefn(definition, a.field)));
+        try {
+            rows = std::make_unique<GeoPackageRows>(
+                gdal, dataset, layer,
+                plan.shape == GeometryPlan::Shape::Line     ? GeoPackageRows::Shape::Line
+                : plan.shape == GeometryPlan::Shape::PointZ ? GeoPackageRows::Shape::PointZ
+                                                            : GeoPackageRows::Shape::Point,
+                columns);
+        } catch (const std::runtime_error&) {
+        }
     }
     feature = gdal.OGR_F_Create(gdal.OGR_L_GetLayerDefn(layer));
     if (type != wkbNone)
         geometry = gdal.OGR_G_CreateGeometry(type);
 }
 
-std::optional<double> FeatureWriter::State::coordinate(const Coordinate& c,
-                                                       std::size_t inputs) const {
-    try {
-        switch (c.from) {
-        case Coordinate::From::Input: {
-            if (c.index >= inputs)
-                return std::nullopt;
-            const std::string& text = fields[c.index];
-            if (c.angle)
-                return static_cast<double>(pointlist::readAngleText(text));
-            return geodesy::fp::Store(geodesy::ParseNumber(text, "."));
+// Reads the rows of a converted chunk: their fields and geometry. On any thread; the layout,
+// plan and readings are set before the first chunk and not changed after.
+void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& out) const {
+    const std::size_t resultCount = converter.results().size();
+    std::vector<std::string> fields;
+    std::vector<double> point;
+    for (std::size_t k = 0; k < chunk.lines(); ++k) {
+        if (chunk.firstLine + k == layout.headerLine)
+            continue;
+        std::string_view line = chunk.outLine(k);
+        if (pointlist::carriesNoRow(line))
+            continue;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        PreparedRows::Row row;
+        row.firstField = out.fields.size();
+        row.firstCoordinate = out.coordinates.size();
+        row.split = pointlist::splitFields(line, layout.delimiter, fields) &&
+                    fields.size() >= resultCount + 2;
+        row.failed = !row.split || !fields[fields.size() - 2].empty();
+        if (row.split) {
+            row.inputs = fields.size() - resultCount - 2;
+            if (out.rows.empty()) {
+                // Room for the chunk's rows as wide as this one, made once.
+                const std::size_t lines = chunk.lines() - k;
+                out.texts.reserve(chunk.out.size() + lines * fields.size());
+                out.fields.reserve(lines * fields.size());
+                out.coordinates.reserve(lines * std::min<std::size_t>(plan.coordinates.size(), 3));
+                out.rows.reserve(lines);
+            }
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                const std::string& text = fields[f];
+                PreparedRows::Field field{static_cast<std::uint32_t>(out.texts.size()),
+                                          static_cast<std::uint32_t>(text.size())};
+                out.texts += text;
+                out.texts += '\0';
+                const Reading reading =
+                    f < row.inputs ? (f < inputReadings.size() ? inputReadings[f] : Reading::Text)
+                    : f < row.inputs + resultCount ? resultReadings[f - row.inputs]
+                                                   : Reading::Text;
+                if (reading != Reading::Text && !text.empty()) {
+                    const auto number =
+                        ReadCoordinate({reading == Reading::Result ? Coordinate::From::Result
+                                                                   : Coordinate::From::Input,
+                                        reading == Reading::Result ? f - row.inputs : f,
+                                        reading == Reading::InputAngle},
+                                       fields, row.inputs);
+                    field.numeric = number.has_value();
+                    field.number = number.value_or(0);
+                }
+                out.fields.push_back(field);
+            }
         }
-        case Coordinate::From::InputPairLat:
-        case Coordinate::From::InputPairLon: {
-            if (c.index >= inputs)
-                return std::nullopt;
-            const auto pair = geodesy::SplitCoordinate(fields[c.index], ".");
-            if (!pair)
-                return std::nullopt;
-            const geodesy::AngleParts& p =
-                c.from == Coordinate::From::InputPairLat ? pair->lat : pair->lon;
-            return static_cast<double>(geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], "."));
+        if (!row.failed && plan.shape != GeometryPlan::Shape::None) {
+            point.clear();
+            for (const Coordinate& c : plan.coordinates) {
+                // A field read as its attribute already, the same way, is not read again.
+                const std::size_t f =
+                    c.from == Coordinate::From::Result ? row.inputs + c.index : c.index;
+                const Reading same = c.from == Coordinate::From::Result ? Reading::Result
+                                     : c.angle                          ? Reading::InputAngle
+                                                                        : Reading::InputNumber;
+                const bool read =
+                    (c.from == Coordinate::From::Input || c.from == Coordinate::From::Result) &&
+                    f < fields.size() &&
+                    (c.from == Coordinate::From::Result
+                         ? resultReadings[c.index]
+                         : (f < inputReadings.size() ? inputReadings[f] : Reading::Text)) == same &&
+                    out.fields[row.firstField + f].numeric;
+                const auto value =
+                    read ? std::optional<double>(out.fields[row.firstField + f].number)
+                         : ReadCoordinate(c, fields, row.inputs);
+                if (!value)
+                    break;
+                point.push_back(*value);
+            }
+            if (point.size() == plan.coordinates.size()) {
+                switch (plan.shape) {
+                case GeometryPlan::Shape::None:
+                    break;
+                case GeometryPlan::Shape::Point:
+                    // Longitude, latitude (x, y for a projected system: those come in that
+                    // order already).
+                    if (plan.coordinates[0].angle)
+                        std::swap(point[0], point[1]);
+                    out.coordinates.insert(out.coordinates.end(), point.begin(), point.end());
+                    break;
+                case GeometryPlan::Shape::PointZ:
+                    out.coordinates.insert(out.coordinates.end(), point.begin(), point.end());
+                    break;
+                case GeometryPlan::Shape::Line:
+                    try {
+                        for (const geodesy::LatLon& p : geodesy::GeodesicPathBetween(
+                                 converter.parameters().ellipsoid, point[0], point[1], point[2],
+                                 point[3], kPathSpacing, kPathPoints)) {
+                            out.coordinates.push_back(p.lon);
+                            out.coordinates.push_back(p.lat);
+                        }
+                    } catch (const geodesy::CommandError&) {
+                    }
+                    break;
+                }
+            }
         }
-        case Coordinate::From::Result: {
-            const std::string& text = fields[inputs + c.index];
-            double v = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (error == std::errc() && end == text.data() + text.size())
-                return v;
-            if (c.angle)
-                return static_cast<double>(pointlist::readAngleText(text)); // written with --dms
-            return std::nullopt;
-        }
-        }
-    } catch (const geodesy::CommandError&) {
+        row.coordinates = out.coordinates.size() - row.firstCoordinate;
+        out.rows.push_back(row);
     }
-    return std::nullopt;
 }
 
-// The row's geometry on the feature; false when a coordinate cannot be read.
-bool FeatureWriter::State::setGeometry(std::size_t inputs) {
-    std::vector<double> v;
-    for (const Coordinate& c : plan.coordinates) {
-        const auto value = coordinate(c, inputs);
-        if (!value)
-            return false;
-        v.push_back(*value);
+// An attribute's value in a row: a text, a number, or none.
+GeoPackageRows::Value FeatureWriter::State::valueOf(const Attribute& a,
+                                                    const PreparedRows& prepared,
+                                                    const PreparedRows::Row& row) {
+    using V = GeoPackageRows::Value;
+    const std::size_t resultCount = converter.results().size();
+    const PreparedRows::Field* field = nullptr;
+    switch (a.from) {
+    case Attribute::From::Input:
+        if (row.split && a.index < row.inputs)
+            field = &prepared.fields[row.firstField + a.index];
+        break;
+    case Attribute::From::Result:
+        if (row.split)
+            field = &prepared.fields[row.firstField + row.inputs + a.index];
+        break;
+    case Attribute::From::Error:
+        if (!row.split)
+            return {V::Kind::Text, 0, unclosed};
+        field = &prepared.fields[row.firstField + row.inputs + resultCount];
+        break;
+    case Attribute::From::Note:
+        if (row.split)
+            field = &prepared.fields[row.firstField + row.inputs + resultCount + 1];
+        break;
+    case Attribute::From::Description:
+        description.clear();
+        if (!row.failed)
+            for (std::size_t r = 0; r < resultCount; ++r) {
+                if (r > 0)
+                    description += ", ";
+                description += converter.results()[r]->name;
+                description += ": ";
+                description += prepared.text(prepared.fields[row.firstField + row.inputs + r]);
+            }
+        return description.empty() ? V{} : V{V::Kind::Text, 0, description};
     }
+    if (field == nullptr || field->size == 0)
+        return {};
+    if (a.type == Attribute::Type::Text)
+        return {V::Kind::Text, 0, prepared.text(*field)};
+    return field->numeric ? V{V::Kind::Number, field->number, {}} : V{};
+}
+
+// The row's geometry on the feature.
+void FeatureWriter::State::setGeometry(std::span<const double> c) {
     switch (plan.shape) {
     case GeometryPlan::Shape::None:
-        return true;
+        return;
     case GeometryPlan::Shape::Point:
-        // Longitude, latitude (x, y for a projected system: those come in that order already).
-        if (plan.coordinates[0].angle)
-            gdal.OGR_G_SetPoint_2D(geometry, 0, v[1], v[0]);
-        else
-            gdal.OGR_G_SetPoint_2D(geometry, 0, v[0], v[1]);
+        gdal.OGR_G_SetPoint_2D(geometry, 0, c[0], c[1]);
         break;
     case GeometryPlan::Shape::PointZ:
-        gdal.OGR_G_SetPoint(geometry, 0, v[0], v[1], v[2]);
+        gdal.OGR_G_SetPoint(geometry, 0, c[0], c[1], c[2]);
         break;
-    case GeometryPlan::Shape::Line: {
-        std::vector<geodesy::LatLon> line;
-        try {
-            line = geodesy::GeodesicPathBetween(converter.parameters().ellipsoid, v[0], v[1], v[2],
-                                                v[3], kPathSpacing, kPathPoints);
-        } catch (const geodesy::CommandError&) {
-            return false;
-        }
+    case GeometryPlan::Shape::Line:
         gdal.OGR_G_Empty(geometry);
-        for (const geodesy::LatLon& p : line)
-            gdal.OGR_G_AddPoint_2D(geometry, p.lon, p.lat);
+        for (std::size_t k = 0; k + 1 < c.size(); k += 2)
+            gdal.OGR_G_AddPoint_2D(geometry, c[k], c[k + 1]);
         break;
     }
-    }
-    return gdal.OGR_F_SetGeometry(feature, geometry) == OGRERR_NONE;
+    if (gdal.OGR_F_SetGeometry(feature, geometry) != OGRERR_NONE)
+        failWithGdal();
 }
 
-void FeatureWriter::State::writeRow(std::string_view line) {
-    const std::size_t resultCount = converter.results().size();
-    const bool split =
-        pointlist::splitFields(line, layout.delimiter, fields) && fields.size() >= resultCount + 2;
-    std::size_t inputs = 0;
-    std::string_view error = pointlist::kUnclosedQuote;
-    if (split) {
-        inputs = fields.size() - resultCount - 2;
-        error = fields[fields.size() - 2];
-    }
-    if (!error.empty() && !keepsFailedRows) {
+void FeatureWriter::State::writeRow(const PreparedRows& prepared, const PreparedRows::Row& row) {
+    if (row.failed && !keepsFailedRows) {
         ++leftOut;
         return;
     }
     if (dataset == nullptr) {
-        make(std::max(inputs, header.size()));
+        make(std::max(row.inputs, header.size()));
         startTransaction();
     }
-
-    gdal.OGR_F_SetFID(feature, OGRNullFID);
-    for (std::size_t k = 0; k < attributes.size(); ++k) {
-        const Attribute& a = attributes[k];
-        const int i = a.field;
-        const std::string* text = nullptr;
-        switch (a.from) {
-        case Attribute::From::Input:
-            text = split && a.index < inputs ? &fields[a.index] : nullptr;
-            break;
-        case Attribute::From::Result:
-            text = split ? &fields[inputs + a.index] : nullptr;
-            break;
-        case Attribute::From::Error:
-            text = split ? &fields[fields.size() - 2] : &unclosed;
-            break;
-        case Attribute::From::Note:
-            text = split ? &fields.back() : nullptr;
-            break;
-        case Attribute::From::Description: {
-            description.clear();
-            if (split && error.empty())
-                for (std::size_t r = 0; r < resultCount; ++r) {
-                    if (r > 0)
-                        description += ", ";
-                    description += converter.results()[r]->name;
-                    description += ": ";
-                    description += fields[inputs + r];
-                }
-            text = &description;
-            break;
+    const std::span<const double> coordinates(prepared.coordinates.data() + row.firstCoordinate,
+                                              row.coordinates);
+    std::int64_t id = 0;
+    if (rows) {
+        values.clear();
+        for (const Attribute& a : attributes)
+            values.push_back(valueOf(a, prepared, row));
+        id = rows->add(coordinates, values);
+    } else {
+        using V = GeoPackageRows::Value;
+        gdal.OGR_F_SetFID(feature, OGRNullFID);
+        for (const Attribute& a : attributes) {
+            const V v = valueOf(a, prepared, row);
+            switch (v.kind) {
+            case V::Kind::Null:
+                gdal.OGR_F_SetFieldNull(feature, a.field);
+                break;
+            case V::Kind::Number:
+                gdal.OGR_F_SetFieldDouble(feature, a.field, v.number);
+                break;
+            case V::Kind::Text:
+                // Every text ends in a NUL: the prepared fields, the description, the message.
+                gdal.OGR_F_SetFieldString(feature, a.field, v.text.data());
+                break;
+            }
         }
-        }
-        if (text == nullptr || text->empty()) {
-            gdal.OGR_F_SetFieldNull(feature, i);
-            continue;
-        }
-        if (a.type == Attribute::Type::Text) {
-            gdal.OGR_F_SetFieldString(feature, i, text->c_str());
-            continue;
-        }
-        const auto value = coordinate(
-            {a.from == Attribute::From::Input ? Coordinate::From::Input : Coordinate::From::Result,
-             a.index, a.type == Attribute::Type::Angle},
-            inputs);
-        if (value)
-            gdal.OGR_F_SetFieldDouble(feature, i, *value);
+        if (coordinates.empty())
+            gdal.OGR_F_SetGeometry(feature, nullptr);
         else
-            gdal.OGR_F_SetFieldNull(feature, i);
+            setGeometry(coordinates);
+        if (gdal.OGR_L_CreateFeature(layer, feature) != OGRERR_NONE)
+            failWithGdal();
+        id = gdal.OGR_F_GetFID(feature);
     }
-    const bool located =
-        error.empty() && plan.shape != GeometryPlan::Shape::None && setGeometry(inputs);
-    if (!located)
-        gdal.OGR_F_SetGeometry(feature, nullptr);
-    if (gdal.OGR_L_CreateFeature(layer, feature) != OGRERR_NONE)
-        failWithGdal();
-    if (index && located) {
-        OGREnvelope envelope;
-        gdal.OGR_G_GetEnvelope(geometry, &envelope);
-        index->add(gdal.OGR_F_GetFID(feature), envelope);
-    }
+    if (index && !coordinates.empty())
+        index->add(id, EnvelopeOf(coordinates, plan.shape == GeometryPlan::Shape::PointZ ? 3 : 2));
     ++written;
 }
 
@@ -631,24 +816,38 @@ FeatureWriter::~FeatureWriter() {
 
 void FeatureWriter::setLayout(const pointlist::Layout& layout,
                               const std::vector<std::string>& header) {
-    state_->layout = layout;
-    state_->header = header;
+    State& s = *state_;
+    s.layout = layout;
+    s.header = header;
+    s.planGeometry();
+    s.planReadings();
+}
+
+void FeatureWriter::prepare(pointlist::Chunk& chunk) const {
+    PreparedRows prepared;
+    state_->prepare(chunk, prepared);
+    chunk.prepared = std::move(prepared);
 }
 
 void FeatureWriter::write(const pointlist::Chunk& chunk) {
     State& s = *state_;
     QuietGdal quiet(s.gdal, &s.warnings);
+    const PreparedRows* prepared = std::any_cast<PreparedRows>(&chunk.prepared);
+    PreparedRows here;
+    if (prepared == nullptr) {
+        s.prepare(chunk, here);
+        prepared = &here;
+    }
     if (s.dataset != nullptr)
         s.startTransaction(); // else when the first row has made the dataset
-    for (std::size_t k = 0; k < chunk.lines(); ++k) {
-        if (chunk.firstLine + k == s.layout.headerLine)
-            continue;
-        std::string_view line = chunk.outLine(k);
-        if (pointlist::carriesNoRow(line))
-            continue;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        s.writeRow(line);
+    for (const PreparedRows::Row& row : prepared->rows)
+        s.writeRow(*prepared, row);
+    if (s.rows) {
+        try {
+            s.rows->flush();
+        } catch (const std::runtime_error& e) {
+            s.fail(e.what());
+        }
     }
     s.commitTransaction();
 }
@@ -658,6 +857,13 @@ void FeatureWriter::commit() {
     QuietGdal quiet(s.gdal, &s.warnings);
     if (s.dataset == nullptr)
         s.make(s.header.size());
+    if (s.rows) {
+        try {
+            s.rows->finish();
+        } catch (const std::runtime_error& e) {
+            s.fail(e.what());
+        }
+    }
     if (s.index) {
         try {
             s.index->finish();

@@ -21,7 +21,9 @@
 //
 // The file is written in a folder of its own made beside the path, and moved over the path (the
 // Shapefile with every file beside it) only by commit(): until then whatever was there stays.
-// Rows are written in one transaction per chunk where the format has transactions (GeoPackage).
+// Rows are written in one transaction per chunk where the format has transactions (GeoPackage);
+// a GeoPackage's rows go straight into its table (GeoPackageRows), its index is packed at the end
+// (GeoPackageIndex).
 //
 // For terravue-convert and the Point List window alike: the converted chunks of pointlist/ in,
 // no command line.
@@ -52,8 +54,13 @@ public:
 
     // The list's delimiter, columns and header, before the first chunk is written.
     void setLayout(const pointlist::Layout& layout, const std::vector<std::string>& header);
-    // Writes the rows of a converted chunk (pointlist::convertChunk or skipChunk) as features.
-    // Throws std::runtime_error, abandoning the file.
+    // Reads the rows of a converted chunk for writing (their fields, numbers and geometry) and
+    // keeps them with the chunk, so that write() only hands them to the file: for the thread
+    // that converted the chunk (pointlist::ChunkWorkers' `then`), on several chunks at once, after
+    // setLayout().
+    void prepare(pointlist::Chunk& chunk) const;
+    // Writes the rows of a converted chunk (pointlist::convertChunk or skipChunk) as features,
+    // read by prepare() or else here. Throws std::runtime_error, abandoning the file.
     void write(const pointlist::Chunk& chunk);
     // Finishes the file and moves it over the path. Throws std::runtime_error, abandoning it.
     void commit();

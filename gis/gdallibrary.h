@@ -78,6 +78,7 @@ namespace gis {
     X(OGR_L_CreateField)                                                                           \
     X(OGR_L_GetLayerDefn)                                                                          \
     X(OGR_L_GetName)                                                                               \
+    X(OGR_L_GetFIDColumn)                                                                          \
     X(OGR_L_GetGeometryColumn)                                                                     \
     X(OGR_L_GetNextFeature)                                                                        \
     X(OGR_L_GetSpatialRef)                                                                         \

@@ -1,72 +1,17 @@
 #include "gis/geopackageindex.h"
 
-#include <sqlite3.h>
-
-#include <dlfcn.h>
+#include "gis/sqlite.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 
 namespace gis {
 
-// The functions of GDAL's SQLite this file calls.
-#define TERRAVUE_SQLITE_FUNCTIONS(X)                                                               \
-    X(sqlite3_bind_blob)                                                                           \
-    X(sqlite3_bind_int64)                                                                          \
-    X(sqlite3_bind_text)                                                                           \
-    X(sqlite3_column_int)                                                                          \
-    X(sqlite3_column_text)                                                                         \
-    X(sqlite3_errmsg)                                                                              \
-    X(sqlite3_exec)                                                                                \
-    X(sqlite3_finalize)                                                                            \
-    X(sqlite3_get_autocommit)                                                                      \
-    X(sqlite3_prepare_v2)                                                                          \
-    X(sqlite3_reset)                                                                               \
-    X(sqlite3_step)
-
-struct GeoPackageIndex::Sqlite {
-#define TERRAVUE_SQLITE_MEMBER(name) decltype(&::name) name = nullptr;
-    TERRAVUE_SQLITE_FUNCTIONS(TERRAVUE_SQLITE_MEMBER)
-#undef TERRAVUE_SQLITE_MEMBER
-};
-
 namespace {
-
-// SQLite as GDAL has loaded it (never another copy: a handle is only good with its own
-// library); none when it is not loaded or lacks a function.
-const GeoPackageIndex::Sqlite* LoadedSqlite() {
-    static const GeoPackageIndex::Sqlite* const loaded = []() -> const GeoPackageIndex::Sqlite* {
-        void* library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-        if (library == nullptr)
-            return nullptr;
-        static GeoPackageIndex::Sqlite f;
-        bool complete = true;
-        const auto find = [&](auto& function, const char* name) {
-            function =
-                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            complete = complete && function != nullptr;
-        };
-#define TERRAVUE_SQLITE_FIND(name) find(f.name, #name);
-        TERRAVUE_SQLITE_FUNCTIONS(TERRAVUE_SQLITE_FIND)
-#undef TERRAVUE_SQLITE_FIND
-        return complete ? &f : nullptr;
-    }();
-    return loaded;
-}
-
-// A name in SQL: "name", its quotes doubled; a text: 'text'.
-std::string Quoted(const std::string& name, char quote = '"') {
-    std::string out(1, quote);
-    for (const char c : name) {
-        out += c;
-        if (c == quote)
-            out += c;
-    }
-    return out + quote;
-}
 
 // A value the R*Tree keeps, in single precision, rounded down or up so that the box it keeps
 // holds the one given.
@@ -92,55 +37,60 @@ void PutBigEndian(unsigned char* at, std::uint64_t v, int bytes) {
     }
 }
 
-// A statement prepared on the database, finalized when it goes.
-class Statement {
-public:
-    Statement(const GeoPackageIndex::Sqlite& sqlite, sqlite3* db, const std::string& sql)
-        : sqlite_(sqlite), db_(db) {
-        if (sqlite_.sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite_.sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite_.sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+// Pairs of numbers inserted into a table of two columns, many to a statement.
+void InsertPairs(const Sqlite& sqlite, sqlite3* db, const std::string& table,
+                 const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs) {
+    constexpr std::size_t kPerStatement = 256;
+    const std::string insert = "INSERT INTO " + Quoted(table) + " VALUES (?, ?)";
+    std::string sql = insert;
+    for (std::size_t k = 1; k < kPerStatement; ++k)
+        sql += ", (?, ?)";
+    Statement many(sqlite, db, sql), one(sqlite, db, insert);
+    std::size_t k = 0;
+    const auto run = [&](Statement& statement, std::size_t rows) {
+        for (std::size_t r = 0; r < rows; ++r, ++k) {
+            sqlite.sqlite3_bind_int64(statement.get(), static_cast<int>(2 * r + 1), pairs[k].first);
+            sqlite.sqlite3_bind_int64(statement.get(), static_cast<int>(2 * r + 2),
+                                      pairs[k].second);
+        }
+        statement.run();
+    };
+    while (pairs.size() - k >= kPerStatement)
+        run(many, kPerStatement);
+    while (k < pairs.size())
+        run(one, 1);
+}
 
-    sqlite3_stmt* get() const { return statement_; }
-    // Runs it with two numbers, or a number and a blob.
-    void run(std::int64_t a, std::int64_t b) {
-        sqlite_.sqlite3_bind_int64(statement_, 1, a);
-        sqlite_.sqlite3_bind_int64(statement_, 2, b);
-        step();
-    }
-    void run(std::int64_t a, const std::vector<unsigned char>& blob) {
-        sqlite_.sqlite3_bind_int64(statement_, 1, a);
-        sqlite_.sqlite3_bind_blob(statement_, 2, blob.data(), static_cast<int>(blob.size()),
-                                  SQLITE_STATIC);
-        step();
-    }
-    // The next row; false at the end.
-    bool next() {
-        const int result = sqlite_.sqlite3_step(statement_);
-        if (result != SQLITE_ROW && result != SQLITE_DONE)
-            throw std::runtime_error(sqlite_.sqlite3_errmsg(db_));
-        return result == SQLITE_ROW;
-    }
+// An entry's centre along an axis (0: x, 1: y) as a number that sorts as the centre does: the
+// centre in single precision (as the R*Tree keeps its boxes), its bits ordered as unsigned.
+std::uint32_t CentreKey(const GeoPackageIndex::Entry& e, int axis) {
+    const auto centre = static_cast<float>(e.box[2 * axis] / 2.0 + e.box[2 * axis + 1] / 2.0);
+    const auto bits = std::bit_cast<std::uint32_t>(centre);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
 
-private:
-    void step() {
-        next();
-        sqlite_.sqlite3_reset(statement_);
+// Sorts entries by their centre along an axis: a radix sort, 11 bits of the key at a time from
+// the lowest, three passes over the entries whatever their number (a million boxes in a few
+// milliseconds, where a comparison sort takes a tenth of a second).
+void SortByCentre(std::span<GeoPackageIndex::Entry> entries,
+                  std::vector<GeoPackageIndex::Entry>& scratch, int axis) {
+    constexpr int kBits = 11;
+    constexpr std::uint32_t kDigits = 1u << kBits;
+    scratch.resize(std::max(scratch.size(), entries.size()));
+    std::span<GeoPackageIndex::Entry> from = entries, to(scratch.data(), entries.size());
+    std::vector<std::size_t> start(kDigits + 1);
+    for (int shift = 0; shift < 32; shift += kBits) {
+        std::fill(start.begin(), start.end(), 0);
+        for (const GeoPackageIndex::Entry& e : from)
+            ++start[((CentreKey(e, axis) >> shift) & (kDigits - 1)) + 1];
+        for (std::uint32_t d = 1; d <= kDigits; ++d)
+            start[d] += start[d - 1];
+        for (const GeoPackageIndex::Entry& e : from)
+            to[start[(CentreKey(e, axis) >> shift) & (kDigits - 1)]++] = e;
+        std::swap(from, to);
     }
-    const GeoPackageIndex::Sqlite& sqlite_;
-    sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
-};
-
-void Execute(const GeoPackageIndex::Sqlite& sqlite, sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite.sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : sqlite.sqlite3_errmsg(db);
-        throw std::runtime_error(message);
-    }
+    if (from.data() != entries.data())
+        std::copy(from.begin(), from.end(), entries.begin());
 }
 
 } // namespace
@@ -158,7 +108,7 @@ GeoPackageIndex::GeoPackageIndex(const GdalFunctions& gdal, GDALDatasetH dataset
         throw std::runtime_error(gdal.CPLGetLastErrorMsg());
     rtree_ = "rtree_" + table + "_" + column;
 
-    sqlite_ = LoadedSqlite();
+    sqlite_ = Sqlite::Loaded();
     db_ = gdal.GDALGetInternalHandle(dataset, "SQLITE_HANDLE");
     if (sqlite_ == nullptr || db_ == nullptr)
         return;
@@ -233,16 +183,17 @@ void GeoPackageIndex::finish() {
                 Execute(*sqlite_, db, "DELETE FROM " + Quoted(rtree_ + shadow));
             Statement node(*sqlite_, db,
                            "INSERT INTO " + Quoted(rtree_ + "_node") + " VALUES (?1, ?2)");
-            for (std::size_t k = 0; k < tree.nodes.size(); ++k)
-                node.run(static_cast<std::int64_t>(k + 1), tree.nodes[k]);
-            Statement parent(*sqlite_, db,
-                             "INSERT INTO " + Quoted(rtree_ + "_parent") + " VALUES (?1, ?2)");
+            for (std::size_t k = 0; k < tree.nodes.size(); ++k) {
+                sqlite_->sqlite3_bind_int64(node.get(), 1, static_cast<std::int64_t>(k + 1));
+                sqlite_->sqlite3_bind_blob(node.get(), 2, tree.nodes[k].data(),
+                                           static_cast<int>(tree.nodes[k].size()), SQLITE_STATIC);
+                node.run();
+            }
+            std::vector<std::pair<std::int64_t, std::int64_t>> parents;
             for (std::size_t k = 1; k < tree.parents.size(); ++k)
-                parent.run(static_cast<std::int64_t>(k + 1), tree.parents[k]);
-            Statement rowid(*sqlite_, db,
-                            "INSERT INTO " + Quoted(rtree_ + "_rowid") + " VALUES (?1, ?2)");
-            for (const auto& [id, leaf] : tree.leaves)
-                rowid.run(id, leaf);
+                parents.emplace_back(static_cast<std::int64_t>(k + 1), tree.parents[k]);
+            InsertPairs(*sqlite_, db, rtree_ + "_parent", parents);
+            InsertPairs(*sqlite_, db, rtree_ + "_rowid", tree.leaves);
         }
         for (const std::string& sql : triggers_)
             Execute(*sqlite_, db, sql);
@@ -257,53 +208,53 @@ void GeoPackageIndex::finish() {
 
 GeoPackageIndex::Tree GeoPackageIndex::Pack(std::vector<Entry>& entries, std::size_t size,
                                             std::size_t capacity) {
-    // The levels from the leaves up, each a list of groups of at most `capacity` entries of the
-    // level below; an entry of a level above the leaves stands for a group by its index.
-    std::vector<std::vector<std::vector<Entry>>> levels;
-    std::vector<Entry> level = std::move(entries);
-    const auto centre = [](const Entry& e, int axis) {
-        return e.box[2 * axis] / 2.0 + e.box[2 * axis + 1] / 2.0;
+    // The levels from the leaves up, each its entries in order and where each of its groups of
+    // at most `capacity` entries starts (with the end last); an entry of a level above the
+    // leaves stands for a group of the level below by its index.
+    struct Level {
+        std::vector<Entry> entries;
+        std::vector<std::size_t> starts;
+        std::size_t groups() const { return starts.size() - 1; }
     };
+    std::vector<Level> levels;
+    std::vector<Entry> level = std::move(entries), scratch;
     while (true) {
         // Sort-tile-recursive: slices of neighbouring x, each cut into runs of neighbouring y.
         const std::size_t n = level.size();
         const std::size_t groups = std::max<std::size_t>(1, (n + capacity - 1) / capacity);
         const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(double(groups))));
         const std::size_t perSlice = slices * capacity;
-        std::sort(level.begin(), level.end(),
-                  [&](const Entry& a, const Entry& b) { return centre(a, 0) < centre(b, 0); });
-        std::vector<std::vector<Entry>> made;
+        SortByCentre(level, scratch, 0);
+        Level made;
         for (std::size_t s = 0; s < n; s += perSlice) {
-            const auto first = level.begin() + static_cast<std::ptrdiff_t>(s);
-            const auto last =
-                level.begin() + static_cast<std::ptrdiff_t>(std::min(n, s + perSlice));
-            std::sort(first, last,
-                      [&](const Entry& a, const Entry& b) { return centre(a, 1) < centre(b, 1); });
-            for (auto at = first; at < last;
-                 at += static_cast<std::ptrdiff_t>(std::min<std::size_t>(capacity, last - at)))
-                made.emplace_back(at, at + static_cast<std::ptrdiff_t>(
-                                               std::min<std::size_t>(capacity, last - at)));
+            const std::size_t end = std::min(n, s + perSlice);
+            SortByCentre(std::span(level).subspan(s, end - s), scratch, 1);
+            for (std::size_t at = s; at < end; at += capacity)
+                made.starts.push_back(at);
         }
-        if (made.empty())
-            made.emplace_back();
+        if (made.starts.empty())
+            made.starts.push_back(0);
+        made.starts.push_back(n);
+        made.entries = std::move(level);
         levels.push_back(std::move(made));
-        if (levels.back().size() == 1)
+        const Level& below = levels.back();
+        if (below.groups() == 1)
             break;
         // The groups as the entries of the level above: their index and the box around them.
-        std::vector<Entry> above;
-        above.reserve(levels.back().size());
-        for (std::size_t g = 0; g < levels.back().size(); ++g) {
-            const std::vector<Entry>& group = levels.back()[g];
+        level.clear();
+        level.reserve(below.groups());
+        for (std::size_t g = 0; g < below.groups(); ++g) {
             Entry e{static_cast<std::int64_t>(g), {INFINITY, -INFINITY, INFINITY, -INFINITY}};
-            for (const Entry& c : group)
+            for (std::size_t k = below.starts[g]; k < below.starts[g + 1]; ++k)
                 for (int axis = 0; axis < 2; ++axis) {
+                    const Entry& c = below.entries[k];
                     e.box[2 * axis] = std::min(e.box[2 * axis], c.box[2 * axis]);
                     e.box[2 * axis + 1] = std::max(e.box[2 * axis + 1], c.box[2 * axis + 1]);
                 }
-            above.push_back(e);
+            level.push_back(e);
         }
-        level = std::move(above);
     }
+    std::vector<Entry>().swap(scratch);
 
     // Numbered from the root down: the root 1, then each level's groups in turn.
     const std::size_t depth = levels.size() - 1;
@@ -311,34 +262,54 @@ GeoPackageIndex::Tree GeoPackageIndex::Pack(std::vector<Entry>& entries, std::si
     std::int64_t next = 1;
     for (std::size_t l = levels.size(); l-- > 0;) {
         first[l] = next;
-        next += static_cast<std::int64_t>(levels[l].size());
+        next += static_cast<std::int64_t>(levels[l].groups());
     }
     Tree tree;
     tree.nodes.resize(static_cast<std::size_t>(next - 1));
     tree.parents.assign(static_cast<std::size_t>(next - 1), 0);
+    // The leaf of each entry by its id when the ids are close together (a feature's, few gaps
+    // among them): then they come out in order without sorting.
+    std::int64_t lowest = 0, highest = -1;
+    for (const Entry& e : levels[0].entries) {
+        lowest = highest < lowest ? e.id : std::min(lowest, e.id);
+        highest = std::max(highest, e.id);
+    }
+    const std::size_t count = levels[0].entries.size();
+    const bool dense = count > 0 && static_cast<std::size_t>(highest - lowest) < 4 * count;
+    std::vector<std::int64_t> leafOf(dense ? static_cast<std::size_t>(highest - lowest) + 1 : 0);
     for (std::size_t l = 0; l < levels.size(); ++l)
-        for (std::size_t g = 0; g < levels[l].size(); ++g) {
-            const std::vector<Entry>& group = levels[l][g];
+        for (std::size_t g = 0; g < levels[l].groups(); ++g) {
             const std::int64_t number = first[l] + static_cast<std::int64_t>(g);
             std::vector<unsigned char>& node = tree.nodes[static_cast<std::size_t>(number - 1)];
             node.assign(size, 0);
             if (number == 1)
                 PutBigEndian(node.data(), depth, 2);
-            PutBigEndian(node.data() + 2, group.size(), 2);
+            const std::size_t from = levels[l].starts[g], to = levels[l].starts[g + 1];
+            PutBigEndian(node.data() + 2, to - from, 2);
             unsigned char* cell = node.data() + 4;
-            for (const Entry& e : group) {
+            for (std::size_t k = from; k < to; ++k) {
+                const Entry& e = levels[l].entries[k];
                 const std::int64_t id = l == 0 ? e.id : first[l - 1] + e.id;
                 PutBigEndian(cell, static_cast<std::uint64_t>(id), 8);
-                for (int k = 0; k < 4; ++k)
-                    PutBigEndian(cell + 8 + 4 * k, std::bit_cast<std::uint32_t>(e.box[k]), 4);
+                for (int c = 0; c < 4; ++c)
+                    PutBigEndian(cell + 8 + 4 * c, std::bit_cast<std::uint32_t>(e.box[c]), 4);
                 cell += 24;
-                if (l == 0)
-                    tree.leaves.emplace_back(e.id, number);
-                else
+                if (l > 0)
                     tree.parents[static_cast<std::size_t>(id - 1)] = number;
+                else if (dense)
+                    leafOf[static_cast<std::size_t>(id - lowest)] = number;
+                else
+                    tree.leaves.emplace_back(id, number);
             }
         }
-    std::sort(tree.leaves.begin(), tree.leaves.end());
+    if (dense) {
+        tree.leaves.reserve(count);
+        for (std::size_t k = 0; k < leafOf.size(); ++k)
+            if (leafOf[k] != 0)
+                tree.leaves.emplace_back(lowest + static_cast<std::int64_t>(k), leafOf[k]);
+    } else {
+        std::sort(tree.leaves.begin(), tree.leaves.end());
+    }
     return tree;
 }
 

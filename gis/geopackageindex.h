@@ -23,6 +23,8 @@
 
 namespace gis {
 
+struct Sqlite;
+
 class GeoPackageIndex {
 public:
     // Makes the layer's spatial index, GDAL's way, on the empty layer (created without one) and
@@ -54,9 +56,6 @@ public:
         std::vector<std::pair<std::int64_t, std::int64_t>> leaves; // entry id, leaf node
     };
     static Tree Pack(std::vector<Entry>& entries, std::size_t size, std::size_t capacity);
-
-    // The functions of GDAL's SQLite the index is written with.
-    struct Sqlite;
 
 private:
     const GdalFunctions& gdal_;

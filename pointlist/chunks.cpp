@@ -270,8 +270,8 @@ std::unique_ptr<Chunk> ChunkReader::read(std::size_t maxLines, std::size_t maxBy
 }
 
 ChunkWorkers::ChunkWorkers(const RowConverter& converter, const Layout& layout,
-                           std::string_view program)
-    : converter_(converter), layout_(layout), program_(program) {
+                           std::string_view program, Then then)
+    : converter_(converter), layout_(layout), program_(program), then_(std::move(then)) {
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     maxInFlight_ = 3 * workers;
     for (unsigned w = 0; w < workers; ++w)
@@ -308,6 +308,8 @@ void ChunkWorkers::work() {
         std::exception_ptr error;
         try {
             convertChunk(*item->chunk, converter_, layout_, program_);
+            if (then_)
+                then_(*item->chunk);
         } catch (...) {
             error = std::current_exception(); // memory running out, most likely
         }

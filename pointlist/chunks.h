@@ -7,6 +7,7 @@
 #include "pointlist/convert.h"
 #include "pointlist/table.h"
 
+#include <any>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +74,9 @@ struct Chunk {
     std::vector<std::uint32_t> noted;    // indices of the lines whose row carries a note
     std::size_t rows = 0;                // lines that carry a row, the header not counted
     bool done = false;
+    // What the writer of the output made of the converted lines on the worker's thread
+    // (ChunkWorkers' `then`), for it to write them as they are: a GIS file's features, read.
+    std::any prepared;
 
     std::size_t lines() const { return lineEnds.size(); }
     // The file's line number (1-based) where record k begins.
@@ -140,9 +144,11 @@ class ChunkWorkers {
 public:
     // Receives each converted chunk, in order; returning false stops the run.
     using Take = std::function<bool(std::unique_ptr<Chunk>)>;
+    // What a worker does with a chunk once it is converted, on its thread (several at once).
+    using Then = std::function<void(Chunk&)>;
 
-    ChunkWorkers(const RowConverter& converter, const Layout& layout,
-                 std::string_view program = {});
+    ChunkWorkers(const RowConverter& converter, const Layout& layout, std::string_view program = {},
+                 Then then = {});
     // Stops the workers; chunks not yet converted are dropped.
     ~ChunkWorkers();
     ChunkWorkers(const ChunkWorkers&) = delete;
@@ -170,6 +176,7 @@ private:
     const RowConverter& converter_;
     Layout layout_;
     std::string program_;
+    Then then_;
     std::mutex mutex_;
     std::condition_variable workReady_, chunkDone_;
     std::deque<InFlight*> pending_;

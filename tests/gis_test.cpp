@@ -341,6 +341,53 @@ TEST_F(GisFiles, SpatialIndexAsSqliteKeepsIt) {
               std::string::npos);
 }
 
+// A GeoPackage's rows are written straight into its table; the file is the one GDAL makes when
+// it writes the same features itself (ogr2ogr copies them a feature at a time): the same
+// geometries byte for byte (points, points with a height, lines, none for a failed row), the
+// same attributes, feature count, extent and triggers.
+TEST_F(GisFiles, GeoPackageRowsAsGdalWritesThem) {
+    struct Case {
+        const char* layer; // the list and the file: layer.csv, layer.gpkg
+        const char* command;
+        const char* list;
+    };
+    const Case cases[] = {
+        {"pts", "utm --zone 39", "name,lat,lon\nA,52.5,51.25\nBad,4O,12\nC,-33.9,18.4\n"},
+        {"lines", "geodesic",
+         "lat1,lon1,lat2,lon2\n40.64,-73.78,1.36,103.99\n10,10,10.0001,10.0001\nx,1,2,3\n"},
+        {"xyz", "datum --from EPSG:4979 --to EPSG:4978",
+         "lat,lon,h\n51.5,-0.1,45.2\n-33.9,151.2,10\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string layer = c.layer, ours = layer + ".gpkg", gdals = layer + "-gdal.gpkg";
+        write(layer + ".csv", c.list);
+        run(std::string(c.command) + " " + layer + ".csv -o " + ours);
+        ASSERT_TRUE(fs::exists(path(ours))) << read("err.txt");
+        ASSERT_EQ(shell("ogr2ogr -f GPKG " + gdals + " " + ours), 0) << read("err.txt");
+        // A query's values, without ogrinfo's lines about the file.
+        const auto values = [&](const std::string& file, const std::string& query) {
+            std::istringstream lines(ogrinfo(file, "-sql \"" + query + "\""));
+            std::string line, out;
+            while (std::getline(lines, line))
+                if (line.find(" = ") != std::string::npos)
+                    out += line + "\n";
+            return out;
+        };
+        for (const std::string& query : std::vector<std::string>{
+                 "SELECT fid, hex(geom) AS g FROM " + layer + " ORDER BY fid",
+                 "SELECT * FROM " + layer + " ORDER BY fid",
+                 "SELECT feature_count FROM gpkg_ogr_contents",
+                 "SELECT min_x, min_y, max_x, max_y, srs_id FROM gpkg_contents",
+                 "SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = '" + layer +
+                     "' ORDER BY name"}) {
+            const std::string expected = values(gdals, query);
+            EXPECT_FALSE(expected.empty()) << query;
+            EXPECT_EQ(values(ours, query), expected) << query;
+        }
+    }
+}
+
 // The files read back as lists: the points of a GeoJSON file give the same eastings as the CSV
 // they came from, a GeoPackage's system is datum's --from, --layer picks a layer.
 TEST_F(GisFiles, ReadAsLists) {
