@@ -104,12 +104,13 @@ GeoPackageRows::GeoPackageRows(const GdalFunctions& gdal, GDALDatasetH dataset, 
     const int limit = sqlite.sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
     perStatement_ = std::clamp<std::size_t>(
         static_cast<std::size_t>(std::max(limit, 1)) / (columns_ + 2), 1, kRowsPerStatement);
-    std::string insert =
-        "INSERT INTO " + Quoted(table_) + " (" + Quoted(fid) + ", " + Quoted(geometry);
+    // The feature ids are SQLite's own, 1, 2, 3 ... in the empty table (AUTOINCREMENT): it gives
+    // them faster than it checks ids given.
+    std::string insert = "INSERT INTO " + Quoted(table_) + " (" + Quoted(geometry);
     for (const std::string& column : columns)
         insert += ", " + Quoted(column);
     insert += ") VALUES ";
-    std::string row = "(?, ?";
+    std::string row = "(?";
     for (std::size_t k = 0; k < columns_; ++k)
         row += ", ?";
     row += ")";
@@ -171,7 +172,6 @@ void GeoPackageRows::run(Statement& statement, std::size_t first, std::size_t ro
     sqlite3_stmt* s = statement.get();
     int p = 1;
     for (std::size_t r = first; r < first + rows; ++r) {
-        sqlite.sqlite3_bind_int64(s, p++, ids_[r]);
         const auto [at, size] = geometries_[r];
         if (size == 0)
             sqlite.sqlite3_bind_null(s, p++);
@@ -195,6 +195,9 @@ void GeoPackageRows::run(Statement& statement, std::size_t first, std::size_t ro
         }
     }
     statement.run();
+    // The ids SQLite gave are the ones counted.
+    if (sqlite.sqlite3_last_insert_rowid(static_cast<sqlite3*>(db_)) != ids_[first + rows - 1])
+        throw std::runtime_error("SQLite gave the features other ids than counted");
 }
 
 void GeoPackageRows::flush() {
