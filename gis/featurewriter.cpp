@@ -435,9 +435,16 @@ void FeatureWriter::State::planAttributes(std::size_t inputs) {
     if (kml)
         attributes.push_back(
             {Attribute::From::Description, 0, Attribute::Type::Text, "description"});
-    // Names told apart: a later one that an earlier one has (any case) gets "_2", "_3", ...
+    // Names told apart: a later one that an earlier one has (any case) gets "_2", "_3", ...; so
+    // does one that a GeoPackage gives its feature id and geometry columns (a list read from a
+    // GIS often has a "fid").
+    const std::vector<std::string> reserved =
+        driverName == "GPKG" ? std::vector<std::string>{"fid", "geom"} : std::vector<std::string>{};
     for (std::size_t k = 0; k < attributes.size(); ++k) {
         const auto taken = [&](const std::string& name) {
+            for (const std::string& r : reserved)
+                if (EqualsIgnoringCase(r, name))
+                    return true;
             for (std::size_t j = 0; j < k; ++j)
                 if (EqualsIgnoringCase(attributes[j].name, name))
                     return true;

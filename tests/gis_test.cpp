@@ -352,7 +352,8 @@ TEST_F(GisFiles, GeoPackageRowsAsGdalWritesThem) {
         const char* list;
     };
     const Case cases[] = {
-        {"pts", "utm --zone 39", "name,lat,lon\nA,52.5,51.25\nBad,4O,12\nC,-33.9,18.4\n"},
+        // A list from a GIS, with a column named as the GeoPackage's feature id: "fid_2".
+        {"pts", "utm --zone 39", "fid,name,lat,lon\n7,A,52.5,51.25\n8,Bad,4O,12\n9,C,-33.9,18.4\n"},
         {"lines", "geodesic",
          "lat1,lon1,lat2,lon2\n40.64,-73.78,1.36,103.99\n10,10,10.0001,10.0001\nx,1,2,3\n"},
         {"xyz", "datum --from EPSG:4979 --to EPSG:4978",
