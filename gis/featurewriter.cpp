@@ -747,7 +747,11 @@ void FeatureWriter::State::writeRow(const PreparedRows& prepared, const Prepared
         values.clear();
         for (const Attribute& a : attributes)
             values.push_back(valueOf(a, prepared, row));
-        id = rows->add(coordinates, values);
+        try {
+            id = rows->add(coordinates, values);
+        } catch (const std::runtime_error& e) {
+            fail(e.what());
+        }
     } else {
         using V = GeoPackageRows::Value;
         gdal.OGR_F_SetFID(feature, OGRNullFID);
