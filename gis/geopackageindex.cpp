@@ -269,12 +269,11 @@ GeoPackageIndex::Tree GeoPackageIndex::Pack(std::vector<Entry>& entries, std::si
     tree.parents.assign(static_cast<std::size_t>(next - 1), 0);
     // The leaf of each entry by its id when the ids are close together (a feature's, few gaps
     // among them): then they come out in order without sorting.
-    std::int64_t lowest = 0, highest = -1;
-    for (const Entry& e : levels[0].entries) {
-        lowest = highest < lowest ? e.id : std::min(lowest, e.id);
-        highest = std::max(highest, e.id);
-    }
-    const std::size_t count = levels[0].entries.size();
+    const std::vector<Entry>& leaves = levels[0].entries;
+    const std::size_t count = leaves.size();
+    const auto [low, high] = std::minmax_element(
+        leaves.begin(), leaves.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    const std::int64_t lowest = count > 0 ? low->id : 0, highest = count > 0 ? high->id : 0;
     const bool dense = count > 0 && static_cast<std::size_t>(highest - lowest) < 4 * count;
     std::vector<std::int64_t> leafOf(dense ? static_cast<std::size_t>(highest - lowest) + 1 : 0);
     for (std::size_t l = 0; l < levels.size(); ++l)
