@@ -95,10 +95,12 @@ void SortByCentre(std::span<GeoPackageIndex::Entry> entries,
 
 } // namespace
 
-GeoPackageIndex::GeoPackageIndex(const GdalFunctions& gdal, GDALDatasetH dataset, OGRLayerH layer)
-    : gdal_(gdal) {
-    const std::string table = gdal.OGR_L_GetName(layer);
-    const std::string column = gdal.OGR_L_GetGeometryColumn(layer);
+GeoPackageIndex::GeoPackageIndex(const GdalFunctions& gdal, GDALDatasetH dataset, OGRLayerH layer,
+                                 std::size_t mostBoxes)
+    : gdal_(gdal), mostBoxes_(mostBoxes), table_(gdal.OGR_L_GetName(layer)),
+      column_(gdal.OGR_L_GetGeometryColumn(layer)), id_(gdal.OGR_L_GetFIDColumn(layer)) {
+    const std::string& table = table_;
+    const std::string& column = column_;
     const std::string create =
         "SELECT CreateSpatialIndex(" + Quoted(table, '\'') + ", " + Quoted(column, '\'') + ")";
     gdal.CPLErrorReset();
@@ -154,9 +156,15 @@ GeoPackageIndex::GeoPackageIndex(const GdalFunctions& gdal, GDALDatasetH dataset
 GeoPackageIndex::~GeoPackageIndex() = default;
 
 void GeoPackageIndex::add(std::int64_t id, const OGREnvelope& e) {
-    if (packs_)
-        entries_.push_back(
-            {id, {RoundedDown(e.MinX), RoundedUp(e.MaxX), RoundedDown(e.MinY), RoundedUp(e.MaxY)}});
+    if (!packs_ || fromTable_)
+        return;
+    if (entries_.size() >= mostBoxes_) {
+        fromTable_ = true;
+        std::vector<Entry>().swap(entries_);
+        return;
+    }
+    entries_.push_back(
+        {id, {RoundedDown(e.MinX), RoundedUp(e.MaxX), RoundedDown(e.MinY), RoundedUp(e.MaxY)}});
 }
 
 void GeoPackageIndex::finish() {
@@ -168,7 +176,14 @@ void GeoPackageIndex::finish() {
     try {
         if (own)
             Execute(*sqlite_, db, "BEGIN");
-        if (!entries_.empty()) {
+        if (fromTable_) {
+            // Every feature's box, by SQLite's R*Tree a box at a time, with GDAL's functions.
+            const std::string g = Quoted(column_);
+            Execute(*sqlite_, db,
+                    "INSERT INTO " + Quoted(rtree_) + " SELECT " + Quoted(id_) + ", ST_MinX(" + g +
+                        "), ST_MaxX(" + g + "), ST_MinY(" + g + "), ST_MaxY(" + g + ") FROM " +
+                        Quoted(table_) + " WHERE " + g + " NOT NULL AND NOT ST_IsEmpty(" + g + ")");
+        } else if (!entries_.empty()) {
             std::size_t size = 0;
             {
                 Statement root(*sqlite_, db,

@@ -10,6 +10,10 @@
 // neighbouring boxes) and written straight into the R*Tree's own tables, the triggers put back.
 // The tree is the one SQLite would read and keep up as features are later added or removed.
 //
+// The boxes are kept in memory until the end (24 bytes each, about 100 bytes each while they are
+// packed): beyond a limit of boxes they are let go and, at the end, SQLite fills the index from
+// the table in one INSERT ... SELECT, as GDAL does, slower but in the memory of SQLite's cache.
+//
 // SQLite is GDAL's own, reached through the library GDAL has loaded; where it cannot be (or the
 // index is not as expected) the triggers stay and GDAL fills the index itself, only slower.
 #pragma once
@@ -27,10 +31,14 @@ struct Sqlite;
 
 class GeoPackageIndex {
 public:
+    // The boxes kept to be packed, at most: about 100 MB of them, 400 MB while packing.
+    static constexpr std::size_t kMostBoxes = std::size_t{1} << 22;
+
     // Makes the layer's spatial index, GDAL's way, on the empty layer (created without one) and
-    // sets its triggers aside. Throws std::runtime_error with GDAL's message when GDAL cannot
-    // make the index.
-    GeoPackageIndex(const GdalFunctions& gdal, GDALDatasetH dataset, OGRLayerH layer);
+    // sets its triggers aside; at most `mostBoxes` boxes are kept to be packed. Throws
+    // std::runtime_error with GDAL's message when GDAL cannot make the index.
+    GeoPackageIndex(const GdalFunctions& gdal, GDALDatasetH dataset, OGRLayerH layer,
+                    std::size_t mostBoxes = kMostBoxes);
     ~GeoPackageIndex();
     GeoPackageIndex(const GeoPackageIndex&) = delete;
     GeoPackageIndex& operator=(const GeoPackageIndex&) = delete;
@@ -61,8 +69,11 @@ private:
     const GdalFunctions& gdal_;
     void* db_ = nullptr;
     const Sqlite* sqlite_ = nullptr;
+    std::size_t mostBoxes_;
     bool packs_ = false, finished_ = false;
-    std::string rtree_;                 // the R*Tree's name, rtree_<table>_<column>
+    bool fromTable_ = false;          // too many boxes: the index filled from the table at the end
+    std::string table_, column_, id_; // the table, its geometry and its feature id
+    std::string rtree_;               // the R*Tree's name, rtree_<table>_<column>
     std::vector<std::string> triggers_; // the SQL of the triggers set aside
     std::vector<Entry> entries_;
 };
