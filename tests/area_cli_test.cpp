@@ -2,6 +2,7 @@
 // Planimeter(1) run on the same vertices; what fails a polygon, and that a row is never read
 // shifted.
 #include "planimeter.h"
+#include "programfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,32 +68,8 @@ std::vector<Polygon> TestPolygons() {
     return polygons;
 }
 
-class AreaProgram : public ::testing::Test {
+class AreaProgram : public test::ProgramFolder {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("terravue-area-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    int run(const std::string& arguments) const {
-        const std::string command = "cd '" + dir_.string() + "' && '" + TERRAVUE_CONVERT + "' " +
-                                    arguments + " >out.txt 2>err.txt </dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     // The output's rows, split at their commas; a quoted field ("...") is unquoted.
     std::vector<std::vector<std::string>> rows() const {
         std::vector<std::vector<std::string>> out;
@@ -114,8 +91,6 @@ protected:
         }
         return out;
     }
-
-    fs::path dir_;
 };
 
 // Perimeter to the micrometre and area to 1e-9 of itself, against Planimeter on the same

@@ -1,5 +1,6 @@
 // terravue-convert run as a program: files in, files out, exit statuses.
 #include "commands/catalogue.h"
+#include "programfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,41 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ConvertProgram : public ::testing::Test {
+class ConvertProgram : public test::ProgramFolder {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("terravue-convert-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    // Runs the program with the arguments (a shell command line); standard output and error go
-    // to out.txt and err.txt. Returns the exit status.
-    int run(const std::string& arguments) const {
-        const std::string command = std::string("cd '") + dir_.string() + "' && '" +
-                                    TERRAVUE_CONVERT + "' " + arguments +
-                                    " >out.txt 2>err.txt </dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     std::size_t filesInDir() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
     }
-
-    fs::path dir_;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // terravue-convert's GIS files, checked with GDAL's own ogrinfo and ogr2ogr (and GeoJSON once
 // with Python's json module): what each row becomes, the system attached, the files read back
 // as lists, and what loads GDAL.
+#include "programfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,38 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class GisFiles : public ::testing::Test {
+class GisFiles : public test::ProgramFolder {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("terravue-gis-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    // Runs a shell command in the test's folder; standard output and error go to out.txt and
-    // err.txt. Returns the exit status.
-    int shell(const std::string& command) const {
-        const std::string line =
-            "cd '" + dir_.string() + "' && " + command + " >out.txt 2>err.txt </dev/null";
-        const int status = std::system(line.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    int run(const std::string& arguments) const {
-        return shell(std::string("'") + TERRAVUE_CONVERT + "' " + arguments);
-    }
     // What ogrinfo says of a file (every feature, or with "-so" its summary).
     std::string ogrinfo(const std::string& file, const std::string& options = "-al") const {
         EXPECT_EQ(shell("ogrinfo -ro " + options + " '" + file + "'"), 0) << read("err.txt");
@@ -79,8 +51,6 @@ protected:
         }
         return csv;
     }
-
-    fs::path dir_;
 };
 
 std::size_t Count(const std::string& text, const std::string& what) {
