@@ -1,5 +1,6 @@
 #include "map/gshhg.h"
 
+#include "map/internal/gshhg.h"
 #include "map/netcdflibrary.h"
 
 #include <algorithm>
@@ -361,13 +362,13 @@ std::vector<Ring> ShoreFile::landRings(int bin) const {
     return rings;
 }
 
-bool ShoreFile::isLand(LonLat point) const {
-    const int bin = grid_.binAt(point);
+bool internal::IsLand(const ShoreFile& shores, LonLat point) {
+    const int bin = shores.grid().binAt(point);
     double lon = std::fmod(point.lon, 360.0);
     if (lon < 0)
         lon += 360.0;
     bool inside = false;
-    for (const Ring& ring : landRings(bin)) {
+    for (const Ring& ring : shores.landRings(bin)) {
         for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
             const LonLat& a = ring[i];
             const LonLat& b = ring[j];

@@ -8,6 +8,7 @@
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/geodesic.h"
+#include "geodesy/internal/datum.h"
 #include "geodesy/transversemercator.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ TEST(DatumTest, CommonSystemsResolveToTheirCodes) {
         SCOPED_TRACE(code);
         for (const std::string& text :
              {geodesy::DisplayText(system), code, std::to_string(system.epsg)}) {
-            const SystemInfo info = geodesy::RequireGeographic(text);
+            const SystemInfo info = geodesy::internal::RequireGeographic(text);
             EXPECT_EQ(info.code, code) << text;
             EXPECT_FALSE(info.hasHeight);
             EXPECT_EQ(info.unit, "degree");
@@ -315,9 +316,9 @@ TEST(DatumTest, SystemsThatCannotBeUsed) {
     }
 
     // The window's systems are geographic.
-    EXPECT_EQ(MessageOf([] { geodesy::RequireGeographic("EPSG:32631"); }),
+    EXPECT_EQ(MessageOf([] { geodesy::internal::RequireGeographic("EPSG:32631"); }),
               "'EPSG:32631' (WGS 84 / UTM zone 31N) is a projected system, not a geographic one");
-    EXPECT_EQ(MessageOf([] { geodesy::RequireGeographic(" EPSG:4978"); }),
+    EXPECT_EQ(MessageOf([] { geodesy::internal::RequireGeographic(" EPSG:4978"); }),
               "'EPSG:4978' (WGS 84) is a geocentric system, not a geographic one");
 
     // Two bodies PROJ will not join; operations that are not operations between systems.
@@ -389,7 +390,7 @@ TEST(DatumTest, BetterOperationWithoutItsGrid) {
 TEST(DatumTest, MissingGridsAndWhereToPutThem) {
     const std::string folder = geodesy::GridFolder();
     EXPECT_TRUE(folder.ends_with("proj")) << folder;
-    const std::vector<std::string> path = geodesy::GridSearchPath();
+    const std::vector<std::string> path = geodesy::internal::GridSearchPath();
     EXPECT_NE(std::find(path.begin(), path.end(), folder), path.end());
     EXPECT_NE(std::find(path.begin(), path.end(), "/usr/share/proj"), path.end());
 
