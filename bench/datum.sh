@@ -7,14 +7,7 @@
 #   bash bench/datum.sh [ROWS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash bench/setup.sh
-rows=${1:-1000000}
-cmake -S . -B build-convert -DCMAKE_BUILD_TYPE=Release -DTERRAVUE_TESTS=OFF >/dev/null
-cmake --build build-convert -j 2 --target terravue-convert >/dev/null
-convert=build-convert/cli/terravue-convert
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source bench/convert-common.sh
 # Fixed pseudo-random points, blank-separated decimal degrees with nine decimals: 36 to 70 N,
 # 9 W to 30 E for ED50; 47.5 to 54.5 N, 6.5 to 14.5 E for DHDN.
 awk -v n="$rows" 'BEGIN { srand(50); for (i = 0; i < n; i++)
@@ -22,20 +15,14 @@ awk -v n="$rows" 'BEGIN { srand(50); for (i = 0; i < n; i++)
 awk -v n="$rows" 'BEGIN { srand(31); for (i = 0; i < n; i++)
     printf "%.9f %.9f\n", 47.5 + rand() * 7, 6.5 + rand() * 8 }' >"$work/dhdn.txt"
 
-measure() { # name, command...: prints "name seconds megabytes"
-    local name=$1
-    shift
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/$name.out"
-    read -r seconds kilobytes <"$work/time"
-    printf '%s %s %s\n' "$name" "$seconds" "$(awk -v k="$kilobytes" 'BEGIN { printf "%.1f", k / 1024 }')"
+measure() { # name, command...: its output kept in $work/name.out
+    timed "$1" "$work/$1.out" "${@:2}"
 }
 
-{
-    measure ours_ed50 "$convert" datum --from EPSG:4230 --to EPSG:4326 --quiet "$work/ed50.txt"
-    measure cs2cs_ed50 sh -c "cs2cs -f %.9f EPSG:4230 EPSG:4326 <'$work/ed50.txt'"
-    measure ours_dhdn "$convert" datum --from EPSG:4314 --to EPSG:4258 --quiet "$work/dhdn.txt"
-    measure cs2cs_dhdn sh -c "cs2cs -f %.9f EPSG:4314 EPSG:4258 <'$work/dhdn.txt'"
-} >"$work/results"
+measure ours_ed50 "$convert" datum --from EPSG:4230 --to EPSG:4326 --quiet "$work/ed50.txt"
+measure cs2cs_ed50 sh -c "cs2cs -f %.9f EPSG:4230 EPSG:4326 <'$work/ed50.txt'"
+measure ours_dhdn "$convert" datum --from EPSG:4314 --to EPSG:4258 --quiet "$work/dhdn.txt"
+measure cs2cs_dhdn sh -c "cs2cs -f %.9f EPSG:4314 EPSG:4258 <'$work/dhdn.txt'"
 
 # The same points both ways: the largest difference in degrees between our results and cs2cs's
 # (which prints nine decimals), and the rows we failed.

@@ -11,18 +11,9 @@
 #   bash bench/gridref.sh [ROWS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash bench/setup.sh
-rows=${1:-1000000}
-cmake -S . -B build-convert -DCMAKE_BUILD_TYPE=Release -DTERRAVUE_TESTS=OFF >/dev/null
-cmake --build build-convert -j 2 --target terravue-convert >/dev/null
-convert=build-convert/cli/terravue-convert
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# Latitude 0..84 N, longitude 48..54 E (all of them in zone 39, the standard zone of every
-# point), fixed pseudo-random points, blank-separated: the points of bench/convert.sh.
-awk -v n="$rows" 'BEGIN { srand(39); for (i = 0; i < n; i++)
-    printf "%.9f %.9f\n", rand() * 84, 48 + rand() * 6 }' >"$work/geo.txt"
+source bench/convert-common.sh
+# The points of bench/convert.sh, all of them in zone 39, the standard zone of every point.
+zone39_points >"$work/geo.txt"
 "$convert" utmups --quiet "$work/geo.txt" >"$work/utmups.txt"
 # The grid as "39N easting northing", which utmups-inverse, GeoConvert -g and (without the
 # zone) cs2cs read; and the MGRS references.
@@ -30,26 +21,15 @@ awk '{ print $3 $4, $5, $6 }' "$work/utmups.txt" >"$work/grid.txt"
 awk '{ print $2, $3 }' "$work/grid.txt" >"$work/grid-cs2cs.txt"
 awk '{ print $9 }' "$work/utmups.txt" >"$work/mgrs.txt"
 
-measure() { # name, command...: appends "name wall megabytes cpu"
-    local name=$1
-    shift
-    /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >/dev/null
-    read -r seconds kilobytes user system <"$work/time"
-    printf '%s %s %s %s\n' "$name" "$seconds" \
-        "$(awk -v k="$kilobytes" 'BEGIN { printf "%.1f", k / 1024 }')" \
-        "$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')" >>"$work/results"
-}
-
-: >"$work/results"
 for round in 1 2 3 4 5; do
-    measure ours_fwd "$convert" utmups --quiet "$work/geo.txt"
-    measure cs2cs_fwd sh -c "cs2cs -f %.9f EPSG:4326 EPSG:32639 <'$work/geo.txt'"
-    measure geoconvert_fwd sh -c "GeoConvert -u -p 3 <'$work/geo.txt'"
-    measure ours_inv "$convert" utmups-inverse --quiet "$work/grid.txt"
-    measure cs2cs_inv sh -c "cs2cs -f %.9f EPSG:32639 EPSG:4326 <'$work/grid-cs2cs.txt'"
-    measure geoconvert_inv sh -c "GeoConvert -g -p 3 <'$work/grid.txt'"
-    measure ours_mgrs "$convert" mgrs-inverse --quiet "$work/mgrs.txt"
-    measure geoconvert_mgrs sh -c "GeoConvert -g -p 3 <'$work/mgrs.txt'"
+    timed ours_fwd /dev/null "$convert" utmups --quiet "$work/geo.txt"
+    timed cs2cs_fwd /dev/null sh -c "cs2cs -f %.9f EPSG:4326 EPSG:32639 <'$work/geo.txt'"
+    timed geoconvert_fwd /dev/null sh -c "GeoConvert -u -p 3 <'$work/geo.txt'"
+    timed ours_inv /dev/null "$convert" utmups-inverse --quiet "$work/grid.txt"
+    timed cs2cs_inv /dev/null sh -c "cs2cs -f %.9f EPSG:32639 EPSG:4326 <'$work/grid-cs2cs.txt'"
+    timed geoconvert_inv /dev/null sh -c "GeoConvert -g -p 3 <'$work/grid.txt'"
+    timed ours_mgrs /dev/null "$convert" mgrs-inverse --quiet "$work/mgrs.txt"
+    timed geoconvert_mgrs /dev/null sh -c "GeoConvert -g -p 3 <'$work/mgrs.txt'"
 done
 
 echo "$rows points, zone 39 (0 to 84 N, 48 to 54 E), $(nproc) cores; 5 runs each"

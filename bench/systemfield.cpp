@@ -6,6 +6,7 @@
 // shown (the transformation between the two systems made, as the first Transform needs it). Not
 // a test.
 #include "kit/systemfield.h"
+#include "bench/typing.h"
 #include "windows/datumwindow.h"
 
 #include <QAbstractItemView>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -32,18 +34,8 @@ int main(int argc, char** argv) {
     std::printf("index read on its own thread: %lld ms after the box was shown\n",
                 static_cast<long long>(clock.elapsed()));
 
-    const char* queries[] = {"British National",
-                             "27700",
-                             "WGS 84 / UTM zone 31N",
-                             "Lambert-93",
-                             "sirgas 2000 utm 23s",
-                             "EGM96",
-                             "e"};
-    std::printf("%-24s %8s %12s %12s\n", "typed letter by letter", "letters", "slowest ms",
-                "mean ms");
-    double slowest = 0;
     constexpr int kRuns = 5;
-    for (const char* query : queries) {
+    bench::PrintTypingTable([&](const char* query) {
         const QString typed = QString::fromLatin1(query);
         std::vector<double> best(static_cast<std::size_t>(typed.size()), 1e9);
         for (int run = 0; run < kRuns; ++run) {
@@ -64,16 +56,8 @@ int main(int argc, char** argv) {
                 std::printf("? typed %s\n", qPrintable(field->lineEdit()->text()));
             QTest::keyClick(field->foundList(), Qt::Key_Escape);
         }
-        double total = 0, worst = 0;
-        for (double ms : best) {
-            total += ms;
-            worst = std::max(worst, ms);
-        }
-        slowest = std::max(slowest, worst);
-        std::printf("%-24s %8lld %12.2f %12.2f\n", query, static_cast<long long>(typed.size()),
-                    worst, total / static_cast<double>(best.size()));
-    }
-    std::printf("slowest keystroke: %.2f ms (the goal: under 100 ms)\n", slowest);
+        return best;
+    });
 
     // Each pair once (a pair is made once and kept).
     terravue::DatumWindow datum;

@@ -3,6 +3,7 @@
 // letter; and the operation column of a datum list (LastOperation), per point, where PROJ
 // chooses among several operations and where it has only one. Wall times of this process (the
 // first read of the database included in the index's).
+#include "bench/typing.h"
 #include "geodesy/datum.h"
 
 #include <algorithm>
@@ -46,37 +47,20 @@ int main() {
     geodesy::LoadSystems();
     std::printf("index of PROJ's database read once: %.0f ms\n", MillisecondsSince(start));
 
-    const char* queries[] = {"British National",
-                             "27700",
-                             "WGS 84 / UTM zone 31N",
-                             "Lambert-93",
-                             "sirgas 2000 utm 23s",
-                             "EGM96",
-                             "e"};
-    std::printf("%-24s %8s %12s %12s\n", "typed letter by letter", "letters", "slowest ms",
-                "mean ms");
-    double slowest = 0;
-    for (const char* query : queries) {
+    bench::PrintTypingTable([&](const char* query) {
         const std::string typed = query;
-        double worst = 0, total = 0;
+        std::vector<double> best(typed.size(), 1e9);
         constexpr int kRepeats = 20;
-        for (std::size_t n = 1; n <= typed.size(); ++n) {
-            double best = 1e9;
+        for (std::size_t n = 1; n <= typed.size(); ++n)
             for (int r = 0; r < kRepeats; ++r) {
                 start = std::chrono::steady_clock::now();
                 const auto found = geodesy::FindSystems(typed.substr(0, n));
-                best = std::min(best, MillisecondsSince(start));
+                best[n - 1] = std::min(best[n - 1], MillisecondsSince(start));
                 if (found.size() > 100000)
                     std::printf("?");
             }
-            worst = std::max(worst, best);
-            total += best;
-        }
-        slowest = std::max(slowest, worst);
-        std::printf("%-24s %8zu %12.2f %12.2f\n", query, typed.size(), worst,
-                    total / static_cast<double>(typed.size()));
-    }
-    std::printf("slowest keystroke: %.2f ms (the goal: under 100 ms)\n", slowest);
+        return best;
+    });
 
     constexpr int kPoints = 2000;
     std::printf("\nper point, ms              Transform  +LastOperation\n");

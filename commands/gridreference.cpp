@@ -23,21 +23,6 @@ struct GridSetup {
     int precision = 5;
 };
 
-// Reads the ellipsoid and refuses one that has no grid (a projection of it is built once here,
-// so that such an ellipsoid fails before any field or row is read).
-GridSetup ReadGridSetup(Reader& in) {
-    GridSetup s;
-    s.ellipsoid =
-        ReadEllipsoid(in, [](const geodesy::Ellipsoid& e) { geodesy::UtmUpsForward(e, 0, 3); });
-    s.mgrs = CarriesMgrs(s.ellipsoid);
-    return s;
-}
-
-void ReadPrecision(Reader& in, GridSetup& s) {
-    s.precision = AtStep(kMgrsPrecision.name,
-                         [&] { return geodesy::ReadMgrsPrecision(in.text(kMgrsPrecision)); });
-}
-
 // The MGRS reference of a grid position whose latitude is known: empty on an ellipsoid without
 // MGRS, and for a position outside the 100 km squares (a point in a forced zone).
 std::string MgrsOf(const GridSetup& s, int zone, bool north, double easting, double northing,
@@ -57,6 +42,14 @@ std::string ZoneText(int zone) {
 
 std::string_view HemisphereText(bool north) {
     return north ? "N" : "S";
+}
+
+// A grid position's results: its zone, hemisphere, easting and northing.
+void WriteGridPosition(Writer& out, int zone, bool north, double easting, double northing) {
+    out.text(kGridZone, ZoneText(zone));
+    out.text(kHemisphere, HemisphereText(north));
+    out.number(kEasting, easting);
+    out.number(kNorthing, northing);
 }
 
 std::vector<std::string> MgrsPrecisionTexts() {
@@ -81,11 +74,45 @@ constexpr Parameter kPrecision{
     .help = "the side of the MGRS square: 100000, 10000, ... 1, 0.1, 0.01 or 0.001",
     .field = &kMgrsPrecisionField};
 
+// A grid command: its numbers rounded correctly, on WGS 84 with its defining flattening unless
+// given another ellipsoid.
+class GridCommand : public TypedCommand<GridSetup> {
+public:
+    GridCommand(std::string_view name_, std::string_view title_, std::vector<const Value*> inputs_,
+                std::vector<Parameter> parameters_, std::vector<const Value*> results_,
+                std::vector<std::string_view> notes_)
+        : TypedCommand(name_, title_, std::move(inputs_), std::move(parameters_),
+                       std::move(results_)) {
+        rounding = Rounding::Correct;
+        ellipsoid = kGridEllipsoid;
+        notes = std::move(notes_);
+    }
+
+protected:
+    // The ellipsoid, refused when it has no grid (a projection of it is built once here, so that
+    // such an ellipsoid fails before any field or row is read), then the forced zone and the MGRS
+    // precision where the command takes them.
+    GridSetup read(Reader& in) const override {
+        GridSetup s;
+        s.ellipsoid =
+            ReadEllipsoid(in, [](const geodesy::Ellipsoid& e) { geodesy::UtmUpsForward(e, 0, 3); });
+        s.mgrs = CarriesMgrs(s.ellipsoid);
+        if (parameter(kForcedZone))
+            s.zone = AtStep(kForcedZone.name,
+                            [&] { return geodesy::ReadForcedZone(in.text(kForcedZone)); });
+        if (parameter(kMgrsPrecision))
+            s.precision = AtStep(kMgrsPrecision.name, [&] {
+                return geodesy::ReadMgrsPrecision(in.text(kMgrsPrecision));
+            });
+        return s;
+    }
+};
+
 // Point to grid: the standard zone of each point, or the forced one, and its MGRS reference.
-class UtmUps : public TypedCommand<GridSetup> {
+class UtmUps : public GridCommand {
 public:
     UtmUps()
-        : TypedCommand(
+        : GridCommand(
               "utmups", "utmups:  ( Phi , Lan )  TO  UTM / UPS ( zone , E , N ) and MGRS",
               {&kLat, &kLon},
               {{.value = &kForcedZone,
@@ -96,23 +123,12 @@ public:
                 .help = "the zone of every point, 0 for UPS (else each point's standard zone)",
                 .field = &kForcedZoneField},
                kPrecision},
-              {&kGridZone, &kHemisphere, &kEasting, &kNorthing, &kConvergence, &kScale, &kMgrs}) {
-        rounding = Rounding::Correct;
-        ellipsoid = kGridEllipsoid;
-        notes = {"the standard UTM / UPS grid of each point (Norway and Svalbard zones, UPS",
-                 "beyond 84 N and 80 S), or the zone --zone forces (0 for UPS); convergence",
-                 "in decimal degrees; mgrs only on WGS 84 (298.257223563), else empty"};
-    }
+              {&kGridZone, &kHemisphere, &kEasting, &kNorthing, &kConvergence, &kScale, &kMgrs},
+              {"the standard UTM / UPS grid of each point (Norway and Svalbard zones, UPS",
+               "beyond 84 N and 80 S), or the zone --zone forces (0 for UPS); convergence",
+               "in decimal degrees; mgrs only on WGS 84 (298.257223563), else empty"}) {}
 
 protected:
-    GridSetup read(Reader& in) const override {
-        GridSetup s = ReadGridSetup(in);
-        s.zone =
-            AtStep(kForcedZone.name, [&] { return geodesy::ReadForcedZone(in.text(kForcedZone)); });
-        ReadPrecision(in, s);
-        return s;
-    }
-
     void row(const GridSetup& s, Reader& in, Writer& out) const override {
         const double lat = in.latitude(kLat);
         const double lon = in.degrees(kLon);
@@ -120,10 +136,7 @@ protected:
         const geodesy::GridPoint p = AtStep(s.zone ? kForcedZone.name : std::string_view(), [&] {
             return geodesy::UtmUpsForward(s.ellipsoid, lat, lon, s.zone);
         });
-        out.text(kGridZone, ZoneText(p.zone));
-        out.text(kHemisphere, HemisphereText(p.north));
-        out.number(kEasting, p.easting);
-        out.number(kNorthing, p.northing);
+        WriteGridPosition(out, p.zone, p.north, p.easting, p.northing);
         out.number(kConvergence, p.convergence);
         out.number(kScale, p.scale);
         out.text(kMgrs, MgrsOf(s, p.zone, p.north, p.easting, p.northing, lat));
@@ -132,30 +145,21 @@ protected:
 
 // Grid to point: the zone with its hemisphere, the easting and the northing, each refused in
 // turn; a window is also written the zone and hemisphere as read.
-class UtmUpsInverse : public TypedCommand<GridSetup> {
+class UtmUpsInverse : public GridCommand {
 public:
     UtmUpsInverse()
-        : TypedCommand(
+        : GridCommand(
               "utmups-inverse",
               "utmups-inverse:  UTM / UPS ( zone , E , N )  TO  ( Phi , Lan ) and MGRS",
               {&kGridZone, &kEasting, &kNorthing},
               {{.value = &kHemisphere, .initial = {"N"}, .whenOmitted = WhenOmitted::ColumnIfAny},
                kPrecision},
-              {&kLat, &kLon, &kConvergence, &kScale, &kMgrs}) {
-        rounding = Rounding::Correct;
-        ellipsoid = kGridEllipsoid;
-        notes = {"the zone column holds 23S, 23n, 0N or N (UPS, as GeoConvert writes it), or",
-                 "23K (an MGRS latitude band, checked against the position), or the zone",
-                 "alone with a hemisphere column (N or S)"};
-    }
+              {&kLat, &kLon, &kConvergence, &kScale, &kMgrs},
+              {"the zone column holds 23S, 23n, 0N or N (UPS, as GeoConvert writes it), or",
+               "23K (an MGRS latitude band, checked against the position), or the zone",
+               "alone with a hemisphere column (N or S)"}) {}
 
 protected:
-    GridSetup read(Reader& in) const override {
-        GridSetup s = ReadGridSetup(in);
-        ReadPrecision(in, s);
-        return s;
-    }
-
     void row(const GridSetup& s, Reader& in, Writer& out) const override {
         const std::string zoneText = in.text(kGridZone);
         const std::string hemisphereText = in.text(kHemisphere);
@@ -190,22 +194,18 @@ protected:
 
 // An MGRS reference to the centre of its square, on WGS 84 only; a window is also written the
 // convergence and scale there.
-class MgrsInverse : public TypedCommand<GridSetup> {
+class MgrsInverse : public GridCommand {
 public:
     MgrsInverse()
-        : TypedCommand("mgrs-inverse", "mgrs-inverse:  MGRS  TO  ( Phi , Lan ) and UTM / UPS",
-                       {&kMgrs}, {},
-                       {&kLat, &kLon, &kGridZone, &kHemisphere, &kEasting, &kNorthing}) {
-        rounding = Rounding::Correct;
-        ellipsoid = kGridEllipsoid;
-        notes = {"the centre of the reference's square; on WGS 84 (298.257223563) only",
-                 "(a reference written with blanks, 23K PQ 87406 65617, is quoted unless",
-                 "the file is comma-, semicolon- or tab-separated)"};
-    }
+        : GridCommand("mgrs-inverse", "mgrs-inverse:  MGRS  TO  ( Phi , Lan ) and UTM / UPS",
+                      {&kMgrs}, {}, {&kLat, &kLon, &kGridZone, &kHemisphere, &kEasting, &kNorthing},
+                      {"the centre of the reference's square; on WGS 84 (298.257223563) only",
+                       "(a reference written with blanks, 23K PQ 87406 65617, is quoted unless",
+                       "the file is comma-, semicolon- or tab-separated)"}) {}
 
 protected:
     GridSetup read(Reader& in) const override {
-        GridSetup s = ReadGridSetup(in);
+        GridSetup s = GridCommand::read(in);
         if (!s.mgrs)
             throw Failure(geodesy::CommandError(kMgrsNeedsWgs84), "ellipsoid");
         return s;
@@ -219,10 +219,7 @@ protected:
             s.ellipsoid, square.zone, square.north, square.easting, square.northing);
         out.angle(kLat, g.lat);
         out.angle(kLon, g.lon);
-        out.text(kGridZone, ZoneText(square.zone));
-        out.text(kHemisphere, HemisphereText(square.north));
-        out.number(kEasting, square.easting);
-        out.number(kNorthing, square.northing);
+        WriteGridPosition(out, square.zone, square.north, square.easting, square.northing);
         out.number(kConvergence, g.convergence);
         out.number(kScale, g.scale);
     }

@@ -2,6 +2,7 @@
 
 #include "geodesy/fpfault.h"
 #include "geodesy/geodesic.h"
+#include "geodesy/internal/datum.h"
 #include "geodesy/numbertext.h"
 #include "geodesy/projlibrary.h"
 #include "geodesy/text.h"
@@ -635,7 +636,7 @@ SystemInfo DescribeSystem(std::string_view text) {
     return ResolveSystem(ctx.get(), text).system.info;
 }
 
-SystemInfo RequireGeographic(std::string_view text) {
+SystemInfo internal::RequireGeographic(std::string_view text) {
     SystemInfo info = DescribeSystem(text);
     if (info.kind != SystemKind::Geographic)
         throw CommandError(NotAGeographicSystem(Trim(text), info));
@@ -677,7 +678,7 @@ std::string GridFolder() {
     return OrEmpty(Proj().proj_context_get_user_writable_directory(ctx.get(), 0));
 }
 
-std::vector<std::string> GridSearchPath() {
+std::vector<std::string> internal::GridSearchPath() {
     const std::string path = OrEmpty(Proj().proj_info().searchpath);
     std::vector<std::string> folders;
     std::size_t start = 0;

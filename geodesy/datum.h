@@ -185,9 +185,8 @@ std::string OutsideAreaOfUse(const SystemInfo& system);
 std::string HeightNotTransformed(const SystemInfo& source, const SystemInfo& target);
 
 // The folder where a user puts the grids PROJ should find (PROJ's user data folder,
-// ~/.local/share/proj on Linux), and every folder PROJ looks in, in order.
+// ~/.local/share/proj on Linux).
 std::string GridFolder();
-std::vector<std::string> GridSearchPath();
 
 // A failure about one of the two systems of a transformation: its text (the source's or the
 // target's), or no transformation known between them (the target's).
@@ -206,9 +205,6 @@ private:
 // any case; never the nearest of its names to an unknown one), or any definition PROJ reads
 // (WKT, PROJJSON, "+proj=..." strings, "EPSG:4326+5773"). Spaces around it are ignored.
 SystemInfo DescribeSystem(std::string_view text);
-
-// DescribeSystem, failing with NotAGeographicSystem for a projected or geocentric system.
-SystemInfo RequireGeographic(std::string_view text);
 
 // A point in the order above: (latitude, longitude, height), (easting, northing, height) or
 // (X, Y, Z).

@@ -1,8 +1,8 @@
-#include "geodesy/meridian.h"
+#include "geodesy/internal/meridian.h"
 
 #include "geodesy/meridianseries.h"
 
-namespace geodesy {
+namespace geodesy::internal {
 
 ArcCoefficients MeridianArcCoefficients(double e2) {
     return fp::Evaluate([&](auto p) { return series::ArcCoefficientsOf<decltype(p)>(e2); });
@@ -16,4 +16,4 @@ double MeridianArc(double a, const ArcCoefficients& c, double phi) {
     return fp::Evaluate([&](auto p) { return series::Arc<decltype(p)>(a, c, phi); });
 }
 
-} // namespace geodesy
+} // namespace geodesy::internal

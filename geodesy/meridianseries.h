@@ -1,15 +1,17 @@
 // The meridian arc's coefficients and series, written once for either fault policy (fpfault.h)
-// so that the projections can run them inside their own evaluation. meridian.h has the formulas.
+// so that the projections can run them inside their own evaluation. internal/meridian.h has the
+// formulas.
 #pragma once
 
 #include "geodesy/fpfault.h"
-#include "geodesy/meridian.h"
+#include "geodesy/internal/meridian.h"
 
 #include <cmath>
 
 namespace geodesy::series {
 
 using ld = long double;
+using internal::ArcCoefficients;
 
 // The coefficients from e2 and its powers, each bracket summed left to right, then multiplied
 // by its numerator and divided by its denominator.

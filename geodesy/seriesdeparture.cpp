@@ -1,6 +1,7 @@
 #include "geodesy/seriesdeparture.h"
 
 #include "geodesy/fpfault.h"
+#include "geodesy/internal/seriesdeparture.h"
 #include "geodesy/utm.h"
 
 #include <GeographicLib/TransverseMercatorExact.hpp>
@@ -163,7 +164,8 @@ std::optional<double> ForwardDeparture(const TmProjection& p, LatLon position, d
     return Departs(p, position, x, y);
 }
 
-std::optional<double> InverseDeparture(const TmProjection& p, double x, double y, LatLon position) {
+std::optional<double> internal::InverseDeparture(const TmProjection& p, double x, double y,
+                                                 LatLon position) {
     return Departs(p, position, x, y);
 }
 

@@ -4,10 +4,10 @@
  * departs from the exact projection, and the note the windows and point lists show for it.
  *
  * The series are truncated in powers of the distance from the central meridian and use the
- * meridian arc of meridian.h, so they depart from the exact Transverse Mercator as a point moves
- * away from the central meridian. At 45 degrees of latitude on WGS 84 the forward result departs
- * about 0.5 mm at 3 degrees from the central meridian, 1.1 cm at 9, 10.6 cm at 12, 63 cm at 15,
- * 6.3 m at 20, 164 m at 30 and 4.14 km at 44.7 (4.85 km at 40 degrees of latitude).
+ * meridian arc of internal/meridian.h, so they depart from the exact Transverse Mercator as a
+ * point moves away from the central meridian. At 45 degrees of latitude on WGS 84 the forward
+ * result departs about 0.5 mm at 3 degrees from the central meridian, 1.1 cm at 9, 10.6 cm at 12,
+ * 63 cm at 15, 6.3 m at 20, 164 m at 30 and 4.14 km at 44.7 (4.85 km at 40 degrees of latitude).
  *
  * The reference is GeographicLib's TransverseMercatorExact (Lee's exact mapping in elliptic
  * functions, accurate to nanometres) about the same central meridian with the same central scale
@@ -112,13 +112,6 @@ double DegreesFromCentralMeridian(double lon, double lon0);
 std::optional<double> ForwardDeparture(const TmProjection& p, LatLon position, double x, double y);
 
 /**
- * The departure (metres) of an inverse result: the reduced grid x, y that was converted
- * (false easting and northing removed, still scaled by k0) against the exact grid of the series'
- * position. Always evaluates the exact projection; none where no comparison is defined.
- **********************************************************************/
-std::optional<double> InverseDeparture(const TmProjection& p, double x, double y, LatLon position);
-
-/**
  * Whether the bound alone shows that a result at this position (the series' input for the
  * forward, its result for the inverse) departs by no more than kBoundedDeparture * k0, below
  * kDepartureThreshold: a and f within kCatalogueShapes, 0 < k0 < kDepartureThreshold /
@@ -137,11 +130,12 @@ struct Departure {
 };
 
 /**
- * The note for a forward or an inverse result (arguments as for ForwardDeparture and
- * InverseDeparture): the departure when it exceeds kDepartureThreshold, none otherwise or where
- * no comparison is defined. Within the bound (WithinDepartureBound) none, without evaluating the
- * exact projection. A position 90 degrees or more from the central meridian (the values
- * otherwise finite) gets a note of an infinite departure: the series mean nothing there.
+ * The note for a forward or an inverse result (arguments as for ForwardDeparture, and for
+ * internal/seriesdeparture.h's InverseDeparture): the departure when it exceeds
+ * kDepartureThreshold, none otherwise or where no comparison is defined. Within the bound
+ * (WithinDepartureBound) none, without evaluating the exact projection. A position 90 degrees or
+ * more from the central meridian (the values otherwise finite) gets a note of an infinite
+ * departure: the series mean nothing there.
  **********************************************************************/
 std::optional<Departure> ForwardDepartureNote(const TmProjection& p, LatLon position, double x,
                                               double y);

@@ -2,6 +2,7 @@
 
 #include "geodesy/angles.h"
 #include "geodesy/fpfault.h"
+#include "geodesy/internal/transversemercator.h"
 #include "geodesy/meridianseries.h"
 
 #include <cmath>
@@ -10,6 +11,9 @@ namespace geodesy {
 namespace {
 
 using ld = long double;
+using internal::ArcCoefficients;
+using internal::kFootpointDoesNotConverge;
+using internal::kFootpointMaxSteps;
 
 // Every power below is a chain of products from the left, x^(k+1) = x^k * x, so that each term
 // rounds exactly as its factors written out one at a time; the chains are shared between terms
@@ -144,10 +148,6 @@ TmGrid TmForward(const Ellipsoid& ellipsoid, double k0, double lon0, double lat,
         [&](auto p) { return Forward<decltype(p)>(shape, k0, lon0, lat, lon, lat0); });
 }
 
-double FootpointLatitude(double a, const ArcCoefficients& c, double yr) {
-    return fp::Evaluate([&](auto p) { return Footpoint<decltype(p)>(a, c, yr); });
-}
-
 LatLon TmInverseReduced(const Ellipsoid& ellipsoid, double lon0, double xr, double yr,
                         double lat0) {
     return fp::Evaluate(
@@ -159,6 +159,10 @@ LatLon TmInverse(const Ellipsoid& ellipsoid, double k0, double lon0, double x, d
     const double xr = fp::Store(static_cast<ld>(x) / k0);
     const double yr = fp::Store(static_cast<ld>(y) / k0);
     return TmInverseReduced(ellipsoid, lon0, xr, yr, lat0);
+}
+
+double internal::FootpointLatitude(double a, const ArcCoefficients& c, double yr) {
+    return fp::Evaluate([&](auto p) { return Footpoint<decltype(p)>(a, c, yr); });
 }
 
 } // namespace geodesy

@@ -14,7 +14,7 @@
  * from the exact projection is measured under Accuracy (and by geodesy/seriesdeparture.h):
  *
  *   easting  to the 7th power of L = cos phi * dlambda,
- *   northing to the 8th power of dlambda (plus k0 times the meridian arc, see meridian.h),
+ *   northing to the 8th power of dlambda (plus k0 times the meridian arc, internal/meridian.h),
  *   scale    to the 6th power of L;
  *   inverse: latitude to the 8th power of the easting, longitude to the 7th.
  *
@@ -27,8 +27,9 @@
  * Accuracy (WGS 84 size): against an exact Transverse Mercator (Krueger's series) the forward
  * series are within 4 um in easting and 2 um in northing for positions within 3 degrees of the
  * central meridian up to 84 degrees of latitude, apart from the meridian arc's own error
- * (meridian.h, up to 1.75 mm of northing). Forward then inverse returns every position within
- * 80 degrees of latitude and 3 degrees of the central meridian to better than 1e-6 arc seconds.
+ * (internal/meridian.h, up to 1.75 mm of northing). Forward then inverse returns every position
+ * within 80 degrees of latitude and 3 degrees of the central meridian to better than 1e-6 arc
+ * seconds.
  * Far outside the zone the series degrade quickly; nothing is checked.
  *
  * Precision: every named quantity (each series term, N, t, eta^2, ep2, the arc, the
@@ -42,14 +43,6 @@
 #include "geodesy/ellipsoid.h"
 
 namespace geodesy {
-
-/// The message of a footpoint iteration that does not settle.
-inline constexpr const char* kFootpointDoesNotConverge = "The footpoint latitude does not converge";
-
-/// The most Newton steps FootpointLatitude takes.
-inline constexpr int kFootpointMaxSteps = 100;
-
-struct ArcCoefficients;
 
 /// Grid coordinates: easting x (before any false easting) and northing y in metres, point scale
 /// factor k.
@@ -73,16 +66,6 @@ TmGrid TmForward(const Ellipsoid& ellipsoid, double k0, double lon0, double lat,
                  double lat0 = 0);
 
 /**
- * The footpoint latitude (radians): the latitude whose meridian arc equals the reduced northing
- * yr (metres), by Newton's method from yr / a, with coefficients from MeridianArcCoefficients.
- * It ends when a step changes the latitude by no more than 1e-12 radians, within three steps
- * for any latitude up to the poles. For absurd northings (of the order of 1e12 m) the 64-bit
- * latitude can alternate between two neighbours forever; after kFootpointMaxSteps steps the
- * iteration gives up with CommandError(kFootpointDoesNotConverge).
- **********************************************************************/
-double FootpointLatitude(double a, const ArcCoefficients& c, double yr);
-
-/**
  * Inverse: grid coordinates x and y (metres, no false easting) with central scale factor k0 back
  * to latitude and longitude (degrees) about the central meridian lon0 (degrees), on the given
  * ellipsoid. The grid is reduced first, xr = x / k0 and yr = y / k0, each stored (k0 = 0 divides
@@ -96,7 +79,8 @@ LatLon TmInverse(const Ellipsoid& ellipsoid, double k0, double lon0, double x, d
  * easting removed and divided by k0), for a grid whose reduction is one expression of its own
  * (UtmInverse). e2 = SquaredEccentricity(f) is formed first, and the arc coefficients from it
  * with repeated products of e2. lat0 (degrees) is the origin latitude of the northing. With rho
- * and nu the radii of curvature at the footpoint phi1 and q = xr / nu:
+ * and nu the radii of curvature at the footpoint phi1 (internal/transversemercator.h) and
+ * q = xr / nu:
  *
  *   dlambda = (Q1 + Q3 + Q5 + Q7) / cos phi1,   lon = lon0 + dlambda in degrees
  *   lat     = phi1 - (((P2 - P4) + P6) - P8)

@@ -154,6 +154,18 @@ void EllipsoidSelector::setInitial(const QString& name) {
     selector_->lineEdit()->setCursorPosition(0);
 }
 
+EllipsoidRows ellipsoidRows(QWidget* window, std::string_view initial) {
+    auto* label = new QLabel(QStringLiteral("&Ellipsoid :"), window);
+    label->setObjectName(QStringLiteral("EllipsoidLabel"));
+    auto* selector = new EllipsoidSelector(window, window, {true, true, false}, label);
+    auto* selectorRow = new QHBoxLayout;
+    selectorRow->addWidget(label);
+    auto* otherRow = new QHBoxLayout;
+    selector->addTo(selectorRow, otherRow);
+    selector->setInitial(QString::fromUtf8(initial.data(), static_cast<qsizetype>(initial.size())));
+    return {selector, selectorRow, otherRow};
+}
+
 QWidget* EllipsoidSelector::selectorField() const {
     return selector_;
 }

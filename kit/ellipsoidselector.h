@@ -12,8 +12,11 @@
 #include <QObject>
 #include <QRect>
 
+#include <string_view>
+
 class QBoxLayout;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRect;
@@ -107,5 +110,16 @@ private:
     QLabel* inverseFlatteningLabel_;
     QLineEdit* inverseFlattening_;
 };
+
+// The ellipsoid of a window laid out by the toolkit (Area, UTM / UPS / MGRS): the "&Ellipsoid :"
+// label (EllipsoidLabel) and the drop-down in one row, the a and 1/f of "Other Ellipsoid" in
+// another, each for the window to add to its layout. The window keeps a between runs and shows
+// first its command's own ellipsoid, `initial`.
+struct EllipsoidRows {
+    EllipsoidSelector* selector;
+    QHBoxLayout* selectorRow;
+    QHBoxLayout* otherRow;
+};
+EllipsoidRows ellipsoidRows(QWidget* window, std::string_view initial);
 
 } // namespace terravue

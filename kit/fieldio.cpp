@@ -614,7 +614,7 @@ void runOnFields(const commands::Command& command, const FieldBinding& binding) 
             }
             freshness.record(binding, true);
         }
-        PublishCommand(window, command, values);
+        publishCommand(window, command, values);
     } catch (const FieldFailure&) {
         throw;
     } catch (const commands::Failure& failure) {
@@ -681,7 +681,7 @@ private:
     std::vector<double> read_;
 };
 
-bool BlankRow(const QAbstractItemModel& rows, int row) {
+bool blankRow(const QAbstractItemModel& rows, int row) {
     for (int column = 0; column < rows.columnCount(); ++column)
         if (!rows.index(row, column).data().toString().trimmed().isEmpty())
             return false;
@@ -700,7 +700,7 @@ void runOnRows(const commands::Command& command, const FieldBinding& binding) {
         const std::unique_ptr<commands::Command::Setup> setup = command.setup(reader);
         const std::unique_ptr<commands::Group> group = setup->group();
         for (int row = 0; row < rows.rowCount(); ++row) {
-            if (BlankRow(rows, row))
+            if (blankRow(rows, row))
                 continue;
             TableRowReader in(command, rows, row);
             try {
@@ -737,7 +737,7 @@ void runOnRows(const commands::Command& command, const FieldBinding& binding) {
     }
     freshness.record(binding, true);
     if (values.ellipsoid)
-        PublishPolygon(window, *values.ellipsoid, vertices);
+        publishPolygon(window, *values.ellipsoid, vertices);
 }
 
 bool runCommand(QWidget* window, const commands::Command& command, const FieldBinding& binding) {

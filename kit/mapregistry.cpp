@@ -100,7 +100,7 @@ void MapRegistry::clear() {
     emit pointListChanged();
 }
 
-QString MapName(const QWidget* window) {
+QString mapName(const QWidget* window) {
     static const std::pair<const char*, const char*> kNames[] = {
         {"Form2", "UTM"}, {"Form3", "Lambert"}, {"Form4", "TM"}, {"Form6", "Azimuth"}};
     for (const auto& [object, name] : kNames)
@@ -109,11 +109,11 @@ QString MapName(const QWidget* window) {
     return window->windowTitle().trimmed();
 }
 
-void PublishCommand(const QWidget* window, const commands::Command& command,
+void publishCommand(const QWidget* window, const commands::Command& command,
                     const CommandValues& values) {
     if (window == nullptr)
         return;
-    const QString name = MapName(window);
+    const QString name = mapName(window);
     // The point a command wrote, else those it read as its inputs (not a projection's origin).
     QList<MapPlace> places = placesOf(values.written, name);
     if (places.isEmpty()) {
@@ -147,7 +147,7 @@ void PublishCommand(const QWidget* window, const commands::Command& command,
     MapRegistry::instance().publish(std::move(published));
 }
 
-void PublishPolygon(const QWidget* window, const geodesy::Ellipsoid& ellipsoid,
+void publishPolygon(const QWidget* window, const geodesy::Ellipsoid& ellipsoid,
                     std::vector<geodesy::LatLon> vertices) {
     // A closing vertex repeated is the first (as the area counts it).
     if (vertices.size() > 1 && vertices.front().lat == vertices.back().lat &&
@@ -157,7 +157,7 @@ void PublishPolygon(const QWidget* window, const geodesy::Ellipsoid& ellipsoid,
         return;
     WindowPlaces published;
     published.window = window->objectName();
-    published.name = MapName(window);
+    published.name = mapName(window);
     // The first vertex alone is labelled, so that the labels do not hide a small parcel's
     // edges.
     MapPlace first;

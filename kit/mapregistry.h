@@ -4,7 +4,7 @@
 // follows what comes after.
 //
 // The calculator windows publish through one hook: runOnFields (fieldio.h) records the angles
-// and numbers a command read and wrote and, once it completed, hands them to PublishCommand,
+// and numbers a command read and wrote and, once it completed, hands them to publishCommand,
 // which finds the command's geographic points: the latitude and longitude it wrote (an inverse
 // command, the end of a geodesic, a transformed point), else those it read as its inputs (a
 // forward command, both points of a line), as the triples read them, each part with its own
@@ -100,16 +100,16 @@ private:
 };
 
 // The map's name for a window: "UTM", "TM", "Lambert", "Azimuth", or its caption.
-QString MapName(const QWidget* window);
+QString mapName(const QWidget* window);
 
 // The hook: publishes a completed command's points (and line) for its window.
-void PublishCommand(const QWidget* window, const commands::Command& command,
+void publishCommand(const QWidget* window, const commands::Command& command,
                     const CommandValues& values);
 
 // Publishes a window's polygon (the Area window's parcel): its first vertex as its place
 // ("Area 1: …"), and its edges, geodesics closing back to the first vertex, as its line
 // ("Area: 5 vertices").
-void PublishPolygon(const QWidget* window, const geodesy::Ellipsoid& ellipsoid,
+void publishPolygon(const QWidget* window, const geodesy::Ellipsoid& ellipsoid,
                     std::vector<geodesy::LatLon> vertices);
 
 // The number of straight pieces a geodesic line is drawn with.

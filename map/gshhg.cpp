@@ -1,5 +1,6 @@
 #include "map/gshhg.h"
 
+#include "map/internal/gshhg.h"
 #include "map/netcdflibrary.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ constexpr int kInside = 4;
 constexpr int kGroundingLine = 6;
 
 // netCDF is not thread-safe: one file is read at a time.
-std::mutex& netCdfLock() {
+std::mutex& NetCdfLock() {
     static std::mutex lock;
     return lock;
 }
@@ -106,7 +107,7 @@ private:
     int id_ = -1;
 };
 
-BinGrid readGrid(const NcFile& file) {
+BinGrid ReadGrid(const NcFile& file) {
     BinGrid grid;
     const int minutes = file.scalar("Bin_size_in_minutes");
     grid.binsAcross = file.scalar("N_bins_in_360_longitude_range");
@@ -118,7 +119,7 @@ BinGrid readGrid(const NcFile& file) {
     return grid;
 }
 
-std::vector<std::uint16_t> unsignedOffsets(const std::vector<short>& values) {
+std::vector<std::uint16_t> UnsignedOffsets(const std::vector<short>& values) {
     std::vector<std::uint16_t> offsets(values.size());
     std::transform(values.begin(), values.end(), offsets.begin(),
                    [](short v) { return static_cast<std::uint16_t>(v); });
@@ -126,7 +127,7 @@ std::vector<std::uint16_t> unsignedOffsets(const std::vector<short>& values) {
 }
 
 // A point of a bin in degrees.
-LonLat toDegrees(const BinGrid& grid, int bin, std::uint16_t dx, std::uint16_t dy) {
+LonLat ToDegrees(const BinGrid& grid, int bin, std::uint16_t dx, std::uint16_t dy) {
     const double step = grid.binSize / kSide;
     return {grid.west(bin) + dx * step, grid.south(bin) + dy * step};
 }
@@ -134,7 +135,7 @@ LonLat toDegrees(const BinGrid& grid, int bin, std::uint16_t dx, std::uint16_t d
 // Where a point lies along a side of its bin, anticlockwise from the side's start: the south
 // side from the west, the east side from the south, the north side from the east, the west side
 // from the north.
-int positionOnSide(int side, std::uint16_t dx, std::uint16_t dy) {
+int PositionOnSide(int side, std::uint16_t dx, std::uint16_t dy) {
     switch (side) {
     case 0:
         return dx;
@@ -187,9 +188,9 @@ int BinGrid::binAt(LonLat point) const {
 }
 
 ShoreFile::ShoreFile(const std::string& path) {
-    const std::lock_guard lock(netCdfLock());
+    const std::lock_guard lock(NetCdfLock());
     const NcFile file(path);
-    grid_ = readGrid(file);
+    grid_ = ReadGrid(file);
     version_ = file.attribute("version");
     const auto corners = file.read<short>("Embedded_node_levels_in_a_bin");
     const auto firstSegment = file.read<int>("Id_of_first_segment_in_a_bin");
@@ -200,8 +201,8 @@ ShoreFile::ShoreFile(const std::string& path) {
     const auto antarctica = file.has("Embedded_ANT_flag")
                                 ? file.read<signed char>("Embedded_ANT_flag")
                                 : std::vector<signed char>();
-    dx_ = unsignedOffsets(file.read<short>("Relative_longitude_from_SW_corner_of_bin"));
-    dy_ = unsignedOffsets(file.read<short>("Relative_latitude_from_SW_corner_of_bin"));
+    dx_ = UnsignedOffsets(file.read<short>("Relative_longitude_from_SW_corner_of_bin"));
+    dy_ = UnsignedOffsets(file.read<short>("Relative_latitude_from_SW_corner_of_bin"));
 
     const auto bins = static_cast<std::size_t>(grid_.binCount());
     if (corners.size() != bins || firstSegment.size() != bins || segmentCount.size() != bins ||
@@ -255,7 +256,7 @@ Ring ShoreFile::points(int bin, const Segment& segment) const {
     Ring ring;
     ring.reserve(segment.count);
     for (std::uint32_t k = segment.first; k < segment.first + segment.count; ++k)
-        ring.push_back(toDegrees(grid_, bin, dx_[k], dy_[k]));
+        ring.push_back(ToDegrees(grid_, bin, dx_[k], dy_[k]));
     return ring;
 }
 
@@ -297,7 +298,7 @@ std::vector<Ring> ShoreFile::landRings(int bin) const {
             const Segment& s = all[k];
             if (s.entry != kInside)
                 sides[s.entry].push_back(
-                    {positionOnSide(s.entry, dx_[s.first], dy_[s.first]), static_cast<int>(k)});
+                    {PositionOnSide(s.entry, dx_[s.first], dy_[s.first]), static_cast<int>(k)});
         }
         for (auto& side : sides) {
             std::stable_sort(side.begin(), side.end(), [](const Entry& a, const Entry& b) {
@@ -327,7 +328,7 @@ std::vector<Ring> ShoreFile::landRings(int bin) const {
                 int from = 0;
                 if (current >= 0) {
                     const auto [dx, dy] = lastPoint(all[current]);
-                    from = positionOnSide(next, dx, dy);
+                    from = PositionOnSide(next, dx, dy);
                 }
                 std::vector<Entry>& entries = sides[next];
                 const auto found = std::find_if(entries.begin(), entries.end(),
@@ -361,13 +362,13 @@ std::vector<Ring> ShoreFile::landRings(int bin) const {
     return rings;
 }
 
-bool ShoreFile::isLand(LonLat point) const {
-    const int bin = grid_.binAt(point);
+bool internal::IsLand(const ShoreFile& shores, LonLat point) {
+    const int bin = shores.grid().binAt(point);
     double lon = std::fmod(point.lon, 360.0);
     if (lon < 0)
         lon += 360.0;
     bool inside = false;
-    for (const Ring& ring : landRings(bin)) {
+    for (const Ring& ring : shores.landRings(bin)) {
         for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
             const LonLat& a = ring[i];
             const LonLat& b = ring[j];
@@ -380,16 +381,16 @@ bool ShoreFile::isLand(LonLat point) const {
 }
 
 LineFile::LineFile(const std::string& path) {
-    const std::lock_guard lock(netCdfLock());
+    const std::lock_guard lock(NetCdfLock());
     const NcFile file(path);
-    grid_ = readGrid(file);
+    grid_ = ReadGrid(file);
     const auto firstSegment = file.read<int>("Id_of_first_segment_in_a_bin");
     const auto segmentCount = file.read<short>("N_segments_in_a_bin");
     const auto pointCount = file.read<short>("N_points_for_a_segment");
     const auto level = file.read<short>("Hierarchial_level_of_a_segment");
     const auto firstPoint = file.read<int>("Id_of_first_point_in_a_segment");
-    dx_ = unsignedOffsets(file.read<short>("Relative_longitude_from_SW_corner_of_bin"));
-    dy_ = unsignedOffsets(file.read<short>("Relative_latitude_from_SW_corner_of_bin"));
+    dx_ = UnsignedOffsets(file.read<short>("Relative_longitude_from_SW_corner_of_bin"));
+    dy_ = UnsignedOffsets(file.read<short>("Relative_latitude_from_SW_corner_of_bin"));
     const auto bins = static_cast<std::size_t>(grid_.binCount());
     if (firstSegment.size() != bins || segmentCount.size() != bins ||
         pointCount.size() != level.size() || firstPoint.size() != level.size() ||
@@ -424,7 +425,7 @@ Ring LineFile::points(int bin, const Segment& segment) const {
     Ring ring;
     ring.reserve(segment.count);
     for (std::uint32_t k = segment.first; k < segment.first + segment.count; ++k)
-        ring.push_back(toDegrees(grid_, bin, dx_[k], dy_[k]));
+        ring.push_back(ToDegrees(grid_, bin, dx_[k], dy_[k]));
     return ring;
 }
 

@@ -92,9 +92,6 @@ public:
     std::vector<Ring> landRings(int bin) const;
     // The bin's shorelines as open lines, one per segment.
     std::vector<Ring> shorelines(int bin) const;
-    // Whether a point is on land (in the rings of its bin; lakes are not land, their islands
-    // are).
-    bool isLand(LonLat point) const;
 
 private:
     BinGrid grid_;

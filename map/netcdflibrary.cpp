@@ -1,5 +1,7 @@
 #include "map/netcdflibrary.h"
 
+#include "map/internal/netcdflibrary.h"
+
 #include <dlfcn.h>
 
 #include <type_traits>
@@ -36,7 +38,7 @@ const NetCdfFunctions& NetCdf() {
     return functions;
 }
 
-const char* NetCdfLibraryName() {
+const char* internal::NetCdfLibraryName() {
     return TERRAVUE_NETCDF_LIBRARY;
 }
 

@@ -55,7 +55,4 @@ struct NetCdfFunctions {
 // thread-safe), which the readers here see to.
 const NetCdfFunctions& NetCdf();
 
-// The library's soname, as the program was built against it ("libnetcdf.so.19").
-const char* NetCdfLibraryName();
-
 } // namespace worldmap

@@ -247,6 +247,33 @@ private:
     std::string& note_;
 };
 
+// Runs a step on a row with the floating-point flags cleared before and after, a flag the step
+// raises its fault. False, with the fault's sentence in `error`, when the step fails.
+template <class Step> bool runChecked(std::string& error, const Step& step) {
+    geodesy::fp::Clear();
+    bool done = true;
+    try {
+        step();
+        geodesy::fp::Check();
+    } catch (const geodesy::CommandError& e) {
+        error = geodesy::Sentence(e);
+        done = false;
+    }
+    geodesy::fp::Clear();
+    return done;
+}
+
+// Writes a row's results by a step: every field empty and no note when it fails.
+template <class Step>
+void writeChecked(RowResult& result, std::size_t fieldCount, const Step& step) {
+    result.error.clear();
+    result.note.clear();
+    if (!runChecked(result.error, step)) {
+        result.fields.assign(fieldCount, std::string());
+        result.note.clear();
+    }
+}
+
 } // namespace
 
 void Parameters::set(const commands::Value& value, long double v) {
@@ -402,51 +429,28 @@ bool RowConverter::optionalColumn(std::size_t k) const {
 }
 
 void RowConverter::convert(std::span<const Input> inputs, RowResult& result) const {
-    result.error.clear();
-    result.note.clear();
-    geodesy::fp::Clear();
-    try {
+    writeChecked(result, results_.size(), [&] {
         ListReader reader(*this, inputs, &result.note);
         RowWriter writer(command_, results_, parameters_.dms, result.fields, result.note);
         setup_->row(reader, writer);
-        geodesy::fp::Check();
-    } catch (const geodesy::CommandError& e) {
-        result.fields.assign(results_.size(), std::string());
-        result.error = geodesy::Sentence(e);
-        result.note.clear();
-    }
-    geodesy::fp::Clear();
+    });
 }
 
 std::string RowConverter::take(commands::Group& group, std::span<const Input> inputs,
                                std::string& note) const {
     std::string error;
-    geodesy::fp::Clear();
-    try {
+    runChecked(error, [&] {
         ListReader reader(*this, inputs, &note);
         group.take(reader);
-        geodesy::fp::Check();
-    } catch (const geodesy::CommandError& e) {
-        error = geodesy::Sentence(e);
-    }
-    geodesy::fp::Clear();
+    });
     return error;
 }
 
 void RowConverter::write(const commands::Group& group, RowResult& result) const {
-    result.error.clear();
-    result.note.clear();
-    geodesy::fp::Clear();
-    try {
+    writeChecked(result, results_.size(), [&] {
         RowWriter writer(command_, results_, parameters_.dms, result.fields, result.note);
         group.write(writer);
-        geodesy::fp::Check();
-    } catch (const geodesy::CommandError& e) {
-        result.fields.assign(results_.size(), std::string());
-        result.error = geodesy::Sentence(e);
-        result.note.clear();
-    }
-    geodesy::fp::Clear();
+    });
 }
 
 } // namespace pointlist

@@ -8,7 +8,9 @@
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/geodesic.h"
+#include "geodesy/internal/datum.h"
 #include "geodesy/transversemercator.h"
+#include "tests/reference/published_datums.h"
 
 #include <gtest/gtest.h>
 
@@ -59,29 +61,13 @@ double ArcSeconds(double degrees, double expected) {
 // taken to ED50 (International 1924) with the shift from WGS 84 to ED50 of
 //   dX = +84.87 m, dY = +96.49 m, dZ = +116.95 m,
 // gives 53°48'36.565"N 2°07'51.477"E, ellipsoidal height 28.02 m.
-// That shift is not in the EPSG dataset, so the target is a definition of ED50 carrying it (a
-// shift from ED50 to WGS 84 of minus those), in three dimensions so that the height changes.
-// The figures are printed to 0.001" and 0.01 m: half a unit of each.
-constexpr const char* kEd50NorthSea3D =
-    R"w(BOUNDCRS[SOURCECRS[GEOGCRS["ED50 3D",DATUM["European Datum 1950",)w"
-    R"w(ELLIPSOID["International 1924",6378388,297]],CS[ellipsoidal,3],)w"
-    R"w(AXIS["latitude",north,ANGLEUNIT["degree",0.0174532925199433]],)w"
-    R"w(AXIS["longitude",east,ANGLEUNIT["degree",0.0174532925199433]],)w"
-    R"w(AXIS["ellipsoidal height",up,LENGTHUNIT["metre",1]]]],)w"
-    R"w(TARGETCRS[GEOGCRS["WGS 84",DATUM["World Geodetic System 1984",)w"
-    R"w(ELLIPSOID["WGS 84",6378137,298.257223563]],CS[ellipsoidal,3],)w"
-    R"w(AXIS["latitude",north,ANGLEUNIT["degree",0.0174532925199433]],)w"
-    R"w(AXIS["longitude",east,ANGLEUNIT["degree",0.0174532925199433]],)w"
-    R"w(AXIS["ellipsoidal height",up,LENGTHUNIT["metre",1]]]],)w"
-    R"w(ABRIDGEDTRANSFORMATION["ED50 to WGS 84, North Sea",)w"
-    R"w(METHOD["Geocentric translations (geog3D domain)",ID["EPSG",1035]],)w"
-    R"w(PARAMETER["X-axis translation",-84.87,LENGTHUNIT["metre",1]],)w"
-    R"w(PARAMETER["Y-axis translation",-96.49,LENGTHUNIT["metre",1]],)w"
-    R"w(PARAMETER["Z-axis translation",-116.95,LENGTHUNIT["metre",1]]]])w";
+// That shift is not in the EPSG dataset, so the target is a definition of ED50 carrying it
+// (published::kEd50NorthSea3D). The figures are printed to 0.001" and 0.01 m: half a unit of
+// each.
 
 TEST(DatumTest, GeocentricTranslationsOfGuidanceNote7_2) {
     const double lat = Dms(53, 48, 33.82), lon = Dms(2, 7, 46.38);
-    DatumTransformation toEd50("EPSG:4979", kEd50NorthSea3D);
+    DatumTransformation toEd50("EPSG:4979", published::kEd50NorthSea3D);
     EXPECT_TRUE(toEd50.Source().hasHeight);
     EXPECT_TRUE(toEd50.Target().hasHeight);
     const DatumPoint p = toEd50.Transform(lat, lon, 73.00);
@@ -209,7 +195,7 @@ TEST(DatumTest, CommonSystemsResolveToTheirCodes) {
         SCOPED_TRACE(code);
         for (const std::string& text :
              {geodesy::DisplayText(system), code, std::to_string(system.epsg)}) {
-            const SystemInfo info = geodesy::RequireGeographic(text);
+            const SystemInfo info = geodesy::internal::RequireGeographic(text);
             EXPECT_EQ(info.code, code) << text;
             EXPECT_FALSE(info.hasHeight);
             EXPECT_EQ(info.unit, "degree");
@@ -315,9 +301,9 @@ TEST(DatumTest, SystemsThatCannotBeUsed) {
     }
 
     // The window's systems are geographic.
-    EXPECT_EQ(MessageOf([] { geodesy::RequireGeographic("EPSG:32631"); }),
+    EXPECT_EQ(MessageOf([] { geodesy::internal::RequireGeographic("EPSG:32631"); }),
               "'EPSG:32631' (WGS 84 / UTM zone 31N) is a projected system, not a geographic one");
-    EXPECT_EQ(MessageOf([] { geodesy::RequireGeographic(" EPSG:4978"); }),
+    EXPECT_EQ(MessageOf([] { geodesy::internal::RequireGeographic(" EPSG:4978"); }),
               "'EPSG:4978' (WGS 84) is a geocentric system, not a geographic one");
 
     // Two bodies PROJ will not join; operations that are not operations between systems.
@@ -389,7 +375,7 @@ TEST(DatumTest, BetterOperationWithoutItsGrid) {
 TEST(DatumTest, MissingGridsAndWhereToPutThem) {
     const std::string folder = geodesy::GridFolder();
     EXPECT_TRUE(folder.ends_with("proj")) << folder;
-    const std::vector<std::string> path = geodesy::GridSearchPath();
+    const std::vector<std::string> path = geodesy::internal::GridSearchPath();
     EXPECT_NE(std::find(path.begin(), path.end(), folder), path.end());
     EXPECT_NE(std::find(path.begin(), path.end(), "/usr/share/proj"), path.end());
 

@@ -11,6 +11,7 @@
 #include "kit/settings.h"
 #include "kit/systemfield.h"
 #include "kit/warning.h"
+#include "tests/reference/published_datums.h"
 #include "widgettest.h"
 #include "windows/datumwindow.h"
 
@@ -144,25 +145,6 @@ const QString kOutsideBritishGrid = QStringLiteral(
 bool isMarked(const QLineEdit* field) {
     return field->styleSheet().contains(QLatin1String("background"));
 }
-
-// EPSG Guidance Note 7-2's ED50, in three dimensions and bound to WGS 84 by the shift of its
-// geocentric translations example (reversed: from ED50).
-const char* const kEd50NorthSea3D =
-    R"w(BOUNDCRS[SOURCECRS[GEOGCRS["ED50 3D",DATUM["European Datum 1950",)w"
-    R"w(ELLIPSOID["International 1924",6378388,297]],CS[ellipsoidal,3],)w"
-    R"w(AXIS["latitude",north,ANGLEUNIT["degree",0.0174532925199433]],)w"
-    R"w(AXIS["longitude",east,ANGLEUNIT["degree",0.0174532925199433]],)w"
-    R"w(AXIS["ellipsoidal height",up,LENGTHUNIT["metre",1]]]],)w"
-    R"w(TARGETCRS[GEOGCRS["WGS 84",DATUM["World Geodetic System 1984",)w"
-    R"w(ELLIPSOID["WGS 84",6378137,298.257223563]],CS[ellipsoidal,3],)w"
-    R"w(AXIS["latitude",north,ANGLEUNIT["degree",0.0174532925199433]],)w"
-    R"w(AXIS["longitude",east,ANGLEUNIT["degree",0.0174532925199433]],)w"
-    R"w(AXIS["ellipsoidal height",up,LENGTHUNIT["metre",1]]]],)w"
-    R"w(ABRIDGEDTRANSFORMATION["ED50 to WGS 84, North Sea",)w"
-    R"w(METHOD["Geocentric translations (geog3D domain)",ID["EPSG",1035]],)w"
-    R"w(PARAMETER["X-axis translation",-84.87,LENGTHUNIT["metre",1]],)w"
-    R"w(PARAMETER["Y-axis translation",-96.49,LENGTHUNIT["metre",1]],)w"
-    R"w(PARAMETER["Z-axis translation",-116.95,LENGTHUNIT["metre",1]]]])w";
 
 } // namespace
 
@@ -302,9 +284,10 @@ void DatumWindowTest::publishedExamples_data() {
     QTest::addColumn<QString>("operation");
 
     QTest::newRow("Guidance Note 7-2, geocentric translations")
-        << "EPSG:4979" << QString::fromLatin1(kEd50NorthSea3D) << QStringList{"53", "48", "33.82"}
-        << QStringList{"2", "07", "46.38"} << "73.00" << Dms(53, 48, 36.565) << Dms(2, 7, 51.477)
-        << 28.02 << 0.0005 << "Inverse of ED50 to WGS 84, North Sea, accuracy unknown";
+        << "EPSG:4979" << QString::fromLatin1(published::kEd50NorthSea3D)
+        << QStringList{"53", "48", "33.82"} << QStringList{"2", "07", "46.38"} << "73.00"
+        << Dms(53, 48, 36.565) << Dms(2, 7, 51.477) << 28.02 << 0.0005
+        << "Inverse of ED50 to WGS 84, North Sea, accuracy unknown";
     const QString nz = "NZGD49 to NZGD2000 (3) (EPSG:1568), accuracy 0.2 m";
     QTest::newRow("LINZ, 36 30 S")
         << "NZGD49"

@@ -5,7 +5,6 @@
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/lambert.h"
-#include "geodesy/meridian.h"
 #include "geodesy/numbertext.h"
 #include "geodesy/transversemercator.h"
 #include "tests/reference/reference.h"

@@ -6,6 +6,7 @@
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
 #include "pointlist/table.h"
+#include "tests/reference/published_datums.h"
 #include "tests/reference/published_geodesics.h"
 
 #include <gtest/gtest.h>
@@ -495,23 +496,6 @@ double NumberOf(const std::string& field) {
 // - Land Information New Zealand's NZGD1949 to NZGD2000 check points by the national
 //   distortion grid (nzgd2kgrid0005, EPSG:1568), printed to 0.00001".
 TEST(DatumList, PublishedExamples) {
-    // ED50 in three dimensions, bound to WGS 84 by the note's shift (reversed: from ED50).
-    constexpr const char* kEd50NorthSea =
-        R"w(BOUNDCRS[SOURCECRS[GEOGCRS["ED50 3D",DATUM["European Datum 1950",)w"
-        R"w(ELLIPSOID["International 1924",6378388,297]],CS[ellipsoidal,3],)w"
-        R"w(AXIS["latitude",north,ANGLEUNIT["degree",0.0174532925199433]],)w"
-        R"w(AXIS["longitude",east,ANGLEUNIT["degree",0.0174532925199433]],)w"
-        R"w(AXIS["ellipsoidal height",up,LENGTHUNIT["metre",1]]]],)w"
-        R"w(TARGETCRS[GEOGCRS["WGS 84",DATUM["World Geodetic System 1984",)w"
-        R"w(ELLIPSOID["WGS 84",6378137,298.257223563]],CS[ellipsoidal,3],)w"
-        R"w(AXIS["latitude",north,ANGLEUNIT["degree",0.0174532925199433]],)w"
-        R"w(AXIS["longitude",east,ANGLEUNIT["degree",0.0174532925199433]],)w"
-        R"w(AXIS["ellipsoidal height",up,LENGTHUNIT["metre",1]]]],)w"
-        R"w(ABRIDGEDTRANSFORMATION["ED50 to WGS 84, North Sea",)w"
-        R"w(METHOD["Geocentric translations (geog3D domain)",ID["EPSG",1035]],)w"
-        R"w(PARAMETER["X-axis translation",-84.87,LENGTHUNIT["metre",1]],)w"
-        R"w(PARAMETER["Y-axis translation",-96.49,LENGTHUNIT["metre",1]],)w"
-        R"w(PARAMETER["Z-axis translation",-116.95,LENGTHUNIT["metre",1]]]])w";
     const struct {
         const char* what;
         const char* from;
@@ -522,7 +506,7 @@ TEST(DatumList, PublishedExamples) {
     } cases[] = {
         {"geocentric translations, 3D",
          "EPSG:4979",
-         kEd50NorthSea,
+         published::kEd50NorthSea3D,
          {"Latitude", "Longitude", "Height"},
          {"53 48 33.82", "2 07 46.38", "73.00"},
          {Dms(53, 48, 36.565), Dms(2, 7, 51.477), 28.02},

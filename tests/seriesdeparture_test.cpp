@@ -2,6 +2,7 @@
 
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
+#include "geodesy/internal/seriesdeparture.h"
 #include "geodesy/transversemercator.h"
 #include "geodesy/utm.h"
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace geodesy;
+using geodesy::internal::InverseDeparture;
 
 namespace {
 
@@ -46,7 +48,7 @@ TEST(SeriesDeparture, ForwardAtFortyFiveNorthOnWgs84) {
     const struct {
         double lat, dlon, metres, tolerance;
     } cases[] = {
-        {45, 0, 0.00049, 0.00001},    // the meridian arc's own error (meridian.h),
+        {45, 0, 0.00049, 0.00001},    // the meridian arc's own error (internal/meridian.h),
         {70, 0, 0.00175, 0.00002},    // largest near 70 degrees
         {45, 3, 0.000495, 0.00001},   // the edge of a UTM zone
         {45, 9, 0.0110, 0.0003},      //

@@ -1,7 +1,8 @@
 #include "geodesy/angles.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
-#include "geodesy/meridian.h"
+#include "geodesy/internal/meridian.h"
+#include "geodesy/internal/transversemercator.h"
 #include "geodesy/numbertext.h"
 #include "geodesy/transversemercator.h"
 #include "geodesy/utm.h"
@@ -12,6 +13,10 @@
 #include <string>
 
 using namespace geodesy;
+using geodesy::internal::ArcCoefficients;
+using geodesy::internal::FootpointLatitude;
+using geodesy::internal::MeridianArc;
+using geodesy::internal::MeridianArcCoefficients;
 
 namespace {
 

@@ -34,42 +34,46 @@ std::unique_ptr<QWidget> makeWindow(const QString& title) {
     qFatal("no window titled %s", qPrintable(title));
 }
 
-QStringList boxesDuring(const std::function<void()>& action) {
+namespace {
+
+// Runs action, handing each message box it opens to `answer` from a zero timer, and returns what
+// `answer` says of each.
+QStringList boxesAnswered(const std::function<void()>& action,
+                          const std::function<QString(QMessageBox*)>& answer) {
     QStringList seen;
     QTimer timer;
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        const bool proper = box->icon() == QMessageBox::Critical &&
-                            box->windowTitle() == QLatin1String("terravue") &&
-                            box->buttons().size() == 1 && box->standardButtons() == QMessageBox::Ok;
-        seen << (proper ? box->text() : QStringLiteral("unexpected box: ") + box->text());
-        QAbstractButton* answer = box->button(QMessageBox::Ok);
-        if (answer == nullptr)
-            answer = box->escapeButton() != nullptr ? box->escapeButton() : box->buttons().first();
-        answer->click();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            seen << answer(box);
     });
     timer.start();
     action();
     return seen;
 }
 
-QStringList answerDuring(const std::function<void()>& action, int standardButton) {
-    QStringList seen;
-    QTimer timer;
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        seen << box->text();
-        box->button(static_cast<QMessageBox::StandardButton>(standardButton))->click();
+} // namespace
+
+QStringList boxesDuring(const std::function<void()>& action) {
+    return boxesAnswered(action, [](QMessageBox* box) {
+        const bool proper = box->icon() == QMessageBox::Critical &&
+                            box->windowTitle() == QLatin1String("terravue") &&
+                            box->buttons().size() == 1 && box->standardButtons() == QMessageBox::Ok;
+        const QString text = box->text();
+        QAbstractButton* answer = box->button(QMessageBox::Ok);
+        if (answer == nullptr)
+            answer = box->escapeButton() != nullptr ? box->escapeButton() : box->buttons().first();
+        answer->click();
+        return proper ? text : QStringLiteral("unexpected box: ") + text;
     });
-    timer.start();
-    action();
-    return seen;
+}
+
+QStringList answerDuring(const std::function<void()>& action, int standardButton) {
+    return boxesAnswered(action, [standardButton](QMessageBox* box) {
+        const QString text = box->text();
+        box->button(static_cast<QMessageBox::StandardButton>(standardButton))->click();
+        return text;
+    });
 }
 
 namespace {

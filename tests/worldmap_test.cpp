@@ -8,6 +8,8 @@
 #include "geodesy/geodesic.h"
 #include "map/grid.h"
 #include "map/gshhg.h"
+#include "map/internal/gshhg.h"
+#include "map/internal/netcdflibrary.h"
 #include "map/netcdflibrary.h"
 #include "map/projection.h"
 
@@ -48,7 +50,7 @@ double kmBetween(LonLat a, LonLat b) {
     return 6371.0 * std::hypot(dlat, dlon);
 }
 
-// Whether a point lies inside the even-odd rings (as ShoreFile::isLand tests them).
+// Whether a point lies inside the even-odd rings (as IsLand tests them).
 bool inside(const std::vector<Ring>& rings, double lon, double lat) {
     bool in = false;
     for (const Ring& ring : rings)
@@ -97,7 +99,7 @@ class LandAndSea : public testing::TestWithParam<Place> {};
 
 TEST_P(LandAndSea, AtAKnownPlace) {
     const Place& p = GetParam();
-    EXPECT_EQ(lowShores().isLand({p.lon, p.lat}), p.land) << p.name;
+    EXPECT_EQ(internal::IsLand(lowShores(), {p.lon, p.lat}), p.land) << p.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -276,7 +278,7 @@ TEST(ShoreFile, FoldersFollowTheEnvironment) {
     ::unsetenv("TERRAVUE_GSHHG_DIR");
     std::filesystem::remove_all(empty);
     EXPECT_EQ(FindBinnedFile("GSHHS", Resolution::Low), "/usr/share/gmt-gshhg/binned_GSHHS_l.nc");
-    EXPECT_STREQ(NetCdfLibraryName(), "libnetcdf.so.19");
+    EXPECT_STREQ(internal::NetCdfLibraryName(), "libnetcdf.so.19");
 }
 
 TEST(Projection, BothWays) {

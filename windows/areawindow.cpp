@@ -110,15 +110,8 @@ AreaWindow::AreaWindow()
     vertices->addLayout(rowButtons);
 
     // The ellipsoid, and below it the a and 1/f of "Other Ellipsoid".
-    auto* ellipsoidLabel = new QLabel(QStringLiteral("&Ellipsoid :"), this);
-    ellipsoidLabel->setObjectName(QStringLiteral("EllipsoidLabel"));
-    selector_ = new EllipsoidSelector(this, this, {true, true, false}, ellipsoidLabel);
-    auto* selectorRow = new QHBoxLayout;
-    selectorRow->addWidget(ellipsoidLabel);
-    auto* otherRow = new QHBoxLayout;
-    selector_->addTo(selectorRow, otherRow);
-    selector_->setInitial(QString::fromUtf8(kPolygonArea.ellipsoid.data(),
-                                            static_cast<qsizetype>(kPolygonArea.ellipsoid.size())));
+    const EllipsoidRows ellipsoid = ellipsoidRows(this, kPolygonArea.ellipsoid);
+    selector_ = ellipsoid.selector;
 
     // The results.
     auto* results = new QGroupBox(QStringLiteral("Parcel"), this);
@@ -165,8 +158,8 @@ AreaWindow::AreaWindow()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(verticesLabel);
     layout->addLayout(vertices, 1);
-    layout->addLayout(selectorRow);
-    layout->addLayout(otherRow);
+    layout->addLayout(ellipsoid.selectorRow);
+    layout->addLayout(ellipsoid.otherRow);
     layout->addWidget(results);
     layout->addLayout(buttons);
 

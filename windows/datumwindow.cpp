@@ -611,7 +611,7 @@ void DatumWindow::publishOnMap(const QString& outside) {
                               readNumber(geocentric ? point_.geocentric[2] : point_.height));
         WindowPlaces places;
         places.window = objectName();
-        places.name = MapName(this);
+        places.name = mapName(this);
         MapPlace place;
         place.lat = p.a;
         place.lon = p.b;

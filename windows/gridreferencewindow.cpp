@@ -71,16 +71,9 @@ GridReferenceWindow::GridReferenceWindow()
     setSizeGripEnabled(true);
 
     // The ellipsoid, and below it the a and 1/f of "Other Ellipsoid".
-    auto* ellipsoidLabel = new QLabel(QStringLiteral("&Ellipsoid :"), this);
-    ellipsoidLabel->setObjectName(QStringLiteral("EllipsoidLabel"));
-    selector_ = new EllipsoidSelector(this, this, {true, true, false}, ellipsoidLabel);
-    auto* selectorRow = new QHBoxLayout;
-    selectorRow->addWidget(ellipsoidLabel);
-    auto* otherRow = new QHBoxLayout;
-    selector_->addTo(selectorRow, otherRow);
+    const EllipsoidRows ellipsoid = ellipsoidRows(this, kUtmUps.ellipsoid);
+    selector_ = ellipsoid.selector;
     auto* selector = qobject_cast<QComboBox*>(selector_->selectorField());
-    selector_->setInitial(QString::fromUtf8(kUtmUps.ellipsoid.data(),
-                                            static_cast<qsizetype>(kUtmUps.ellipsoid.size())));
     selector->setToolTip(QStringLiteral(
         "UTM and UPS on the ellipsoid chosen (ED50 grids are on Hayford); MGRS references on "
         "WGS 84 (298.257223563) only"));
@@ -219,8 +212,8 @@ GridReferenceWindow::GridReferenceWindow()
     sides->addWidget(pointBox, 1);
     sides->addWidget(gridBox, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(selectorRow);
-    layout->addLayout(otherRow);
+    layout->addLayout(ellipsoid.selectorRow);
+    layout->addLayout(ellipsoid.otherRow);
     layout->addLayout(sides);
     layout->addWidget(mgrsBox);
     layout->addStretch();

@@ -219,31 +219,21 @@ MapView::~MapView() = default;
 
 MapView::Colours MapView::coloursFor(const QPalette& palette) {
     const bool dark = palette.color(QPalette::Base).lightness() < 128;
+    // The map's own colours: each on a light palette, then on a dark one.
+    const auto own = [dark](QColor onLight, QColor onDark) { return dark ? onDark : onLight; };
     Colours c;
     c.text = palette.color(QPalette::Text);
     c.beyond = palette.color(QPalette::Window);
     c.warning = warningColour(palette);
-    if (!dark) {
-        c.sea = QColor(0xd6, 0xe6, 0xf2);
-        c.land = QColor(0xf0, 0xe9, 0xd2);
-        c.shore = QColor(0x5d, 0x73, 0x86);
-        c.border = QColor(0xa8, 0x55, 0x60);
-        c.graticule = QColor(0x50, 0x64, 0x78, 110);
-        c.grid = QColor(0x7b, 0x3f, 0xa8);
-        c.halo = QColor(255, 255, 255, 210);
-        c.line = QColor(0xc6, 0x28, 0x28);
-        c.point = QColor(0x1a, 0x5f, 0xc0);
-    } else {
-        c.sea = QColor(0x14, 0x21, 0x2c);
-        c.land = QColor(0x3b, 0x3a, 0x31);
-        c.shore = QColor(0x93, 0xa9, 0xbc);
-        c.border = QColor(0xd0, 0x8c, 0x96);
-        c.graticule = QColor(0xb0, 0xc4, 0xd6, 90);
-        c.grid = QColor(0xc3, 0x9c, 0xf0);
-        c.halo = QColor(0, 0, 0, 200);
-        c.line = QColor(0xff, 0x6e, 0x55);
-        c.point = QColor(0x6c, 0xb4, 0xff);
-    }
+    c.sea = own(QColor(0xd6, 0xe6, 0xf2), QColor(0x14, 0x21, 0x2c));
+    c.land = own(QColor(0xf0, 0xe9, 0xd2), QColor(0x3b, 0x3a, 0x31));
+    c.shore = own(QColor(0x5d, 0x73, 0x86), QColor(0x93, 0xa9, 0xbc));
+    c.border = own(QColor(0xa8, 0x55, 0x60), QColor(0xd0, 0x8c, 0x96));
+    c.graticule = own(QColor(0x50, 0x64, 0x78, 110), QColor(0xb0, 0xc4, 0xd6, 90));
+    c.grid = own(QColor(0x7b, 0x3f, 0xa8), QColor(0xc3, 0x9c, 0xf0));
+    c.halo = own(QColor(255, 255, 255, 210), QColor(0, 0, 0, 200));
+    c.line = own(QColor(0xc6, 0x28, 0x28), QColor(0xff, 0x6e, 0x55));
+    c.point = own(QColor(0x1a, 0x5f, 0xc0), QColor(0x6c, 0xb4, 0xff));
     return c;
 }
 

@@ -50,7 +50,7 @@ struct Item {
 
 // The fields of every command in one order that keeps each command's: a field first asked for
 // goes after the one its command asks for before it (at the end if it is the command's first).
-std::vector<Item> FieldOrder() {
+std::vector<Item> fieldOrder() {
     std::vector<Item> order;
     for (const Command* c : commands::Catalogue()) {
         std::ptrdiff_t after = -1;
@@ -77,7 +77,7 @@ std::vector<Item> FieldOrder() {
 ParameterFields::ParameterFields(QWidget* window, QFormLayout* form)
     : QObject(window), window_(window), form_(form) {
     QWidget* box = form->parentWidget();
-    const std::vector<Item> order = FieldOrder();
+    const std::vector<Item> order = fieldOrder();
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Item& item = order[i];
         Place place;

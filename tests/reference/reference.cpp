@@ -2,22 +2,23 @@
 
 #include "geodesy/angles.h"
 #include "geodesy/fpfault.h"
+#include "geodesy/internal/transversemercator.h"
 #include "geodesy/numbertext.h"
 
 #include <cfenv>
 #include <cmath>
 
-using geodesy::ArcCoefficients;
 using geodesy::CommandError;
 using geodesy::kDivisionByZero;
-using geodesy::kFootpointDoesNotConverge;
-using geodesy::kFootpointMaxSteps;
 using geodesy::kInvalidOperation;
 using geodesy::kLambertRadToDeg;
 using geodesy::kOverflow;
 using geodesy::LambertXY;
 using geodesy::LatLon;
 using geodesy::TmGrid;
+using geodesy::internal::ArcCoefficients;
+using geodesy::internal::kFootpointDoesNotConverge;
+using geodesy::internal::kFootpointMaxSteps;
 
 namespace reference {
 namespace fp {

@@ -3,19 +3,19 @@
 // checked for faults as it is stored. The exactness test holds the core's outputs to these.
 #pragma once
 
+#include "geodesy/internal/meridian.h"
 #include "geodesy/lambert.h"
-#include "geodesy/meridian.h"
 #include "geodesy/transversemercator.h"
 
 namespace reference {
 
-geodesy::ArcCoefficients MeridianArcCoefficients(double e2);
-geodesy::ArcCoefficients MeridianArcCoefficients(double e2, double e);
-double MeridianArc(double a, const geodesy::ArcCoefficients& c, double phi);
+geodesy::internal::ArcCoefficients MeridianArcCoefficients(double e2);
+geodesy::internal::ArcCoefficients MeridianArcCoefficients(double e2, double e);
+double MeridianArc(double a, const geodesy::internal::ArcCoefficients& c, double phi);
 
 geodesy::TmGrid TmForward(double a, double e2, double e, double k0, double Lan0, double Phi,
                           double Lan, double Phi0 = 0);
-double FootpointLatitude(double a, const geodesy::ArcCoefficients& c, double yr);
+double FootpointLatitude(double a, const geodesy::internal::ArcCoefficients& c, double yr);
 geodesy::LatLon TmInverse(double a, double f, double Lan0, double xr, double yr, double Phi0 = 0);
 
 double LambertEccentricity(double f);

@@ -2,6 +2,9 @@
  * \file meridian.h
  * \brief The meridian arc: length of the meridian from the equator to a latitude.
  *
+ * Internal to geodesy/: its projections compute the arc inside their own evaluation
+ * (meridianseries.h); these functions are for the tests.
+ *
  * The arc is the classical series in the sines of even multiples of the latitude,
  *
  *   M(phi) = a (A0 phi - A2 sin 2phi + A4 sin 4phi - A6 sin 6phi + A8 sin 8phi),
@@ -34,7 +37,7 @@
  **********************************************************************/
 #pragma once
 
-namespace geodesy {
+namespace geodesy::internal {
 
 /// The five coefficients of the meridian arc series, functions of e2 alone (A8 < 0).
 struct ArcCoefficients {
@@ -63,4 +66,4 @@ ArcCoefficients MeridianArcCoefficients(double e2, double e);
  **********************************************************************/
 double MeridianArc(double a, const ArcCoefficients& c, double phi);
 
-} // namespace geodesy
+} // namespace geodesy::internal
