@@ -6,24 +6,13 @@
 #   bash bench/gis.sh [ROWS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash bench/setup.sh
-rows=${1:-1000000}
-cmake -S . -B build-convert -DCMAKE_BUILD_TYPE=Release -DTERRAVUE_TESTS=OFF >/dev/null
-cmake --build build-convert -j 2 --target terravue-convert >/dev/null
-convert=build-convert/cli/terravue-convert
+source bench/convert-common.sh
+# The points of zone 39 with a header and a name.
+zone39_points | awk 'BEGIN { print "name,lat,lon" } { printf "P%d,%s,%s\n", NR - 1, $1, $2 }' \
+    >"$work/geo.csv"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# Latitude 0..84 N, longitude 48..54 E, fixed pseudo-random points, with a header and a name.
-awk -v n="$rows" 'BEGIN { srand(39); print "name,lat,lon"; for (i = 0; i < n; i++)
-    printf "P%d,%.9f,%.9f\n", i, rand() * 84, 48 + rand() * 6 }' >"$work/geo.csv"
-
-measure() { # name, output: appends "name seconds megabytes"
-    /usr/bin/time -f "%e %M" -o "$work/time" \
-        "$convert" utm --zone 39 --quiet "$work/geo.csv" -o "$work/$2" >/dev/null
-    read -r seconds kilobytes <"$work/time"
-    printf '%s %s %s\n' "$1" "$seconds" "$(awk -v k="$kilobytes" 'BEGIN { printf "%.1f", k / 1024 }')" \
-        >>"$work/results"
+measure() { # name, output file
+    timed "$1" /dev/null "$convert" utm --zone 39 --quiet "$work/geo.csv" -o "$work/$2"
     rm -f "$work/$2"
 }
 
