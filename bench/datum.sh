@@ -25,11 +25,12 @@ measure ours_dhdn "$convert" datum --from EPSG:4314 --to EPSG:4258 --quiet "$wor
 measure cs2cs_dhdn sh -c "cs2cs -f %.9f EPSG:4314 EPSG:4258 <'$work/dhdn.txt'"
 
 # The same points both ways: the largest difference in degrees between our results and cs2cs's
-# (which prints nine decimals), and the rows we failed.
+# (which prints nine decimals), and the rows we failed. cs2cs's three numbers are read from the
+# end of the line: our note, when a row has one, holds blanks.
 agreement() { # ours, cs2cs
     paste -d ' ' "$1" "$2" | awk '{
-        d = $3 - $8; if (d < 0) d = -d; if (d > m) m = d
-        d = $4 - $9; if (d < 0) d = -d; if (d > m) m = d
+        d = $3 - $(NF - 2); if (d < 0) d = -d; if (d > m) m = d
+        d = $4 - $(NF - 1); if (d < 0) d = -d; if (d > m) m = d
         if ($6 != "\"\"") failed++ }
         END { printf "largest difference %.1e deg, %d rows failed\n", m, failed }'
 }

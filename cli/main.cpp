@@ -36,7 +36,7 @@ constexpr std::size_t kChunkLines = 4096;
 constexpr std::size_t kChunkBytes = 1 << 20;
 
 // Writes a text that may hold NUL bytes (from a field) to standard error whole.
-void printError(std::string_view text) {
+void PrintError(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
@@ -63,7 +63,7 @@ std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options,
     return list;
 }
 
-int run(int argc, char** argv) {
+int Run(int argc, char** argv) {
     cli::Options options = cli::ParseOptions(argc, argv);
     const commands::Command& command = *options.parameters.command;
     const std::string inputName = options.input.empty() || options.input == "-"
@@ -215,11 +215,11 @@ int run(int argc, char** argv) {
                     anyFailed = true;
                     if (options.strict) {
                         const std::size_t nl = group.messages.find('\n');
-                        printError(std::string_view(group.messages).substr(0, nl + 1));
+                        PrintError(std::string_view(group.messages).substr(0, nl + 1));
                         stoppedAtFailure = true;
                         break;
                     }
-                    printError(group.messages);
+                    PrintError(group.messages);
                 }
                 appendGroupRow(text, group, layout.delimiter);
             }
@@ -263,11 +263,11 @@ int run(int argc, char** argv) {
                 const std::size_t upTo = firstFailure == 0 ? 0 : chunk->outEnds[firstFailure - 1];
                 write(std::string_view(chunk->out).substr(0, upTo));
                 const std::size_t nl = chunk->messages.find('\n');
-                printError(std::string_view(chunk->messages).substr(0, nl + 1));
+                PrintError(std::string_view(chunk->messages).substr(0, nl + 1));
                 stoppedAtFailure = true;
                 return false;
             }
-            printError(chunk->messages);
+            PrintError(chunk->messages);
         }
         if (gisOutput) {
             try {
@@ -312,7 +312,7 @@ int main(int argc, char** argv) {
     ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
     try {
-        return run(argc, argv);
+        return Run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Whatever was made of an output file is removed as the stack unwinds.
         cli::UsageError("out of memory");
