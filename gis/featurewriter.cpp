@@ -577,6 +577,12 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
         row.split = pointlist::splitFields(line, layout.delimiter, fields) &&
                     fields.size() >= resultCount + 2;
         row.failed = !row.split || !fields[fields.size() - 2].empty();
+        // How field f of this row is read for its attribute.
+        const auto readingOf = [&](std::size_t f) {
+            return f < row.inputs ? (f < inputReadings.size() ? inputReadings[f] : Reading::Text)
+                   : f < row.inputs + resultCount ? resultReadings[f - row.inputs]
+                                                  : Reading::Text;
+        };
         if (row.split) {
             row.inputs = fields.size() - resultCount - 2;
             if (out.rows.empty()) {
@@ -593,10 +599,7 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
                                           static_cast<std::uint32_t>(text.size())};
                 out.texts += text;
                 out.texts += '\0';
-                const Reading reading =
-                    f < row.inputs ? (f < inputReadings.size() ? inputReadings[f] : Reading::Text)
-                    : f < row.inputs + resultCount ? resultReadings[f - row.inputs]
-                                                   : Reading::Text;
+                const Reading reading = readingOf(f);
                 if (reading != Reading::Text && !text.empty()) {
                     const auto number =
                         ReadCoordinate({reading == Reading::Result ? Coordinate::From::Result
@@ -621,10 +624,7 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
                                                                         : Reading::InputNumber;
                 const bool read =
                     (c.from == Coordinate::From::Input || c.from == Coordinate::From::Result) &&
-                    f < fields.size() &&
-                    (c.from == Coordinate::From::Result
-                         ? resultReadings[c.index]
-                         : (f < inputReadings.size() ? inputReadings[f] : Reading::Text)) == same &&
+                    f < fields.size() && readingOf(f) == same &&
                     out.fields[row.firstField + f].numeric;
                 const auto value =
                     read ? std::optional<double>(out.fields[row.firstField + f].number)
@@ -742,13 +742,18 @@ void FeatureWriter::State::writeRow(const PreparedRows& prepared, const Prepared
     }
     const std::span<const double> coordinates(prepared.coordinates.data() + row.firstCoordinate,
                                               row.coordinates);
+    // The box around the geometry, for the index (and a GeoPackage's extent and lines).
+    const OGREnvelope box =
+        coordinates.empty()
+            ? OGREnvelope()
+            : EnvelopeOf(coordinates, plan.shape == GeometryPlan::Shape::PointZ ? 3 : 2);
     std::int64_t id = 0;
     if (rows) {
         values.clear();
         for (const Attribute& a : attributes)
             values.push_back(valueOf(a, prepared, row));
         try {
-            id = rows->add(coordinates, values);
+            id = rows->add(coordinates, box, values);
         } catch (const std::runtime_error& e) {
             fail(e.what());
         }
@@ -779,7 +784,7 @@ void FeatureWriter::State::writeRow(const PreparedRows& prepared, const Prepared
         id = gdal.OGR_F_GetFID(feature);
     }
     if (index && !coordinates.empty())
-        index->add(id, EnvelopeOf(coordinates, plan.shape == GeometryPlan::Shape::PointZ ? 3 : 2));
+        index->add(id, box);
     ++written;
 }
 

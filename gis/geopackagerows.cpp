@@ -36,22 +36,14 @@ std::string Text(const Sqlite& sqlite, Statement& statement, int column) {
 } // namespace
 
 void GeoPackageRows::Encode(Shape shape, std::int32_t system, std::span<const double> c,
-                            std::vector<unsigned char>& out) {
+                            const OGREnvelope& box, std::vector<unsigned char>& out) {
     const bool point = shape != Shape::Line;
     // "GP", version 0, flags: little-endian, with an x, y envelope unless a point.
     out.insert(out.end(), {'G', 'P', 0, static_cast<unsigned char>(point ? 0x01 : 0x03)});
     PutLittleEndian(out, static_cast<std::uint32_t>(system), 4);
-    if (!point) {
-        double box[4] = {INFINITY, -INFINITY, INFINITY, -INFINITY}; // min x, max x, min y, max y
-        for (std::size_t k = 0; k + 1 < c.size(); k += 2) {
-            box[0] = std::min(box[0], c[k]);
-            box[1] = std::max(box[1], c[k]);
-            box[2] = std::min(box[2], c[k + 1]);
-            box[3] = std::max(box[3], c[k + 1]);
-        }
-        for (const double v : box)
+    if (!point)
+        for (const double v : {box.MinX, box.MaxX, box.MinY, box.MaxY})
             PutDouble(out, v);
-    }
     out.push_back(1); // little-endian WKB
     switch (shape) {
     case Shape::Point:
@@ -139,7 +131,7 @@ GeoPackageRows::GeoPackageRows(const GdalFunctions& gdal, GDALDatasetH dataset, 
 
 GeoPackageRows::~GeoPackageRows() = default;
 
-std::int64_t GeoPackageRows::add(std::span<const double> coordinates,
+std::int64_t GeoPackageRows::add(std::span<const double> coordinates, const OGREnvelope& box,
                                  std::span<const Value> values) {
     if (values.size() != columns_)
         throw std::logic_error("a row of the wrong width");
@@ -150,15 +142,12 @@ std::int64_t GeoPackageRows::add(std::span<const double> coordinates,
         geometries_.emplace_back(0, 0);
     } else {
         const std::size_t at = blobs_.size();
-        Encode(shape_, system_, coordinates, blobs_);
+        Encode(shape_, system_, coordinates, box, blobs_);
         geometries_.emplace_back(at, blobs_.size() - at);
-        const std::size_t step = shape_ == Shape::PointZ ? 3 : 2;
-        for (std::size_t k = 0; k + 1 < coordinates.size(); k += step) {
-            extent_[0] = std::min(extent_[0], coordinates[k]);
-            extent_[1] = std::min(extent_[1], coordinates[k + 1]);
-            extent_[2] = std::max(extent_[2], coordinates[k]);
-            extent_[3] = std::max(extent_[3], coordinates[k + 1]);
-        }
+        extent_[0] = std::min(extent_[0], box.MinX);
+        extent_[1] = std::min(extent_[1], box.MinY);
+        extent_[2] = std::max(extent_[2], box.MaxX);
+        extent_[3] = std::max(extent_[3], box.MaxY);
         located_ = true;
     }
     ++count_;

@@ -49,19 +49,20 @@ public:
     GeoPackageRows(const GeoPackageRows&) = delete;
     GeoPackageRows& operator=(const GeoPackageRows&) = delete;
 
-    // A row: its geometry's coordinates and its values, one for each column. Its texts are read
-    // when its statement runs: they are to stay until flush(). Returns the feature's id.
-    // Throws std::runtime_error with SQLite's message.
-    std::int64_t add(std::span<const double> coordinates, std::span<const Value> values);
+    // A row: its geometry's coordinates and the box around them, and its values, one for each
+    // column. Its texts are read when its statement runs: they are to stay until flush().
+    // Returns the feature's id. Throws std::runtime_error with SQLite's message.
+    std::int64_t add(std::span<const double> coordinates, const OGREnvelope& box,
+                     std::span<const Value> values);
     // Writes the rows added so far. Throws std::runtime_error.
     void flush();
     // After the last flush: the feature count, the extent and the time of the change written,
     // the triggers put back. Throws std::runtime_error.
     void finish();
 
-    // A geometry in the GeoPackage's binary form, appended to `out`.
+    // A geometry in the GeoPackage's binary form, appended to `out` (a line with its box).
     static void Encode(Shape shape, std::int32_t system, std::span<const double> coordinates,
-                       std::vector<unsigned char>& out);
+                       const OGREnvelope& box, std::vector<unsigned char>& out);
 
 private:
     // Binds the rows added to a statement of that many rows and runs it.

@@ -71,13 +71,13 @@ TEST(GeoPackageIndex, PackedOrFilledFromTheTable) {
                 const auto [lon, lat] = points[k];
                 const double xy[] = {lon, lat};
                 if (k % 10 == 9) {
-                    rows.add({}, {});
+                    rows.add({}, OGREnvelope(), {});
                     continue;
                 }
                 OGREnvelope box;
                 box.MinX = box.MaxX = lon;
                 box.MinY = box.MaxY = lat;
-                index.add(rows.add(xy, {}), box);
+                index.add(rows.add(xy, box, {}), box);
             }
             rows.finish();
             index.finish();
