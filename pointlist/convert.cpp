@@ -197,8 +197,9 @@ private:
 class RowWriter : public commands::Writer {
 public:
     RowWriter(const commands::Command& command, const std::vector<const Value*>& results, bool dms,
-              std::vector<std::string>& fields, std::string& note)
-        : rounding_(command.rounding), results_(results), dms_(dms), fields_(fields), note_(note) {
+              RowResult& result)
+        : rounding_(command.rounding), results_(results), dms_(dms), fields_(result.fields),
+          note_(result.note), shared_(result.shared) {
         fields_.resize(results.size());
         for (std::string& field : fields_)
             field.clear();
@@ -230,6 +231,13 @@ public:
         else if (std::string* field = at(value))
             *field = text;
     }
+    void sharedNote(std::string_view brief, std::string_view whole) override {
+        addNote(note_, brief);
+        for (const commands::SharedNote& note : shared_)
+            if (note.brief == brief && note.whole == whole)
+                return;
+        shared_.push_back({std::string(brief), std::string(whole)});
+    }
     bool wants(const Value& value) const override {
         return &value == &commands::kNote || indexOf(results_, value) < results_.size();
     }
@@ -245,6 +253,7 @@ private:
     bool dms_;
     std::vector<std::string>& fields_;
     std::string& note_;
+    std::vector<commands::SharedNote>& shared_;
 };
 
 // Runs a step on a row with the floating-point flags cleared before and after, a flag the step
@@ -268,9 +277,11 @@ template <class Step>
 void writeChecked(RowResult& result, std::size_t fieldCount, const Step& step) {
     result.error.clear();
     result.note.clear();
+    result.shared.clear();
     if (!runChecked(result.error, step)) {
         result.fields.assign(fieldCount, std::string());
         result.note.clear();
+        result.shared.clear();
     }
 }
 
@@ -431,7 +442,7 @@ bool RowConverter::optionalColumn(std::size_t k) const {
 void RowConverter::convert(std::span<const Input> inputs, RowResult& result) const {
     writeChecked(result, results_.size(), [&] {
         ListReader reader(*this, inputs, &result.note);
-        RowWriter writer(command_, results_, parameters_.dms, result.fields, result.note);
+        RowWriter writer(command_, results_, parameters_.dms, result);
         setup_->row(reader, writer);
     });
 }
@@ -448,7 +459,7 @@ std::string RowConverter::take(commands::Group& group, std::span<const Input> in
 
 void RowConverter::write(const commands::Group& group, RowResult& result) const {
     writeChecked(result, results_.size(), [&] {
-        RowWriter writer(command_, results_, parameters_.dms, result.fields, result.note);
+        RowWriter writer(command_, results_, parameters_.dms, result);
         group.write(writer);
     });
 }

@@ -77,6 +77,7 @@ void PointListModel::show(List&& list) {
     chunks_.clear();
     ran_ = running_ = false;
     converted_ = failed_ = noted_ = 0;
+    sharedNotes_.clear();
     shown_.clear();
     cachedRow_ = -1;
     numeric_.assign(static_cast<std::size_t>(inputColumns_), false);
@@ -103,6 +104,7 @@ void PointListModel::setCommand(const commands::Command& command) {
     chunks_.clear();
     ran_ = false;
     converted_ = failed_ = noted_ = 0;
+    sharedNotes_.clear();
     shown_.clear();
     cachedRow_ = -1;
     endResetModel();
@@ -150,6 +152,9 @@ void PointListModel::addChunk(std::shared_ptr<const Chunk> chunk) {
     converted_ += chunk->rows - chunk->failures.size();
     failed_ += chunk->failures.size();
     noted_ += chunk->noted.size();
+    for (const Chunk::Shared& shared : chunk->sharedNotes)
+        if (std::find(sharedNotes_.begin(), sharedNotes_.end(), shared.note) == sharedNotes_.end())
+            sharedNotes_.push_back(shared.note);
     const std::size_t first = k * kChunkLines, last = first + chunk->lines() - 1;
     chunks_[k] = std::move(chunk);
     cachedRow_ = -1;
@@ -365,8 +370,16 @@ QVariant PointListModel::data(const QModelIndex& index, int role) const {
         const Cells& c = cells(index.row());
         if (c.failed || (c.converted && !c.split))
             return cellText(c, errorColumn());
-        if (c.noted)
-            return cellText(c, noteColumn());
+        if (c.noted) {
+            // The notes many rows carry alike, whole: as rich text, which a tooltip wraps.
+            const QString note = cellText(c, noteColumn());
+            QString whole = note;
+            for (const commands::SharedNote& shared : sharedNotes_)
+                whole.replace(fromUtf8(shared.brief), fromUtf8(shared.whole));
+            if (whole == note)
+                return note;
+            return QStringLiteral("<p>%1</p>").arg(whole.toHtmlEscaped());
+        }
         return {};
     }
     case Qt::BackgroundRole: {

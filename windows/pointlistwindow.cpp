@@ -886,7 +886,16 @@ void PointListWindow::updateStatus() {
         if (const std::size_t rest = model_->notConverted())
             text += tr(", %1 not converted").arg(rest);
     }
+    // The notes many rows carry alike are brief in the rows: whole in the tooltip (and in each
+    // row's), as rich text, which a tooltip wraps.
+    QString notes;
+    for (const commands::SharedNote& note : model_->sharedNotes())
+        notes +=
+            QStringLiteral("<p>%1</p>").arg(QString::fromStdString(note.whole).toHtmlEscaped());
+    if (!notes.isEmpty())
+        text += tr(" (notes in full in the tooltip)");
     status_->setText(text);
+    status_->setToolTip(notes);
 }
 
 void PointListWindow::updateButtons() {
