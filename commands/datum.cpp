@@ -75,6 +75,8 @@ public:
                  "cs2cs does); where the target has no height, target_h is empty (a height",
                  "given is noted as not transformed). A point outside a system's area of",
                  "use is transformed and noted; one outside every operation's area fails.",
+                 "A note names a missing grid a more accurate operation needs. A note many",
+                 "rows share is short in the row, whole once on standard error.",
                  "--operation adds an operation column: the operation used for each row,",
                  "with its EPSG code and accuracy (about 0.1 ms a row where PROJ chooses",
                  "among several operations)"};
