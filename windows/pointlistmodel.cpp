@@ -371,14 +371,11 @@ QVariant PointListModel::data(const QModelIndex& index, int role) const {
         if (c.failed || (c.converted && !c.split))
             return cellText(c, errorColumn());
         if (c.noted) {
-            // The notes many rows carry alike, whole: as rich text, which a tooltip wraps.
-            const QString note = cellText(c, noteColumn());
-            QString whole = note;
+            // The notes many rows carry alike, whole.
+            QString note = cellText(c, noteColumn());
             for (const commands::SharedNote& shared : sharedNotes_)
-                whole.replace(fromUtf8(shared.brief), fromUtf8(shared.whole));
-            if (whole == note)
-                return note;
-            return QStringLiteral("<p>%1</p>").arg(whole.toHtmlEscaped());
+                note.replace(fromUtf8(shared.brief), fromUtf8(shared.whole));
+            return toolTipOf({note});
         }
         return {};
     }
@@ -414,6 +411,17 @@ QVariant PointListModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+QString PointListModel::toolTipOf(const QStringList& paragraphs) {
+    constexpr qsizetype kLongest = 160; // characters: a line a screen shows whole
+    if (std::all_of(paragraphs.begin(), paragraphs.end(),
+                    [](const QString& p) { return p.size() <= kLongest; }))
+        return paragraphs.join(QLatin1Char('\n'));
+    QString rich;
+    for (const QString& p : paragraphs)
+        rich += QStringLiteral("<p>%1</p>").arg(p.toHtmlEscaped());
+    return rich;
 }
 
 QVariant PointListModel::headerData(int section, Qt::Orientation orientation, int role) const {

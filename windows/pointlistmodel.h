@@ -87,6 +87,9 @@ public:
     // The notes the rows converted so far carry alike, briefly in each row (a point outside a
     // system's area of use), each once, whole in the order met.
     const std::vector<commands::SharedNote>& sharedNotes() const { return sharedNotes_; }
+    // A tooltip of paragraphs (notes): plain lines while they are short, else rich text, which
+    // a tooltip wraps.
+    static QString toolTipOf(const QStringList& paragraphs);
     std::size_t notConverted() const;
 
     // The converted list as terravue-convert's writers take it, chunk after chunk: rows the run

@@ -887,15 +887,14 @@ void PointListWindow::updateStatus() {
             text += tr(", %1 not converted").arg(rest);
     }
     // The notes many rows carry alike are brief in the rows: whole in the tooltip (and in each
-    // row's), as rich text, which a tooltip wraps.
-    QString notes;
+    // row's).
+    QStringList notes;
     for (const commands::SharedNote& note : model_->sharedNotes())
-        notes +=
-            QStringLiteral("<p>%1</p>").arg(QString::fromStdString(note.whole).toHtmlEscaped());
+        notes << QString::fromStdString(note.whole);
     if (!notes.isEmpty())
         text += tr(" (notes in full in the tooltip)");
     status_->setText(text);
-    status_->setToolTip(notes);
+    status_->setToolTip(notes.isEmpty() ? QString() : PointListModel::toolTipOf(notes));
 }
 
 void PointListWindow::updateButtons() {
