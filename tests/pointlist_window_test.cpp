@@ -285,6 +285,7 @@ void PointListWindowTest::badRowsStandOut() {
     QTemporaryDir dir;
     writeFile(dir.filePath("p.csv"), QByteArray(kPoints) + "P4,\"35,51\n");
     PointListWindow form;
+    chooseCommand(form, "utm");
     QVERIFY(openAndWait(form, dir.filePath("p.csv")));
     QCOMPARE(convertAndWait(form), QStringList{});
     QCOMPARE(statusText(form), QStringLiteral("2 converted, 2 failed, 0 with notes"));
@@ -519,6 +520,7 @@ void PointListWindowTest::saveReplacesOnlyWhenComplete() {
     writeFile(input, kPoints);
     writeFile(saved, "old\n");
     PointListWindow form;
+    chooseCommand(form, "utm");
     QVERIFY(openAndWait(form, input));
     QVERIFY(!child<QPushButton>(&form, "SaveButton")->isEnabled());
     convertAndWait(form);
@@ -540,6 +542,7 @@ void PointListWindowTest::saveReplacesOnlyWhenComplete() {
 void PointListWindowTest::pastedRowsAndCopiedRows() {
     PointListWindow form;
     test::showActive(&form);
+    chooseCommand(form, "utm");
     // Rows copied from a spreadsheet: tab-separated, a header, the angles as three-part texts.
     QApplication::clipboard()->setText("Point\tLatitude\tLongitude\nA\t35 40 37\t51 22 49\n"
                                        "B\t35.5\t51\n");
@@ -764,6 +767,7 @@ void PointListWindowTest::readsListsAsOtherProgramsWriteThem() {
     const QString input = dir.filePath("points.csv"), saved = dir.filePath("saved.csv");
     writeFile(input, list);
     PointListWindow form;
+    chooseCommand(form, "utm");
     QVERIFY(openAndWait(form, input));
     QCOMPARE(convertAndWait(form), QStringList{});
     QCOMPARE(statusText(form), status);
