@@ -39,23 +39,24 @@ void WriteInverseNote(Writer& out, const geodesy::TmProjection& projection, doub
 std::string FalseOriginNote(double lon0, double lat) {
     const bool west = !(lon0 >= 0), south = lat < 0;
     if (west && south)
-        return "No false easting west of Greenwich nor false northing south of the equator (the "
-               "UTM window's convention): standard UTM adds 500000 m to x and 10000000 m to y.";
+        return "No false easting in a zone west of Greenwich nor false northing south of the "
+               "equator (the UTM window's convention): standard UTM adds 500000 m to x and "
+               "10000000 m to y.";
     if (west)
-        return "No false easting west of Greenwich (the UTM window's convention): standard UTM "
-               "adds 500000 m to x.";
+        return "No false easting in a zone west of Greenwich (the UTM window's convention): "
+               "standard UTM adds 500000 m to x.";
     if (south)
         return "No false northing south of the equator (the UTM window's convention): standard "
                "UTM adds 10000000 m to y.";
     return {};
 }
 
-// The same for the inverse: x is read without a false easting west of Greenwich.
+// The same for the inverse: x is read without a false easting in a zone west of Greenwich.
 std::string InverseFalseOriginNote(double lon0) {
     if (lon0 >= 0)
         return {};
-    return "x read without a false easting west of Greenwich (the UTM window's convention): a "
-           "standard UTM easting is 500000 m more.";
+    return "x read without a false easting in a zone west of Greenwich (the UTM window's "
+           "convention): a standard UTM easting is 500000 m more.";
 }
 
 void WriteListNote(Writer& out, const std::string& note) {
@@ -119,8 +120,8 @@ public:
         designedConventions = true;
         notes = {"without either, each point goes to the zone the UTM window gives its",
                  "longitude (Iran's four bands 45, 51, 57, 63 included); no false easting",
-                 "west of Greenwich, no false northing south of the equator (noted): utmups",
-                 "gives the standard grid"};
+                 "in a zone west of Greenwich, no false northing south of the equator (noted):",
+                 "utmups gives the standard grid"};
     }
 
 protected:
