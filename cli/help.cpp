@@ -209,7 +209,8 @@ constexpr const char* kAfterCommands =
     R"(  The commands marked (designed conventions) give the numbers of the calculator's first
   windows (UTM, TM, Lambert, Azimuth), whose conventions are not always the world's standards:
   on "WGS 84" of 1/f 298.26 unless --ellipsoid or --a says otherwise, and utm without a false
-  easting west of Greenwich or a false northing south of the equator (noted in such a row).
+  easting in a zone west of Greenwich or a false northing south of the equator (noted in such
+  a row).
   The other commands take WGS 84 (298.257223563) unless --ellipsoid or --a says otherwise.
   The grid commands (utmups, utmups-inverse, mgrs-inverse) give the standard UTM / UPS grid;
   they compute in double precision and round their numbers correctly to 15 digits; their
@@ -269,9 +270,10 @@ const std::vector<GeneralOption>& GeneralOptions() {
         {"--ellipsoid",
          {},
          "NAME",
-         {"one of the catalogue's names (the command's own by default: \"WGS 84\" for",
+         {"one of the catalogue's names (by default the command's own: \"WGS 84\" for",
           "the designed commands, \"WGS 84 (298.257223563)\" for the others), a run of",
-          "blanks in it matching any other (\"Airy 1849\" is the selector's \"Airy     1849\"):"}},
+          "blanks in it matching any other (\"Airy 1849\" is the selector's",
+          "\"Airy     1849\"):"}},
         {"--a", {}, "M", {"with --inverse-flattening, any other ellipsoid"}},
         {"--inverse-flattening", {}, "RF", {"with --a, any other ellipsoid"}},
         {"--columns",
