@@ -141,7 +141,7 @@ std::string ResultColumns(const commands::Command& command) {
 }
 
 // A command's lines in the table of commands: its columns, its options in short (on the same
-// line where they fit), then its notes.
+// line where they fit), then whether it keeps the designed conventions, then its notes.
 std::string CommandLines(const commands::Command& command) {
     std::string line = "  " + Padded(std::string(command.name), kColumns - 2) +
                        Padded(InputColumns(command), 18) + "-> " + ResultColumns(command);
@@ -153,6 +153,8 @@ std::string CommandLines(const commands::Command& command) {
             line += "\n" + std::string(kColumns, ' ') + synopsis;
     }
     std::string text = line + '\n';
+    if (command.designedConventions)
+        text += std::string(kColumns, ' ') + std::string(commands::kDesignedConventions) + '\n';
     for (const std::string_view note : command.notes)
         text += std::string(kColumns, ' ') + std::string(note) + '\n';
     return text;
@@ -204,10 +206,16 @@ Commands, the columns they read and the columns they add:
 )";
 
 constexpr const char* kAfterCommands =
-    R"(  The grid commands (utmups, utmups-inverse, mgrs-inverse) take WGS 84 (298.257223563)
-  unless --ellipsoid or --a says otherwise; they compute in double precision and round their
-  numbers correctly to 15 digits; their columns hemisphere/hemi and mgrs are found by header
-  name too, a missing hemisphere column is no fault.
+    R"(  The commands marked (designed conventions) give the numbers of the calculator's first
+  windows (UTM, TM, Lambert, Azimuth), whose conventions are not always the world's standards:
+  on "WGS 84" of 1/f 298.26 unless --ellipsoid or --a says otherwise, and utm without a false
+  easting in a zone west of Greenwich or a false northing south of the equator (noted in such
+  a row).
+  The other commands take WGS 84 (298.257223563) unless --ellipsoid or --a says otherwise.
+  The grid commands (utmups, utmups-inverse, mgrs-inverse) give the standard UTM / UPS grid;
+  they compute in double precision and round their numbers correctly to 15 digits; their
+  columns hemisphere/hemi and mgrs are found by header name too, a missing hemisphere column
+  is no fault.
   Every row also gets an error column: empty, or the message the window would show.
   terravue-convert COMMAND --help lists the options of a command with their defaults.
 )";
@@ -262,9 +270,10 @@ const std::vector<GeneralOption>& GeneralOptions() {
         {"--ellipsoid",
          {},
          "NAME",
-         {"one of the catalogue's names (the command's own by default: \"WGS 84\", or",
-          "\"WGS 84 (298.257223563)\" for the grid commands and area), a run of blanks",
-          "in it matching any other (\"Airy 1849\" is the selector's \"Airy     1849\"):"}},
+         {"one of the catalogue's names (by default the command's own: \"WGS 84\" for",
+          "the designed commands, \"WGS 84 (298.257223563)\" for the others), a run of",
+          "blanks in it matching any other (\"Airy 1849\" is the selector's",
+          "\"Airy     1849\"):"}},
         {"--a", {}, "M", {"with --inverse-flattening, any other ellipsoid"}},
         {"--inverse-flattening", {}, "RF", {"with --a, any other ellipsoid"}},
         {"--columns",
@@ -324,7 +333,7 @@ std::string Help() {
 std::string CommandHelp(const commands::Command& command) {
     const std::string name(command.name);
     std::string text = "Usage: terravue-convert " + name + " [OPTIONS] [INPUT] [-o OUTPUT]\n\n" +
-                       std::string(command.title) + "\nReads " + InputColumns(command) +
+                       command.offeredAs() + "\nReads " + InputColumns(command) +
                        (command.gatheredBy ? "; writes one row for each " +
                                                  std::string(command.gatheredBy->name) + ":\n"
                                            : "; adds ") +

@@ -54,6 +54,11 @@ inline constexpr Value kDistance{"distance", Kind::Number};
 // result column: a list writes notes in a column of their own after the error, a window marks
 // the results a note concerns.
 inline constexpr Value kNote{"note", Kind::Text};
+// A note for a list's row alone, written before kNote's and joined to it in the row's note: what
+// a designed command's numbers lack beside the world's standards that its window shows as
+// designed (the UTM window's grid without a false easting west of Greenwich or a false
+// northing south of the equator).
+inline constexpr Value kListNote{"note", Kind::Text};
 // How far each of the Azimuth window's azimuths departs from the exact geodesic azimuth, in
 // degrees (geodesy/azimuth.h); written only for a writer that wants them (the window). A list
 // notes them in kNote.

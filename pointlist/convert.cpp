@@ -225,13 +225,14 @@ public:
             field->clear();
     }
     void text(const Value& value, std::string_view text) override {
-        if (&value == &commands::kNote)
+        if (&value == &commands::kNote || &value == &commands::kListNote)
             addNote(note_, text);
         else if (std::string* field = at(value))
             *field = text;
     }
     bool wants(const Value& value) const override {
-        return &value == &commands::kNote || indexOf(results_, value) < results_.size();
+        return &value == &commands::kNote || &value == &commands::kListNote ||
+               indexOf(results_, value) < results_.size();
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "windows/pointlistmodel.h"
 #include "windows/pointlistwindow.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +24,15 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 #include "pointlist/table.h"
 
@@ -111,6 +117,60 @@ QString ogrinfo(const QString& file) {
     return lines.join('\n');
 }
 
+// What an action asks, answered as it goes: each question box's informative text and its
+// buttons' captions, answered with `answer`; each file dialog's filters and the file it
+// proposes, accepted with that file's name in `folder`, or cancelled where `folder` is empty.
+struct Asked {
+    QStringList questions;
+    QList<QStringList> buttons;
+    QStringList filters;
+    QString proposed;
+    int fileDialogs = 0;
+};
+
+Asked askedDuring(const std::function<void()>& action, QMessageBox::StandardButton answer,
+                  const QString& folder = {}) {
+    Asked asked;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked.questions << box->informativeText();
+            QStringList captions;
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            asked.buttons << captions;
+            box->button(answer)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            ++asked.fileDialogs;
+            asked.filters = dialog->nameFilters();
+            asked.proposed = dialog->selectedFiles().value(0);
+            if (folder.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(QDir(folder).filePath(QFileInfo(asked.proposed).fileName()));
+                static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+            }
+        }
+    });
+    timer.start();
+    action();
+    return asked;
+}
+
+// Whether every caption has an access key ("&" before a letter), no two the same letter.
+bool accessKeysApart(const QStringList& captions) {
+    QSet<QChar> keys;
+    for (const QString& caption : captions) {
+        const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+        if (amp < 0 || amp + 1 >= caption.size() || !caption[amp + 1].isLetter())
+            return false;
+        keys.insert(caption[amp + 1].toLower());
+    }
+    return keys.size() == captions.size();
+}
+
 } // namespace
 
 class PointListWindowTest : public QObject {
@@ -148,6 +208,10 @@ private slots:
     void droppedFilesAreOpened_data();
     void droppedFilesAreOpened();
     void polygonsGatheredInTheirOrder();
+    void startsOnTheStandardGrid();
+    void savedAsWhatItWrites_data();
+    void savedAsWhatItWrites();
+    void replacingAnUnsavedListAsks();
 };
 
 void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
@@ -285,6 +349,7 @@ void PointListWindowTest::badRowsStandOut() {
     QTemporaryDir dir;
     writeFile(dir.filePath("p.csv"), QByteArray(kPoints) + "P4,\"35,51\n");
     PointListWindow form;
+    chooseCommand(form, "utm");
     QVERIFY(openAndWait(form, dir.filePath("p.csv")));
     QCOMPARE(convertAndWait(form), QStringList{});
     QCOMPARE(statusText(form), QStringLiteral("2 converted, 2 failed, 0 with notes"));
@@ -519,6 +584,7 @@ void PointListWindowTest::saveReplacesOnlyWhenComplete() {
     writeFile(input, kPoints);
     writeFile(saved, "old\n");
     PointListWindow form;
+    chooseCommand(form, "utm");
     QVERIFY(openAndWait(form, input));
     QVERIFY(!child<QPushButton>(&form, "SaveButton")->isEnabled());
     convertAndWait(form);
@@ -540,6 +606,7 @@ void PointListWindowTest::saveReplacesOnlyWhenComplete() {
 void PointListWindowTest::pastedRowsAndCopiedRows() {
     PointListWindow form;
     test::showActive(&form);
+    chooseCommand(form, "utm");
     // Rows copied from a spreadsheet: tab-separated, a header, the angles as three-part texts.
     QApplication::clipboard()->setText("Point\tLatitude\tLongitude\nA\t35 40 37\t51 22 49\n"
                                        "B\t35.5\t51\n");
@@ -764,6 +831,7 @@ void PointListWindowTest::readsListsAsOtherProgramsWriteThem() {
     const QString input = dir.filePath("points.csv"), saved = dir.filePath("saved.csv");
     writeFile(input, list);
     PointListWindow form;
+    chooseCommand(form, "utm");
     QVERIFY(openAndWait(form, input));
     QCOMPARE(convertAndWait(form), QStringList{});
     QCOMPARE(statusText(form), status);
@@ -1027,6 +1095,171 @@ void PointListWindowTest::polygonsGatheredInTheirOrder() {
     QCOMPARE(model->rowTexts(kRound + 1).mid(3),
              (QStringList{"", "", "", "'51.39O3' is not a valid floating point value.", ""}));
     QVERIFY(model->rowTexts(kRound + 2)[6].startsWith("Line 5003: "));
+}
+
+// A surveyor's first conversion is the standard grid GPS receivers and GIS give, on WGS 84 with
+// its defining 1/f: Alberta's point at GeoConvert's 11n 635957.24 5956731.94 (GeoConvert -u
+// -p 2). The designed commands are offered as what they are; the designed utm, chosen, gives
+// its own x and says why it lacks the false easting.
+void PointListWindowTest::startsOnTheStandardGrid() {
+    PointListWindow form;
+    test::showActive(&form);
+    auto* conversion = child<QComboBox>(&form, "ConversionBox");
+    QCOMPARE(conversion->currentData().toString(), QStringLiteral("utmups"));
+    QCOMPARE(child<QComboBox>(&form, "ComboBox1")->currentText(),
+             QStringLiteral("WGS 84 (298.257223563)"));
+    const QSet<QString> designed{"utm",     "utm-inverse",     "tm",     "tm-inverse",
+                                 "lambert", "lambert-inverse", "azimuth"};
+    for (int k = 0; k < conversion->count(); ++k) {
+        const QString name = conversion->itemData(k).toString();
+        QCOMPARE(conversion->itemText(k).endsWith(QLatin1String("  (designed conventions)")),
+                 designed.contains(name));
+    }
+
+    QApplication::clipboard()->setText("name\tlat\tlon\nAlberta\t53.741481\t-114.938503\n");
+    child<QTableView>(&form, "PointTable")->setFocus();
+    child<QAction>(&form, "PasteRows")->trigger();
+    QCOMPARE(convertAndWait(form), QStringList{});
+    const PointListModel* model = form.model();
+    const QStringList standard = model->rowTexts(0);
+    QCOMPARE(standard.mid(3, 2), (QStringList{"11", "N"}));
+    QVERIFY2(std::fabs(standard[5].toDouble() - 635957.24) < 0.005, qPrintable(standard[5]));
+    QVERIFY2(std::fabs(standard[6].toDouble() - 5956731.94) < 0.005, qPrintable(standard[6]));
+
+    chooseCommand(form, "utm");
+    QCOMPARE(child<QComboBox>(&form, "ComboBox1")->currentText(), QStringLiteral("WGS 84"));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(statusText(form), QStringLiteral("1 converted, 0 failed, 1 with notes"));
+    const QStringList designedRow = model->rowTexts(0);
+    QVERIFY2(std::fabs(designedRow[4].toDouble() + 500000 - 635957.24) < 0.5,
+             qPrintable(designedRow[4]));
+    QVERIFY2(designedRow.last().startsWith("No false easting in a zone west of Greenwich"),
+             qPrintable(designedRow.last()));
+    answerDuring([&] { form.close(); }, QMessageBox::Discard);
+}
+
+void PointListWindowTest::savedAsWhatItWrites_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("filter");    // the first filter of Save…
+    QTest::addColumn<QString>("extension"); // of the name proposed
+    QTest::addColumn<QString>("delimiter"); // what the saved header holds
+    QTest::newRow("commas") << QByteArray("lat,lon\n35,51\n") << false
+                            << "Comma-separated (*.csv *.txt)"
+                            << "csv"
+                            << ",";
+    QTest::newRow("semicolons, as a spreadsheet with decimal commas writes them")
+        << QByteArray("lat;lon\n35;51\n") << false << "Semicolon-separated (*.csv *.txt)"
+        << "csv"
+        << ";";
+    QTest::newRow("tabs, pasted from a spreadsheet")
+        << QByteArray("lat\tlon\n35\t51\n") << true << "Tab-separated (*.tsv *.txt)"
+        << "tsv"
+        << "\t";
+    QTest::newRow("blanks") << QByteArray("lat lon\n35 51\n") << false
+                            << "Blank-separated (*.txt *.dat *.xyz)"
+                            << "txt"
+                            << " ";
+}
+
+// Save… offers the text list under the name of what it writes: a list keeps the delimiter it
+// was read with, so the filter and the name proposed say that delimiter, and the file saved
+// through them holds it.
+void PointListWindowTest::savedAsWhatItWrites() {
+    QFETCH(QByteArray, list);
+    QFETCH(bool, pasted);
+    QFETCH(QString, filter);
+    QFETCH(QString, extension);
+    QFETCH(QString, delimiter);
+    QTemporaryDir dir;
+    PointListWindow form;
+    test::showActive(&form);
+    if (pasted) {
+        form.openText(list);
+    } else {
+        writeFile(dir.filePath("p.list"), list);
+        QVERIFY(openAndWait(form, dir.filePath("p.list")));
+    }
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QDir(dir.path()).mkdir("saved");
+    const Asked asked = askedDuring([&] { child<QPushButton>(&form, "SaveButton")->click(); },
+                                    QMessageBox::Cancel, dir.filePath("saved"));
+    QCOMPARE(asked.fileDialogs, 1);
+    QCOMPARE(asked.filters.value(0), filter);
+    for (const QString& other : asked.filters.mid(1))
+        QVERIFY2(!other.contains(QLatin1String("-separated")), qPrintable(other));
+    QCOMPARE(QFileInfo(asked.proposed).suffix(), extension);
+    const QString saved = dir.filePath("saved/" + QFileInfo(asked.proposed).fileName());
+    const QByteArray header = readAll(saved).split('\n').value(0);
+    QCOMPARE(header, QByteArray("lat%1lon%1zone%1hemisphere%1easting%1northing%1convergence%1k%1"
+                                "mgrs%1error%1note")
+                         .replace("%1", delimiter.toLatin1()));
+}
+
+// Pasted rows, or another list opened, replace the list shown: a converted list not saved yet
+// is asked about first, as closing asks, each button with an access key of its own. Cancel keeps
+// it; Save saves it, then replaces it; Discard replaces it. A list with nothing to save is
+// replaced without a word.
+void PointListWindowTest::replacingAnUnsavedListAsks() {
+    QTemporaryDir dir;
+    PointListWindow form;
+    test::showActive(&form);
+    QAction* paste = child<QAction>(&form, "PasteRows");
+    child<QTableView>(&form, "PointTable")->setFocus();
+    const auto pasteRows = [&](const char* rows) {
+        QApplication::clipboard()->setText(QString::fromLatin1(rows));
+        paste->trigger();
+    };
+    pasteRows("name\tlat\tlon\nA\t35.5\t51.5\n");
+    QCOMPARE(convertAndWait(form), QStringList{});
+
+    // Cancel: the converted list stays, results and all.
+    Asked asked = askedDuring([&] { pasteRows("name\tlat\tlon\nB\t36\t52\nC\t37\t53\n"); },
+                              QMessageBox::Cancel);
+    QCOMPARE(asked.questions, QStringList{"Save it before the pasted rows replace it?"});
+    QCOMPARE(asked.buttons.value(0).size(), 3);
+    QVERIFY2(asked.buttons.value(0).contains("Paste &without Saving"),
+             qPrintable(asked.buttons.value(0).join(" | ")));
+    QVERIFY2(accessKeysApart(asked.buttons.value(0)),
+             qPrintable(asked.buttons.value(0).join(" | ")));
+    QCOMPARE(form.model()->rowCount(), 1);
+    QVERIFY(form.model()->hasResults());
+
+    // Save: saved where the user says, then replaced.
+    asked = askedDuring([&] { paste->trigger(); }, QMessageBox::Save, dir.path());
+    QCOMPARE(asked.questions.size(), 1);
+    QCOMPARE(asked.fileDialogs, 1);
+    QVERIFY(readAll(dir.filePath(QFileInfo(asked.proposed).fileName())).contains("A\t35.5\t51.5"));
+    QCOMPARE(form.model()->rowCount(), 2);
+    QVERIFY(!form.model()->hasResults());
+
+    // Nothing converted since: replaced without a question.
+    asked = askedDuring([&] { pasteRows("name\tlat\tlon\nD\t38\t54\n"); }, QMessageBox::Cancel);
+    QCOMPARE(asked.questions, QStringList{});
+    QCOMPARE(form.model()->rowCount(), 1);
+
+    // Opening another list asks the same before its file is chosen; Cancel opens nothing.
+    QCOMPARE(convertAndWait(form), QStringList{});
+    asked =
+        askedDuring([&] { child<QPushButton>(&form, "OpenButton")->click(); }, QMessageBox::Cancel);
+    QCOMPARE(asked.questions, QStringList{"Save it before another list replaces it?"});
+    QVERIFY(accessKeysApart(asked.buttons.value(0)));
+    QCOMPARE(asked.fileDialogs, 0);
+
+    // Discard: replaced, the rows not saved.
+    asked = askedDuring([&] { pasteRows("name\tlat\tlon\nE\t39\t55\n"); }, QMessageBox::Discard);
+    QCOMPARE(asked.questions.size(), 1);
+    QCOMPARE(form.model()->rowTexts(0).first(), QStringLiteral("E"));
+    QVERIFY(!form.model()->hasResults());
+
+    // Closing asks in the same words, its Discard closing without saving.
+    QCOMPARE(convertAndWait(form), QStringList{});
+    asked = askedDuring([&] { QVERIFY(!form.close()); }, QMessageBox::Cancel);
+    QCOMPARE(asked.questions, QStringList{"Save it before it is closed?"});
+    QVERIFY2(asked.buttons.value(0).contains("Close &without Saving"),
+             qPrintable(asked.buttons.value(0).join(" | ")));
+    QVERIFY(accessKeysApart(asked.buttons.value(0)));
+    answerDuring([&] { QVERIFY(form.close()); }, QMessageBox::Discard);
 }
 
 QTEST_MAIN(PointListWindowTest)

@@ -99,7 +99,10 @@ PointListWindow::PointListWindow() {
     conversion_ = new QComboBox(conversionBox);
     conversion_->setObjectName(QStringLiteral("ConversionBox"));
     for (const commands::Command* c : commands::Catalogue())
-        conversion_->addItem(fromUtf8(c->title), fromUtf8(c->name));
+        conversion_->addItem(QString::fromStdString(c->offeredAs()), fromUtf8(c->name));
+    // The standard grid first, as GPS receivers and GIS give it, unless another conversion was
+    // chosen in an earlier run (restoreChoices).
+    conversion_->setCurrentIndex(conversion_->findData(fromUtf8(commands::kUtmUps.name)));
     // The closed box as wide as some 30 characters, the list as wide as its longest line.
     conversion_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     conversion_->setMinimumContentsLength(30);
@@ -450,6 +453,8 @@ QString PointListWindow::listFilter() {
 }
 
 void PointListWindow::chooseFile() {
+    if (!mayReplaceList(tr("Save it before another list replaces it?"), tr("Open &without Saving")))
+        return;
     if (const QString path = QFileDialog::getOpenFileName(this, tr("Open a list of points"),
                                                           lastFolder(), listFilter());
         !path.isEmpty())
@@ -899,9 +904,30 @@ void PointListWindow::updateButtons() {
     columnsBox_->setEnabled(!busy && !model_->empty());
 }
 
+namespace {
+
+// The filter of the text list Save… writes, named after what it holds: a list is written with
+// the delimiter it was read with, so a semicolon-separated list is saved as one, in a .csv as
+// spreadsheets of regions with a decimal comma write it. Its first extension is the one
+// proposed.
+QString savedListFilter(pointlist::Delimiter delimiter) {
+    switch (delimiter) {
+    case pointlist::Delimiter::Comma:
+        break;
+    case pointlist::Delimiter::Semicolon:
+        return PointListWindow::tr("Semicolon-separated (*.csv *.txt)");
+    case pointlist::Delimiter::Tab:
+        return PointListWindow::tr("Tab-separated (*.tsv *.txt)");
+    case pointlist::Delimiter::Blanks:
+        return PointListWindow::tr("Blank-separated (*.txt *.dat *.xyz)");
+    }
+    return PointListWindow::tr("Comma-separated (*.csv *.txt)");
+}
+
+} // namespace
+
 bool PointListWindow::chooseSaveFile() {
-    QStringList filters{tr("Comma-separated (*.csv)"), tr("Text (*.txt)"),
-                        tr("Tab-separated (*.tsv)")};
+    QStringList filters{savedListFilter(model_->layout().delimiter)};
     for (const gis::Format& format : gis::Formats())
         filters << QStringLiteral("%1 (%2)").arg(title(format), patterns(format));
     filters << tr("All files (*)");
@@ -1023,12 +1049,18 @@ bool PointListWindow::saveGisFile(const QString& path, const std::string& driver
 }
 
 QString PointListWindow::proposedSavePath() const {
-    // Beside the list, named after it and the command: points.csv gives points_utm.csv.
+    // Beside the list, named after it and the command, with the extension of what is written:
+    // points.csv gives points_utm.csv, pasted tab-separated rows points_utm.tsv.
     const QString command = fromUtf8(this->command().name);
+    const QString extension =
+        QFileInfo(withFilterExtension(QStringLiteral("list"),
+                                      savedListFilter(model_->layout().delimiter)))
+            .suffix();
     if (inputPath_.isEmpty())
-        return QDir(lastFolder()).filePath(QStringLiteral("points_%1.csv").arg(command));
+        return QDir(lastFolder()).filePath(QStringLiteral("points_%1.%2").arg(command, extension));
     const QFileInfo input(inputPath_);
-    return input.dir().filePath(QStringLiteral("%1_%2.csv").arg(input.completeBaseName(), command));
+    return input.dir().filePath(
+        QStringLiteral("%1_%2.%3").arg(input.completeBaseName(), command, extension));
 }
 
 QString PointListWindow::withFilterExtension(const QString& path, const QString& filter) {
@@ -1055,6 +1087,41 @@ QString PointListWindow::withFilterExtension(const QString& path, const QString&
     return path;
 }
 
+namespace {
+
+// Asks whether the converted list, not saved yet, is to be saved before it goes (`question`):
+// Save, Discard (captioned `discard`) or Cancel, each with an access key whatever the platform's
+// theme captions them (GNOME's "Close without Saving" has none). The answer, a standard button.
+int askToSave(QWidget* window, const QString& question, const QString& discard) {
+    QMessageBox box(QMessageBox::Warning, PointListWindow::tr("Point List"),
+                    PointListWindow::tr("The converted list has not been saved."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window);
+    box.setObjectName(QStringLiteral("UnsavedBox"));
+    box.setInformativeText(question);
+    box.button(QMessageBox::Save)->setText(PointListWindow::tr("&Save…"));
+    box.button(QMessageBox::Discard)->setText(discard);
+    box.button(QMessageBox::Cancel)->setText(PointListWindow::tr("&Cancel"));
+    box.setDefaultButton(QMessageBox::Save);
+    return box.exec();
+}
+
+} // namespace
+
+bool PointListWindow::mayReplaceList(const QString& question, const QString& discard) {
+    // While busy nothing replaces the list (opening and pasting are refused).
+    if (!unsaved_ || running() || reading() || saving_)
+        return true;
+    switch (askToSave(this, question, discard)) {
+    case QMessageBox::Save:
+        return chooseSaveFile();
+    case QMessageBox::Discard:
+        unsaved_ = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool PointListWindow::mayClose() {
     // A list being read is dropped; a run is asked about as its converted rows would be after
     // it ended, and stopped unless the window stays.
@@ -1063,13 +1130,8 @@ bool PointListWindow::mayClose() {
         return false;
     if (!unsaved_ && !running())
         return true;
-    QMessageBox box(QMessageBox::Warning, tr("Point List"),
-                    tr("The converted list has not been saved."),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setObjectName(QStringLiteral("UnsavedBox"));
-    box.setInformativeText(tr("Save it before it is closed?"));
-    box.setDefaultButton(QMessageBox::Save);
-    const int answer = box.exec();
+    const int answer =
+        askToSave(this, tr("Save it before it is closed?"), tr("Close &without Saving"));
     if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
         stopRun();
     switch (answer) {
@@ -1147,6 +1209,11 @@ void PointListWindow::copyRows() {
 }
 
 void PointListWindow::pasteRows() {
+    // Pasted rows replace the list: a converted list not saved yet is asked about first.
+    if (QGuiApplication::clipboard()->text().isEmpty() ||
+        !mayReplaceList(tr("Save it before the pasted rows replace it?"),
+                        tr("Paste &without Saving")))
+        return;
     openText(QGuiApplication::clipboard()->text().toUtf8());
 }
 
@@ -1178,10 +1245,24 @@ void PointListWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void PointListWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile()) {
-        event->acceptProposedAction();
-        openFile(urls.first().toLocalFile());
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.first().toLocalFile();
+    if (!unsaved_) {
+        openFile(path);
+        return;
     }
+    // A converted list not saved yet is asked about once the drop has ended (the program the
+    // file came from waits for its end).
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (mayReplaceList(tr("Save it before the dropped list replaces it?"),
+                               tr("Open &without Saving")))
+                openFile(path);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace terravue

@@ -71,6 +71,9 @@ public:
     // Asks whether converted rows not saved yet are to be saved, discarded or kept open (Save,
     // Discard, Cancel); true when the window may close.
     bool mayClose();
+    // Asks the same before another list replaces it (`question`, with Discard captioned
+    // `discard`); true when it may be replaced.
+    bool mayReplaceList(const QString& question, const QString& discard);
     // The file Save… proposes: <list name>_<command>.csv beside the list; and a chosen name with
     // the chosen filter's extension when it has none of its own, or when the name is a text
     // list's and the filter a GIS format's (the name proposed with the GeoJSON filter).
