@@ -106,6 +106,11 @@ struct Parameter {
     double (*check)(double) = nullptr;
     // Its field in the Point List window; none for one only the command line takes.
     const Field* field = nullptr;
+    // A parameter that names the list's column of an input instead of giving a value (area's
+    // group column: the polygon column): a header name or a 1-based number, as --columns takes
+    // them. Given, it finds that column in place of the input's own names; empty, the column is
+    // found by those. The command itself never reads it.
+    const Value* namesColumnOf = nullptr;
 
     // terravue-convert's option: "--" and the name with dashes ("--false-easting").
     std::string option() const;
