@@ -13,9 +13,9 @@ namespace {
 // List window's field, terravue-convert's --group.
 constexpr Field kGroupField{
     .objectName = "GroupColumn",
-    .toolTip = "The column whose text names each row's polygon, by its header name or its number "
-               "(1 for the first). Empty: a column with one of the names shown, the first of them "
-               "in that order; without one the whole list is one polygon."};
+    .toolTip = "The column whose text names each row's polygon: its header name, or its number "
+               "(1 for the first).\nEmpty: a column named %1, the first of them in this order; "
+               "without one, the whole list is one polygon."};
 constexpr Parameter kGroup{
     .value = &kGroupColumn,
     .whenOmitted = WhenOmitted::Default,

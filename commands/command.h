@@ -68,7 +68,9 @@ enum class Rounding { EighteenThenFifteen, Correct };
 // a text its drop-down list of entries, or a coordinate system's box (`systems`: any system PROJ
 // knows, found by part of its name or code, at least `minimumLength` characters wide). Commands
 // whose parameters name the same field share it. A field that `joinsRow` stands after the one
-// before it, on its row, behind a caption of its own ("False E : [ ] N : [ ]").
+// before it, on its row, behind a caption of its own ("False E : [ ] N : [ ]"). The field of a
+// parameter that names a column (Parameter::namesColumnOf) shows, empty, the first of the names
+// that column is found by, and "%1" in its tooltip stands for them all.
 struct Field {
     std::string_view objectName;
     std::string_view accessibleName = {};

@@ -147,10 +147,9 @@ std::string Gatherer::runsNote() const {
                             namedColumn(name, &header_) == k;
         return (byName ? "The column '" + geodesy::Echoed(name) + "'"
                        : "Column " + std::to_string(k + 1)) +
-               " changes in runs, as a column naming polygons would: give it as the group "
-               "column (--group " +
-               ShellWord(byName ? name : std::to_string(k + 1)) +
-               ") to measure each run as a polygon.";
+               " changes in runs: to measure each run as a polygon, give it as the group column "
+               "(--group " +
+               ShellWord(byName ? name : std::to_string(k + 1)) + ").";
     }
     return {};
 }

@@ -389,9 +389,9 @@ TEST_F(AreaProgram, OnePolygonCrossingWhileAColumnRunsIsNoted) {
                                  "means little.";
     const auto runs = [](const std::string& column, const std::string& group) {
         return column +
-               " changes in runs, as a column naming polygons would: give it as the group column "
+               " changes in runs: to measure each run as a polygon, give it as the group column "
                "(--group " +
-               group + ") to measure each run as a polygon.";
+               group + ").";
     };
     const struct {
         std::string header, row, options, note;

@@ -1062,8 +1062,10 @@ void PointListWindowTest::polygonsGroupedByTheGroupColumn() {
         QLineEdit* group = child(&form, "GroupColumn");
         QVERIFY(group->isVisibleTo(&form));
         QCOMPARE(group->text(), QString());
-        QCOMPARE(group->placeholderText(),
-                 QStringLiteral("polygon, parcel, plot, lot, ring, feature"));
+        QCOMPARE(group->placeholderText(), QStringLiteral("polygon, parcel, …"));
+        QVERIFY(
+            group->toolTip().contains("Empty: a column named polygon, parcel, plot, lot, ring or "
+                                      "feature, the first of them in this order"));
         QVERIFY(openAndWait(form, named));
         // The chooser is made anew for each list.
         const auto polygon = [&] {
@@ -1072,8 +1074,8 @@ void PointListWindowTest::polygonsGroupedByTheGroupColumn() {
         QCOMPARE(polygon(), QStringLiteral("(none)"));
         QCOMPARE(convertAndWait(form), QStringList{});
         QVERIFY(form.model()->rowTexts(11)[7].endsWith(
-            "The column 'Name' changes in runs, as a column naming polygons would: give it as the "
-            "group column (--group Name) to measure each run as a polygon."));
+            "The column 'Name' changes in runs: to measure each run as a polygon, give it as the "
+            "group column (--group Name)."));
 
         group->setFocus();
         QTest::keyClicks(group, "name");

@@ -42,13 +42,17 @@ const char* startText(const Parameter& p, std::size_t k) {
     return k == 0 ? p.listDefault : nullptr;
 }
 
-// What the empty field of a parameter that names a column shows: the names the column is found
-// by without it, in their order.
-QString namesShown(const Parameter& p) {
+// The names the column a parameter names is found by without it, in their order: the first two
+// as its empty field shows them ("polygon, parcel, …"), or all of them ("..., ring or feature").
+QString namesShown(const Parameter& p, bool all = false) {
     QStringList names;
     for (const std::string& name : pointlist::columnNames(p.namesColumnOf->name))
         names << QString::fromStdString(name);
-    return names.join(QStringLiteral(", "));
+    if (!all && names.size() > 2)
+        return names.mid(0, 2).join(QStringLiteral(", ")) + QStringLiteral(", …");
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + ParameterFields::tr(" or ") + last;
 }
 
 // A field or check box of some command, by its object name, with what first asked for it.
@@ -161,7 +165,9 @@ ParameterFields::ParameterFields(QWidget* window, QFormLayout* form)
             widget->setObjectName(name);
             widget->setAccessibleName(accessible);
             if (!f.toolTip.empty())
-                widget->setToolTip(fromUtf8(f.toolTip));
+                widget->setToolTip(p.namesColumnOf != nullptr
+                                       ? fromUtf8(f.toolTip).arg(namesShown(p, true))
+                                       : fromUtf8(f.toolTip));
             if (parts != nullptr)
                 parts->insertWidget(parts->count() - 1, widget);
         }
