@@ -96,7 +96,7 @@ std::optional<std::size_t> namedColumn(std::string_view name,
     const std::string n = geodesy::LowerTrimmed(name);
     if (!n.empty() && n.size() < 9 &&
         std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-        std::stoul(n) >= 1)
+        std::stoul(n) >= 1 && (!header || std::stoul(n) <= header->size()))
         return std::stoul(n) - 1;
     if (header)
         for (std::size_t i = 0; i < header->size(); ++i)

@@ -56,7 +56,8 @@ struct NamedColumn {
 // The columns the parameters name, those given and not empty.
 std::vector<NamedColumn> namedColumns(const Parameters& parameters);
 // The 0-based column a name or 1-based number names, as --columns reads them: a number is the
-// column's, a name is found in the header (trimmed, any case); none when it names no column.
+// column's (beyond the header's, none), a name is found in the header (trimmed, any case); none
+// when it names no column.
 std::optional<std::size_t> namedColumn(std::string_view name,
                                        const std::vector<std::string>* header);
 

@@ -370,6 +370,7 @@ TEST_F(AreaProgram, AGroupThatCannotBeUsedIsRefused) {
     } refused[] = {
         {"--group parcel parcels.csv", "--group: no column 'parcel'"},
         {"--group name bare.csv", "--group: no column 'name'"},
+        {"--group 4 parcels.csv", "--group: no column '4'"},
         {"--columns 2,3,1 --group 1 parcels.csv",
          "area takes the polygon column in --columns or --group, not both"},
     };
