@@ -64,6 +64,14 @@ std::string OptionWithValue(const Parameter& p) {
 std::string WhenNotGiven(const commands::Command& command, const Parameter& p) {
     if (p.standsFor != nullptr)
         return "in place of " + command.parameter(*p.standsFor)->option();
+    if (p.namesColumnOf != nullptr) {
+        // The names its column is otherwise found by, in their order.
+        const std::vector<std::string> names = pointlist::columnNames(p.namesColumnOf->name);
+        std::string text = "default: a column named";
+        for (std::size_t k = 0; k < names.size(); ++k)
+            text += (k == 0 ? " " : k + 1 == names.size() ? " or " : ", ") + names[k];
+        return text + " in any case, the first of them in this order";
+    }
     switch (p.whenOmitted) {
     case WhenOmitted::Required:
         return "required";
@@ -103,7 +111,7 @@ std::string Synopsis(const commands::Command& command) {
             required.push_back(text);
             continue;
         }
-        if (group.size() == 1 && p.whenOmitted == WhenOmitted::Default)
+        if (group.size() == 1 && p.whenOmitted == WhenOmitted::Default && *p.listDefault != 0)
             text = p.option() + " " + p.listDefault;
         if (fromColumn)
             text += " | a " + std::string(value->name) + " column";

@@ -204,7 +204,8 @@ int Run(int argc, char** argv) {
     bool anyFailed = false, stoppedAtFailure = false;
     if (converter->gathers()) {
         // A command that gathers rows reads them in order, here: one row for each group.
-        Gatherer gatherer(*converter, layout, kProgram);
+        Gatherer gatherer(*converter, layout, kProgram,
+                          layout.headerLine ? reader.header() : std::vector<std::string>());
         std::string text;
         appendGroupHeader(text, gatherer, layout.delimiter);
         std::vector<GroupRow> done;

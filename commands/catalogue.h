@@ -105,6 +105,9 @@ inline constexpr Value kMgrsPrecision{"mgrs_precision", Kind::Text};
 // number of vertices counted (a repeated closing vertex once), its perimeter in metres and its
 // area in square metres.
 inline constexpr Value kPolygon{"polygon", Kind::Text};
+// The parameter that names a list's polygon column (a header name or a 1-based number), where
+// the column's own names (polygon, parcel, plot, ...) would not find it.
+inline constexpr Value kGroupColumn{"group", Kind::Text};
 inline constexpr Value kVertices{"vertices", Kind::Number};
 inline constexpr Value kPerimeter{"perimeter", Kind::Number};
 inline constexpr Value kArea{"area", Kind::Number};

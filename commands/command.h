@@ -75,7 +75,9 @@ enum class Rounding { EighteenThenFifteen, Correct };
 // a text its drop-down list of entries, or a coordinate system's box (`systems`: any system PROJ
 // knows, found by part of its name or code, at least `minimumLength` characters wide). Commands
 // whose parameters name the same field share it. A field that `joinsRow` stands after the one
-// before it, on its row, behind a caption of its own ("False E : [ ] N : [ ]").
+// before it, on its row, behind a caption of its own ("False E : [ ] N : [ ]"). The field of a
+// parameter that names a column (Parameter::namesColumnOf) shows, empty, the first of the names
+// that column is found by, and "%1" in its tooltip stands for them all.
 struct Field {
     std::string_view objectName;
     std::string_view accessibleName = {};
@@ -113,6 +115,11 @@ struct Parameter {
     double (*check)(double) = nullptr;
     // Its field in the Point List window; none for one only the command line takes.
     const Field* field = nullptr;
+    // A parameter that names the list's column of an input instead of giving a value (area's
+    // group column: the polygon column): a header name or a 1-based number, as --columns takes
+    // them. Given, it finds that column in place of the input's own names; empty, the column is
+    // found by those. The command itself never reads it.
+    const Value* namesColumnOf = nullptr;
 
     // terravue-convert's option: "--" and the name with dashes ("--false-easting").
     std::string option() const;

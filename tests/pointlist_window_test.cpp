@@ -212,6 +212,7 @@ private slots:
     void savedAsWhatItWrites_data();
     void savedAsWhatItWrites();
     void replacingAnUnsavedListAsks();
+    void polygonsGroupedByTheGroupColumn();
 };
 
 void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
@@ -400,6 +401,8 @@ void PointListWindowTest::showsTheCommandsParameters_data() {
     QTest::newRow("utmups") << "utmups" << QStringList{"Zone :", "MGRS precision :"}
                             << QStringList{"ForcedZone", "MgrsPrecision"} << QStringList{"", "1 m"}
                             << true;
+    QTest::newRow("area") << "area" << QStringList{"Group column :"} << QStringList{"GroupColumn"}
+                          << QStringList{""} << true;
     // The systems carry their ellipsoids: the datum transformation shows none.
     QTest::newRow("datum") << "datum" << QStringList{"From :", "To :"}
                            << QStringList{"SourceCrs", "TargetCrs", "OperationBox"}
@@ -1260,6 +1263,77 @@ void PointListWindowTest::replacingAnUnsavedListAsks() {
              qPrintable(asked.buttons.value(0).join(" | ")));
     QVERIFY(accessKeysApart(asked.buttons.value(0)));
     answerDuring([&] { QVERIFY(form.close()); }, QMessageBox::Discard);
+}
+
+// The polygon column: found by the names surveyors give it, or named in the Group column field
+// (typed, remembered as the other fields are) and shown in the Columns box; a list without one
+// is one polygon, noted where another column runs as a polygon column would; a field naming a
+// column the list does not have is refused. The polygons as terravue-convert measures them.
+void PointListWindowTest::polygonsGroupedByTheGroupColumn() {
+    const QByteArray parcels = "Madrid,40.4168,-3.7038\nMadrid,40.4175,-3.7020\n"
+                               "Madrid,40.4162,-3.7005\nMadrid,40.4150,-3.7018\n"
+                               "London,51.5074,-0.1278\nLondon,51.5081,-0.1260\n"
+                               "London,51.5070,-0.1245\nLondon,51.5061,-0.1262\n"
+                               "Tehran,35.6892,51.3890\nTehran,35.6901,51.3903\n"
+                               "Tehran,35.6889,51.3921\nTehran,35.6874,51.3899\n";
+    QTemporaryDir dir;
+    const QString named = dir.filePath("named.csv"), parcel = dir.filePath("parcel.csv");
+    writeFile(named, "Name,lat,lon\n" + parcels);
+    writeFile(parcel, "Parcel,lat,lon\n" + parcels);
+    const QList<QByteArray> program =
+        convertedByProgram({"area", "--group", "Name"}, named).split('\n');
+    QCOMPARE(program.size(), 5); // the header, three parcels, the last line end
+    // A parcel's row as the program writes it, from the window's row of its last vertex.
+    const auto parcelRow = [](const PointListWindow& form, int row) {
+        const QStringList texts = form.model()->rowTexts(row);
+        return (QStringList{texts[0]} + texts.mid(3)).join(QLatin1Char(','));
+    };
+    {
+        PointListWindow form;
+        showActive(&form);
+        chooseCommand(form, "area");
+        QLineEdit* group = child(&form, "GroupColumn");
+        QVERIFY(group->isVisibleTo(&form));
+        QCOMPARE(group->text(), QString());
+        QCOMPARE(group->placeholderText(), QStringLiteral("polygon, parcel, …"));
+        QVERIFY(
+            group->toolTip().contains("Empty: a column named polygon, parcel, plot, lot, ring or "
+                                      "feature, the first of them in this order"));
+        QVERIFY(openAndWait(form, named));
+        // The chooser is made anew for each list.
+        const auto polygon = [&] {
+            return child<QComboBox>(&form, "ColumnPolygon")->currentText();
+        };
+        QCOMPARE(polygon(), QStringLiteral("(none)"));
+        QCOMPARE(convertAndWait(form), QStringList{});
+        QVERIFY(form.model()->rowTexts(11)[7].endsWith(
+            "The column 'Name' changes in runs: to measure each run as a polygon, give it as the "
+            "group column (--group Name)."));
+
+        group->setFocus();
+        QTest::keyClicks(group, "name");
+        QCOMPARE(polygon(), QStringLiteral("Name"));
+        QCOMPARE(convertAndWait(form), QStringList{});
+        for (const int k : {1, 2, 3})
+            QCOMPARE(parcelRow(form, 4 * k - 1), QString::fromUtf8(program[k]));
+
+        // Named, the column is that one even where another has a polygon column's name.
+        QVERIFY(openAndWait(form, parcel));
+        QCOMPARE(polygon(), QStringLiteral("(none)"));
+        group->clear();
+        QCOMPARE(polygon(), QStringLiteral("Parcel"));
+        QCOMPARE(convertAndWait(form), QStringList{});
+        QCOMPARE(parcelRow(form, 11), QString::fromUtf8(program[3]));
+        // A column the list does not have: refused, the field to mend.
+        QTest::keyClicks(group, "Name");
+        QCOMPARE(convertAndWait(form), QStringList{"Group column: no column 'Name'."});
+        QCOMPARE(form.focusWidget(), group);
+    }
+    // Remembered as typed; another conversion does not show it.
+    PointListWindow again;
+    QCOMPARE(child(&again, "GroupColumn")->text(), QStringLiteral("Name"));
+    chooseCommand(again, "utm");
+    QVERIFY(!child(&again, "GroupColumn")->isVisibleTo(&again));
 }
 
 QTEST_MAIN(PointListWindowTest)

@@ -127,6 +127,8 @@ PointListWindow::PointListWindow() {
     connect(parameters_, &ParameterFields::columnsChanged, this, [this] {
         if (columnRoles() != chosenRoles_)
             rebuildColumnChoosers();
+        else
+            followNamedColumns();
     });
 
     columnsBox_ = new QGroupBox(tr("Columns"), this);
@@ -339,6 +341,9 @@ PointListWindow::columnRoles(std::vector<bool>* optional) const {
     std::vector<bool> none;
     if (command().columnsFollowParameters)
         parameterColumns(roles, optional != nullptr ? *optional : none);
+    else if (optional != nullptr) // the inputs a list may leave out (a polygon column)
+        for (std::size_t k = 0; k < roles.size(); ++k)
+            optional->push_back(k >= command().requiredInputs);
     // A parameter left to the rows that a column gives (the UTM inverse's zone).
     for (const commands::Parameter& p : command().parameters)
         if (p.whenOmitted == commands::WhenOmitted::FromColumn && parameters_->leftToRows(p))
@@ -391,6 +396,32 @@ void PointListWindow::rebuildColumnChoosers() {
     }
     columnsLayout_->addStretch();
     columnsBox_->setEnabled(!model_->empty());
+    followNamedColumns();
+}
+
+void PointListWindow::followNamedColumns() {
+    const auto& header = model_->header();
+    for (const commands::Parameter& p : command().parameters) {
+        const auto role = std::find(chosenRoles_.begin(), chosenRoles_.end(), p.namesColumnOf);
+        if (p.namesColumnOf == nullptr || role == chosenRoles_.end())
+            continue;
+        // The column the field names, or else the one found by the column's own names.
+        const std::string name = parameters_->text(p).trimmed().toStdString();
+        std::vector<pointlist::NamedColumn> named;
+        if (!name.empty())
+            named.push_back({p.namesColumnOf, name});
+        std::size_t column = pointlist::kNoColumn;
+        try {
+            column = pointlist::findColumns(command(), {p.namesColumnOf},
+                                            header.empty() ? nullptr : &header, {}, {true}, named)
+                         .index[0];
+        } catch (const pointlist::ColumnError&) {
+        }
+        QComboBox* chooser = columnChoosers_[static_cast<std::size_t>(role - chosenRoles_.begin())];
+        chooser->setCurrentIndex(column < static_cast<std::size_t>(model_->inputColumns())
+                                     ? static_cast<int>(column)
+                                     : chooser->count() - 1);
+    }
 }
 
 void PointListWindow::showCommandEllipsoid(const commands::Command& c) {
@@ -718,9 +749,10 @@ pointlist::Parameters PointListWindow::readParameters() const {
     for (const commands::Parameter& parameter : c.parameters) {
         const commands::Value& value = *parameter.value;
         // Without a field the list derives it or reads its default; a column of the list (a
-        // grid zone's hemisphere) is chosen with the others.
+        // grid zone's hemisphere, the column a field names) is chosen with the others.
         if (parameter.field == nullptr || parameters_->leftToRows(parameter) ||
-            parameter.whenOmitted == commands::WhenOmitted::ColumnIfAny)
+            parameter.whenOmitted == commands::WhenOmitted::ColumnIfAny ||
+            parameter.namesColumnOf != nullptr)
             continue;
         if (value.kind == commands::Kind::Text)
             p.setText(value, reader.text(value));
@@ -739,6 +771,24 @@ void PointListWindow::convert() {
     runCommand(this, [&] { parameters = readParameters(); });
     if (!parameters)
         return;
+    // A column a field names that the list does not have is refused, as terravue-convert
+    // refuses it.
+    for (const commands::Parameter& p : command().parameters) {
+        const QString name =
+            p.namesColumnOf != nullptr ? parameters_->text(p).trimmed() : QString();
+        const auto& header = model_->header();
+        if (name.isEmpty())
+            continue;
+        if (const auto column =
+                pointlist::namedColumn(name.toStdString(), header.empty() ? nullptr : &header);
+            column && *column < static_cast<std::size_t>(model_->inputColumns()))
+            continue;
+        QWidget* field = parameterBinding().fieldRead(*p.value);
+        showError(this, fromUtf8(p.label) + tr(": no column '%1'").arg(name));
+        if (field != nullptr)
+            field->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
     pointlist::Layout layout = model_->layout();
     try {
         converter_ = std::make_shared<pointlist::RowConverter>(*parameters);
@@ -778,7 +828,8 @@ void PointListWindow::convert() {
     layer_ = std::make_shared<PointListPlaces>();
     layer_->commandTitle = fromUtf8(parameters->command->name);
     runner_ = std::thread([this, converter = converter_, layout, model = model_,
-                           chunks = model_->chunkCount(), layer = layer_] {
+                           chunks = model_->chunkCount(), layer = layer_,
+                           header = model_->header()] {
         pointlist::ChunkWorkers workers(*converter, layout);
         const pointlist::RowPoints rows(*converter, layout);
         const pointlist::ChunkWorkers::Take take =
@@ -795,7 +846,7 @@ void PointListWindow::convert() {
             if (converter->gathers()) {
                 // A command that gathers rows reads the whole list in order first; then each
                 // group's results stand on its last row.
-                pointlist::GatheredLines lines(*converter, layout);
+                pointlist::GatheredLines lines(*converter, layout, header);
                 for (std::size_t k = 0; k < chunks && !cancelled_; ++k)
                     lines.read(*model->chunk(k));
                 lines.finish();

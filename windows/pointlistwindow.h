@@ -111,6 +111,9 @@ private:
     void goToFailedRow(bool forward);
     void commandChanged();
     void rebuildColumnChoosers();
+    // The choosers of the columns a parameter's field names (area's group column) set to that
+    // column, or where the field is empty to the one the column's own names find (else none).
+    void followNamedColumns();
     void listOpened(bool ok, const QString& source);
     // The reading thread's end: shows the list read, or says why there is none.
     void readFinished(std::shared_ptr<void> list, const QString& path, const QString& error);
