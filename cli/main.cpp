@@ -94,7 +94,7 @@ int Run(int argc, char** argv) {
     }
     cli::Progress progress(!options.quiet && ::isatty(2), inputSize);
 
-    ChunkReader reader(input);
+    ChunkReader reader(input, options.reading);
     std::unique_ptr<OutputFile> output;
     // A GIS output (by its extension or --format) is written through GDAL instead.
     std::unique_ptr<gis::FeatureWriter> gisOutput;
@@ -183,8 +183,9 @@ int Run(int argc, char** argv) {
         return anyFailed ? cli::kSomeRowFailed : cli::kEveryRowConverted;
     };
 
-    // The lines up to the first one that carries a row decide the delimiter and the header.
-    std::unique_ptr<Chunk> first = reader.readUntilLayout();
+    // The lines up to the first one that carries a row decide the delimiter and the header, the
+    // first rows the decimal separator.
+    std::unique_ptr<Chunk> first = reader.readUntilLayout(true);
     Layout layout = reader.layout();
     if (reader.hasLayout()) {
         try {
@@ -193,6 +194,7 @@ int Run(int argc, char** argv) {
         } catch (const ColumnError& e) {
             fail(cli::Describe(e, command));
         }
+        findDecimals(layout, *first, *converter);
     }
     if (reader.failed())
         fail(readFailure());

@@ -220,6 +220,14 @@ void PointListWindowTest::convertsAsTheProgramDoes_data() {
         << QByteArray("zone;hemisphere;easting;northing\n23;S;687406.933;7465617.977\n"
                       "0;N;2000000;2000000\n23;;1;1\n")
         << "utmups-inverse" << QStringList{} << QStringList{"utmups-inverse"};
+    QTest::newRow("utm, a German spreadsheet's list with decimal commas")
+        << QByteArray("\xef\xbb\xbfPunkt;lat;lon\r\nBerlin;52,520008;13,404954\r\n"
+                      "Dresden;51,050407;13,737262\r\nBad;52.5;13,4\r\n")
+        << "utm" << QStringList{} << QStringList{"utm"};
+    QTest::newRow("datum, decimal commas between tabs")
+        << QByteArray("52,520008\t13,404954\t34,5\n51,050407\t13,737262\t-0,25\n") << "datum"
+        << QStringList{"SourceCrs=EPSG:4979", "TargetCrs=EPSG:4978"}
+        << QStringList{"datum", "--from", "EPSG:4979", "--to", "EPSG:4978"};
     QTest::newRow("mgrs-inverse, one column")
         << QByteArray("23KPQ8740665617\n38smb4488\nZZZ\n") << "mgrs-inverse" << QStringList{}
         << QStringList{"mgrs-inverse"};
