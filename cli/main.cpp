@@ -187,6 +187,10 @@ int Run(int argc, char** argv) {
     // first rows the decimal separator.
     std::unique_ptr<Chunk> first = reader.readUntilLayout(true);
     Layout layout = reader.layout();
+    if (options.reading.decimalComma && layout.decimals.from == Decimals::From::CommaDelimited)
+        fail("--decimal-comma: " + inputName +
+             " is comma-separated, and a comma-separated list writes its numbers with the "
+             "decimal point");
     if (reader.hasLayout()) {
         try {
             layout.columns = findColumns(*converter, layout.headerLine ? &reader.header() : nullptr,

@@ -90,14 +90,23 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
 
 } // namespace
 
+Delimiter delimiterOf(std::string_view line, const ReadChoices& choices) {
+    const Delimiter found = detectDelimiter(line);
+    if (!choices.decimalComma || found != Delimiter::Comma)
+        return found;
+    // Commas are decimal separators, unless the line has nothing else to separate its fields.
+    const auto blankSeparated = splitFields(line, Delimiter::Blanks);
+    return blankSeparated && blankSeparated->size() > 1 ? Delimiter::Blanks : Delimiter::Comma;
+}
+
 Layout readLayout(std::string_view line, std::size_t number, std::vector<std::string>& header,
                   const ReadChoices& choices) {
     Layout layout;
-    layout.delimiter = detectDelimiter(line, !choices.decimalComma);
-    if (choices.decimalComma)
-        layout.decimals = {Decimals::Mark::Comma, Decimals::From::Given};
-    else if (layout.delimiter == Delimiter::Comma)
+    layout.delimiter = delimiterOf(line, choices);
+    if (layout.delimiter == Delimiter::Comma)
         layout.decimals = {Decimals::Mark::Point, Decimals::From::CommaDelimited};
+    else if (choices.decimalComma)
+        layout.decimals = {Decimals::Mark::Comma, Decimals::From::Given};
     auto fields = splitFields(line, layout.delimiter);
     if (fields)
         layout.fields = fields->size();
@@ -346,7 +355,7 @@ bool ChunkReader::take(Chunk& chunk) {
     if (!tooLong && line->find('"') != std::string_view::npos && !carriesNoRow(*line)) {
         // A quoted field may hold line breaks: the record goes on while a quote is open, up to
         // the bound.
-        QuoteScan scan(found_ ? layout_.delimiter : detectDelimiter(*line, !choices_.decimalComma));
+        QuoteScan scan(found_ ? layout_.delimiter : delimiterOf(*line, choices_));
         scan.feed(*line);
         while (scan.open() && !end.empty()) {
             const auto more = lines_.next();

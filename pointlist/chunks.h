@@ -60,10 +60,16 @@ inline constexpr std::size_t kDecimalBytes = std::size_t{1} << 20;
 // which a blank-separated list splits when they are written with blanks.
 std::string fieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead);
 
+// The delimiter of a list from its first line that carries a row: detectDelimiter's, or where
+// the choices say the numbers take the decimal comma, blanks wherever the line has blank-
+// separated fields (commas being no delimiter then). A line that has none stays comma-separated.
+Delimiter delimiterOf(std::string_view line, const ReadChoices& choices);
+
 // The delimiter and the header of a list, from its first line that carries a row (number: its
 // 1-based line number). When that line is a header, its fields are put in `header`. Its decimal
-// separator is the point in a comma-separated list and the comma when the choices say so; else
-// the point until findDecimals finds it.
+// separator is the point in a comma-separated list, whatever the choices say (a caller that gave
+// the comma tells its user), and the comma when the choices say so; else the point until
+// findDecimals finds it.
 Layout readLayout(std::string_view line, std::size_t number, std::vector<std::string>& header,
                   const ReadChoices& choices = {});
 

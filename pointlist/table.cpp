@@ -82,7 +82,7 @@ bool blankFieldsWithDecimalCommas(std::string_view line) {
 
 } // namespace
 
-Delimiter detectDelimiter(std::string_view line, bool commasDelimit) {
+Delimiter detectDelimiter(std::string_view line) {
     bool tab = false, semicolon = false, comma = false;
     bool quoted = false, fieldStart = true;
     for (char c : line) {
@@ -104,7 +104,7 @@ Delimiter detectDelimiter(std::string_view line, bool commasDelimit) {
         return Delimiter::Tab;
     if (semicolon)
         return Delimiter::Semicolon;
-    if (comma && commasDelimit && !blankFieldsWithDecimalCommas(line))
+    if (comma && !blankFieldsWithDecimalCommas(line))
         return Delimiter::Comma;
     return Delimiter::Blanks;
 }

@@ -27,9 +27,8 @@ enum class Delimiter { Comma, Semicolon, Tab, Blanks };
 // The delimiter of a line that carries a row: the first of tab, semicolon and comma found
 // outside quotes, or blanks when it has none of them. A line of blank-separated fields of which
 // two or more hold a comma between digits, and none more than one ("52,520008 13,404954"), is
-// blank-separated with decimal commas; so is any line without a tab or a semicolon when
-// `commasDelimit` is false (the numbers are known to take the decimal comma).
-Delimiter detectDelimiter(std::string_view line, bool commasDelimit = true);
+// blank-separated with decimal commas.
+Delimiter detectDelimiter(std::string_view line);
 
 // The decimal separator of a list's numbers, and how it was decided.
 struct Decimals {

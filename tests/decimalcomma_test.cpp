@@ -53,7 +53,8 @@ Parameters withCommand(const commands::Command& c) {
 } // namespace
 
 // A line without a tab or a semicolon is blank-separated when its blank-separated fields hold
-// decimal commas, and comma-separated wherever a comma may be a delimiter.
+// decimal commas, and comma-separated wherever a comma may be a delimiter; with the decimal comma
+// given, wherever it has blank-separated fields.
 TEST(DecimalComma, BlankFieldsWithDecimalCommas) {
     const struct {
         const char* line;
@@ -64,19 +65,19 @@ TEST(DecimalComma, BlankFieldsWithDecimalCommas) {
         {"A  52,520008\t 13,404954 34", Delimiter::Tab, Delimiter::Tab},
         {"A 52,520008 13,404954 34", Delimiter::Blanks, Delimiter::Blanks},
         {"\"Punkt 1\" -52,5 -13,4", Delimiter::Blanks, Delimiter::Blanks},
-        {"52,13", Delimiter::Comma, Delimiter::Blanks},              // one field, or two
+        {"52,13", Delimiter::Comma, Delimiter::Comma},               // one field, or two
         {"Pt 1,52", Delimiter::Comma, Delimiter::Blanks},            // one comma number
         {"35 40 37,51 22 49", Delimiter::Comma, Delimiter::Blanks},  // angles with blanks
         {"Station 12,52,13 4", Delimiter::Comma, Delimiter::Blanks}, // two commas in a field
         {"35.5, 51.5", Delimiter::Comma, Delimiter::Blanks},
-        {"\"Rio, RJ\",-22.9,-43.2", Delimiter::Comma, Delimiter::Blanks},
+        {"\"Rio, RJ\",-22.9,-43.2", Delimiter::Comma, Delimiter::Comma},
         {"52,5;13,4", Delimiter::Semicolon, Delimiter::Semicolon},
         {"lat lon", Delimiter::Blanks, Delimiter::Blanks},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(detectDelimiter(c.line), c.delimiter);
-        EXPECT_EQ(detectDelimiter(c.line, false), c.given);
+        EXPECT_EQ(delimiterOf(c.line, {false, true}), c.given);
     }
 }
 
@@ -328,8 +329,14 @@ TEST_F(SpreadsheetList, AmbiguousListsReadAsWrittenOrFail) {
          "writes its numbers with a decimal point.\",",
          "terravue-convert: line 2: '52,5' is not a valid floating point value: a "
          "comma-separated list writes its numbers with a decimal point.\n"},
-        {"a blank-separated list with commas, the comma given", "utm --decimal-comma",
-         "52,5 13,4\n", 0, nullptr, ""},
+        {"one decimal comma between blanks", "utm --columns 2,3", "P1 52,5 13\n", 1, nullptr,
+         "terravue-convert: line 1: The row has no column 3.\n"},
+        {"one decimal comma between blanks, the comma given", "utm --decimal-comma --columns 2,3",
+         "P1 52,5 13\n", 0, nullptr, ""},
+        {"a comma-separated list, the comma given", "utm --decimal-comma", "lat,lon\n52.5,13.4\n",
+         2, nullptr,
+         "terravue-convert: --decimal-comma: 'in.csv' is comma-separated, and a comma-separated "
+         "list writes its numbers with the decimal point\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -148,6 +148,7 @@ private slots:
     void droppedFilesAreOpened_data();
     void droppedFilesAreOpened();
     void polygonsGatheredInTheirOrder();
+    void decimalCommasShownAsWritten();
 };
 
 void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
@@ -1035,6 +1036,39 @@ void PointListWindowTest::polygonsGatheredInTheirOrder() {
     QCOMPARE(model->rowTexts(kRound + 1).mid(3),
              (QStringList{"", "", "", "'51.39O3' is not a valid floating point value.", ""}));
     QVERIFY(model->rowTexts(kRound + 2)[6].startsWith("Line 5003: "));
+}
+
+// Under a regional decimal comma a list written with the point is shown with the comma, and a
+// list written with the comma as it stands: a number written with the point, which fails its
+// row, is seen so.
+void PointListWindowTest::decimalCommasShownAsWritten() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QTemporaryDir dir;
+    const QString commas = dir.filePath("kommas.csv"), points = dir.filePath("points.csv");
+    writeFile(commas, "lat;lon\n52,520008;13,404954\n52.5;13,4\n");
+    writeFile(points, "lat;lon\n52.520008;13.404954\n");
+    QStringList good, bad, regional;
+    {
+        PointListWindow form;
+        QVERIFY(openAndWait(form, commas));
+        convertAndWait(form);
+        good = form.model()->rowTexts(0);
+        bad = form.model()->rowTexts(1);
+        QVERIFY(openAndWait(form, points));
+        convertAndWait(form);
+        regional = form.model()->rowTexts(0);
+    }
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(good.mid(0, 3), (QStringList{"52,520008", "13,404954", "33"}));
+    QVERIFY2(good[3].startsWith("391776,16"), qPrintable(good.join(';')));
+    QCOMPARE(bad.mid(0, 2), (QStringList{"52.5", "13,4"}));
+    QVERIFY2(bad.last().isEmpty() && bad[bad.size() - 2].startsWith("'52.5' is not a valid"),
+             qPrintable(bad.join(';')));
+    QCOMPARE(regional.mid(0, 3), good.mid(0, 3));
+    QCOMPARE(regional[3], good[3]);
 }
 
 QTEST_MAIN(PointListWindowTest)
