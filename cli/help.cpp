@@ -226,7 +226,8 @@ list separated by semicolons, tabs or blanks, as spreadsheets set to German or F
 them, numbers may take the comma (52,520008): the mark that more of the numbers the command
 reads in the first 4096 lines show between digits is the list's (a number whose only mark has
 three digits after it, as 13.405 or 1,234 that may be grouped thousands, counts only where no
-other decides); where they show none, the point, unless --decimal-comma. The results are
+other decides); where they show none, those of the other columns decide; where no number
+shows one, the point, unless --decimal-comma. The results are
 written with the list's separator and delimiter, so that the spreadsheet reads them back; a
 number with the other separator, or grouped in thousands, fails its row.
 Blank and comment (#) lines are copied as they are.

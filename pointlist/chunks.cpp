@@ -179,26 +179,60 @@ MarkShown markShown(std::string_view text) {
     return last == '.' ? MarkShown::Point : MarkShown::Comma;
 }
 
+// Numbers showing each mark, and the first mark shown, which decides a tie.
+struct Tally {
+    std::size_t points = 0, commas = 0;
+    bool firstComma = false;
+
+    void add(bool comma) {
+        if (points + commas == 0)
+            firstComma = comma;
+        (comma ? commas : points) += 1;
+    }
+    // Whether the mark is the comma; none when no number showed one.
+    std::optional<bool> comma() const {
+        if (points + commas == 0)
+            return std::nullopt;
+        return commas > points || (commas == points && firstComma);
+    }
+};
+
+// The numbers of some fields: those whose mark decides, and those that may be grouped
+// thousands, which decide only where no other does.
+struct MarkCount {
+    Tally sure, mayBeGrouped;
+
+    void add(MarkShown shown) {
+        if (shown == MarkShown::None)
+            return;
+        const bool grouped = shown == MarkShown::WeakPoint || shown == MarkShown::WeakComma;
+        (grouped ? mayBeGrouped : sure)
+            .add(shown == MarkShown::Comma || shown == MarkShown::WeakComma);
+    }
+    std::optional<bool> comma() const { return sure.comma() ? sure.comma() : mayBeGrouped.comma(); }
+};
+
 } // namespace
 
 void findDecimals(Layout& layout, const Chunk& chunk, const RowConverter& converter) {
     if (layout.decimals.from == Decimals::From::Given ||
         layout.decimals.from == Decimals::From::CommaDelimited)
         return;
-    // The fields read as numbers or angles.
-    std::vector<std::size_t> read;
+    // Whether field i is read as a number or an angle.
+    std::vector<bool> read;
     const auto& roles = converter.columns();
     for (std::size_t k = 0; k < layout.columns.index.size(); ++k) {
         const std::size_t i = layout.columns.index[k];
-        const bool number =
-            layout.columns.pairs || (k < roles.size() && roles[k]->kind != commands::Kind::Text);
-        if (i != kNoColumn && number && std::find(read.begin(), read.end(), i) == read.end())
-            read.push_back(i);
+        if (i == kNoColumn ||
+            !(layout.columns.pairs || (k < roles.size() && roles[k]->kind != commands::Kind::Text)))
+            continue;
+        if (i >= read.size())
+            read.resize(i + 1, false);
+        read[i] = true;
     }
-    // Numbers showing each mark: decided ones, then those that may be grouped; and the first
-    // mark shown of each kind, which decides a tie.
-    std::size_t points = 0, commas = 0, weakPoints = 0, weakCommas = 0;
-    MarkShown first = MarkShown::None, firstWeak = MarkShown::None;
+    // The numbers the command reads, and where they show no mark (whole numbers, MGRS
+    // references), those of the other columns.
+    MarkCount ofRead, ofOthers;
     std::vector<std::string> fields;
     std::size_t begin = 0;
     for (std::size_t k = 0; k < chunk.lines() && k < kDecimalRecords && begin < kDecimalBytes;
@@ -211,40 +245,15 @@ void findDecimals(Layout& layout, const Chunk& chunk, const RowConverter& conver
         const std::string_view line = lineAt(chunk.text, chunk.lineEnds, k);
         if (carriesNoRow(line) || !splitFields(line, layout.delimiter, fields))
             continue;
-        for (std::size_t i : read) {
-            if (i >= fields.size())
-                continue;
-            const MarkShown shown = markShown(fields[i]);
-            switch (shown) {
-            case MarkShown::None:
-                break;
-            case MarkShown::Point:
-            case MarkShown::Comma:
-                (shown == MarkShown::Point ? points : commas) += 1;
-                if (first == MarkShown::None)
-                    first = shown;
-                break;
-            case MarkShown::WeakPoint:
-            case MarkShown::WeakComma:
-                (shown == MarkShown::WeakPoint ? weakPoints : weakCommas) += 1;
-                if (firstWeak == MarkShown::None)
-                    firstWeak = shown;
-                break;
-            }
-        }
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            (i < read.size() && read[i] ? ofRead : ofOthers).add(markShown(fields[i]));
     }
-    bool comma = false;
-    if (points + commas > 0)
-        comma = commas > points || (commas == points && first == MarkShown::Comma);
-    else if (weakPoints + weakCommas > 0)
-        comma = weakCommas > weakPoints ||
-                (weakCommas == weakPoints && firstWeak == MarkShown::WeakComma);
-    else {
+    const std::optional<bool> comma = ofRead.comma() ? ofRead.comma() : ofOthers.comma();
+    if (!comma)
         layout.decimals = {Decimals::Mark::Point, Decimals::From::NoneShown};
-        return;
-    }
-    layout.decimals = {comma ? Decimals::Mark::Comma : Decimals::Mark::Point,
-                       Decimals::From::Numbers};
+    else
+        layout.decimals = {*comma ? Decimals::Mark::Comma : Decimals::Mark::Point,
+                           Decimals::From::Numbers};
 }
 
 std::string fieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead) {

@@ -113,13 +113,14 @@ struct Chunk {
 
 // The decimal separator of a list whose fields are separated by semicolons, tabs or blanks (its
 // columns found for the converter), from the numbers its first records (a chunk read from the
-// list's first line) write in the columns the converter reads as numbers or angles: a decimal
-// mark between digits (52,520008; 35°40'37,5"), the last of two kinds in one number
-// (1.234,56), or the one a number grouped in thousands does not use (1.234.567) is the
-// number's. The mark more numbers show is the list's; numbers whose only mark is followed by
-// three digits (13.405, which may be 13405 grouped) decide only where no other does; the point
-// where none shows one. A number with the other mark then fails its row rather than be read
-// wrongly. A comma-separated list, and one whose separator was given, keep theirs.
+// list's first line) write in the columns the converter reads as numbers or angles, or where
+// those show none (whole numbers, MGRS references), in its other columns: a decimal mark next
+// to a digit (52,520008; 35°40'37,5"), the last of two kinds in one number (1.234,56), or the one
+// a number grouped in thousands does not use (1.234.567) is the number's. The mark more numbers
+// show is the list's; numbers whose only mark is followed by three digits (13.405, which may be
+// 13405 grouped) decide only where no other does; the point where none shows one. A number with
+// the other mark then fails its row rather than be read wrongly. A comma-separated list, and one
+// whose separator was given, keep theirs.
 void findDecimals(Layout& layout, const Chunk& chunk, const RowConverter& converter);
 
 // Converts every line of a chunk, as terravue-convert writes it: a line that carries a row gets

@@ -116,6 +116,8 @@ TEST(DecimalComma, FoundFromTheNumbersTheCommandReads) {
          From::Numbers},
         {"a point before the decimal comma", "lat;lon\n1.234,5;13\n", Mark::Comma, From::Numbers},
         {"more commas than points", "lat;lon\n52,5;13,4\n48.1;11,5\n", Mark::Comma, From::Numbers},
+        {"whole numbers read, a height not read with a comma", "lat;lon;H\u00f6he\n52;13;34,5\n",
+         Mark::Comma, From::Numbers},
         {"point numbers in a column not read", "Nr;lat;lon\n1.1;52,5;13,4\n2.1;48,1;11,5\n",
          Mark::Comma, From::Numbers},
     };
