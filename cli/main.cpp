@@ -70,6 +70,9 @@ int Run(int argc, char** argv) {
                                       ? std::string("standard input")
                                       : "'" + options.input + "'";
     std::unique_ptr<gis::FeatureList> gisInput = OpenGisInput(options, inputName);
+    if (gisInput && options.reading.decimalComma)
+        cli::UsageError("--decimal-comma: " + inputName +
+                        " is a GIS file, whose numbers are no text to read");
 
     std::unique_ptr<RowConverter> converter;
     try {

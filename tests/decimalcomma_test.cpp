@@ -394,4 +394,8 @@ TEST_F(SpreadsheetList, GisFilesReadTheNumbers) {
             EXPECT_NE(first.find("POINT ("), std::string::npos) << first;
         }
     }
+    // A GIS file read as a list holds numbers, not texts with a separator.
+    EXPECT_EQ(run("utmups --decimal-comma b.gpkg"), 2);
+    EXPECT_EQ(read("err.txt"), "terravue-convert: --decimal-comma: 'b.gpkg' is a GIS file, whose "
+                               "numbers are no text to read\n");
 }
