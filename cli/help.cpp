@@ -237,8 +237,16 @@ distance/dist/s12 (any case; lat1, lon2, azimuth1 ... for two points); without a
 are taken in order. Angles as decimal degrees or degree,
 minute, second text: 35 40 37.5 (quoted, or in a file that is not blank-separated),
 35°40'37.5"N, 35:40:37.5, 51d22m49sE, with a hemisphere letter instead of a sign.
-Numbers always use the point as decimal separator, whatever the regional settings: a comma
-would collide with the delimiter. Blank and comment (#) lines are copied as they are.
+Decimal separator: the point in a comma-separated list, whatever the regional settings. In a
+list separated by semicolons, tabs or blanks, as spreadsheets set to German or French write
+them, numbers may take the comma (52,520008): the mark that more of the numbers the command
+reads in the first 4096 lines show between digits is the list's (a number whose only mark has
+three digits after it, as 13.405 or 1,234 that may be grouped thousands, counts only where no
+other decides); where they show none, those of the other columns decide; where no number
+shows one, the point, unless --decimal-comma. The results are
+written with the list's separator and delimiter, so that the spreadsheet reads them back; a
+number with the other separator, or grouped in thousands, fails its row.
+Blank and comment (#) lines are copied as they are.
 Quoted fields may hold delimiters, quotes ("") and line breaks; lines end in LF, CRLF or CR.
 UTF-8, or UTF-16 and UTF-32 with a byte order mark (written back as UTF-8). A line longer
 than 1 MiB is not read: its row fails and the rest goes on. A row with more or fewer fields
@@ -289,7 +297,14 @@ const std::vector<GeneralOption>& GeneralOptions() {
          "LIST",
          {"the input columns in the order above, by 1-based number or header name",
           "(\"3,4\", \"phi,lan\"); one column per point holds a latitude and longitude",
-          "together (\"35.5 51.2\", \"35°40'37.5\\\"N 51°22'49\\\"E\")"}},
+          "together (\"35.5 51.2\", \"35°40'37.5\\\"N 51°22'49\\\"E\"); a name makes the",
+          "first row the header, in any language and case (\"Breite,Länge\")"}},
+        {"--decimal-comma",
+         {},
+         {},
+         {"the list's numbers take the decimal comma, where its first rows do not",
+          "say so (whole numbers only); commas then separate no fields, and a",
+          "comma-separated list is refused"}},
         {"--dms",
          {},
          {},

@@ -287,6 +287,8 @@ Options ParseOptions(int argc, char** argv) {
             o.layer = value();
         } else if (arg == "--dms" && !inlineValue) {
             o.parameters.dms = true;
+        } else if (arg == "--decimal-comma" && !inlineValue) {
+            o.reading.decimalComma = true;
         } else if (arg == "--strict" && !inlineValue) {
             o.strict = true;
         } else if (arg == "--quiet" && !inlineValue) {
@@ -320,6 +322,10 @@ Options ParseOptions(int argc, char** argv) {
     o.parameters.ellipsoid = ReadEllipsoid(g, *command);
     ReadParameters(g, o.parameters);
     o.columns = ReadColumns(g.columns);
+    // Columns chosen by name stand under a header, whatever its language.
+    o.reading.header =
+        std::any_of(o.columns.begin(), o.columns.end(),
+                    [](const pointlist::ColumnChoice& c) { return !c.index.has_value(); });
     return o;
 }
 

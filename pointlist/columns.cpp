@@ -132,9 +132,9 @@ Columns findColumns(const commands::Command& command,
     const auto byName = [&](std::string_view name) -> std::optional<std::size_t> {
         if (!header)
             return std::nullopt;
-        const std::string n = geodesy::LowerTrimmed(name);
+        const std::string n = foldedName(name);
         for (std::size_t i = 0; i < header->size(); ++i)
-            if (geodesy::LowerTrimmed((*header)[i]) == n)
+            if (foldedName((*header)[i]) == n)
                 return i;
         return std::nullopt;
     };
@@ -222,9 +222,12 @@ Columns findColumns(const commands::Command& command,
 }
 
 void convertFields(const RowConverter& converter, const Columns& columns,
-                   const std::vector<std::string>& fields, RowResult& result) {
+                   const std::vector<std::string>& fields, RowResult& result,
+                   const Decimals& decimals) {
     const std::string unread = withInputs(
-        columns, fields, [&](std::span<const Input> inputs) { converter.convert(inputs, result); });
+        columns, fields,
+        [&](std::span<const Input> inputs) { converter.convert(inputs, result, decimals); },
+        decimals);
     if (!unread.empty()) {
         result.fields.assign(converter.results().size(), std::string());
         result.error = unread;

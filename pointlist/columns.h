@@ -100,10 +100,10 @@ Columns findColumns(const commands::Command& command,
 
 // Gives `use` the inputs of a row's fields, in the order of the columns. Returns "" when it did,
 // or the message of a row whose fields cannot be read so: a missing field, a pair that is not
-// two angles.
+// two angles (written with the list's decimal separator).
 template <class Use>
 std::string withInputs(const Columns& columns, const std::vector<std::string>& fields,
-                       const Use& use) {
+                       const Use& use, const Decimals& decimals = {}) {
     for (std::size_t i : columns.index)
         if (i != kNoColumn && i >= fields.size())
             return "The row has no column " + std::to_string(i + 1) + ".";
@@ -131,9 +131,9 @@ std::string withInputs(const Columns& columns, const std::vector<std::string>& f
     std::size_t n = 0;
     for (std::size_t k = 0; k < columns.index.size() && k < 2; ++k) {
         const std::string& field = fields[columns.index[k]];
-        pairs[k] = geodesy::SplitCoordinate(field, ".");
+        pairs[k] = splitCoordinate(field, decimals.separator());
         if (!pairs[k])
-            return geodesy::NotAValidNumber(field) + ".";
+            return notANumber(field, decimals, TextRead::Coordinate) + ".";
         inputs[n++] = {field, &pairs[k]->lat};
         inputs[n++] = {field, &pairs[k]->lon};
     }
@@ -142,8 +142,10 @@ std::string withInputs(const Columns& columns, const std::vector<std::string>& f
 }
 
 // One row's fields through the converter, into a result whose texts' room is reused, row after
-// row. A missing field or a pair that is not two angles fails the row like a bad number would.
+// row, its numbers read and written with the list's decimal separator. A missing field or a pair
+// that is not two angles fails the row like a bad number would.
 void convertFields(const RowConverter& converter, const Columns& columns,
-                   const std::vector<std::string>& fields, RowResult& result);
+                   const std::vector<std::string>& fields, RowResult& result,
+                   const Decimals& decimals = {});
 
 } // namespace pointlist

@@ -79,7 +79,7 @@ void Gatherer::end(std::vector<GroupRow>& done) {
         return;
     if (current_.result.error.empty()) {
         std::string notes = std::move(current_.result.note);
-        converter_.write(*group_, current_.result);
+        converter_.write(*group_, current_.result, layout_.decimals);
         if (!current_.result.error.empty()) {
             if (!program_.empty())
                 current_.messages += program_ + ": " +
@@ -168,9 +168,12 @@ void Gatherer::row(const std::vector<std::string>& fields, std::size_t line,
     start(groupField == kNoColumn ? std::string_view() : std::string_view(fields[groupField]), line,
           done);
     std::string error;
-    const std::string unread = withInputs(layout_.columns, fields, [&](std::span<const Input> in) {
-        error = converter_.take(*group_, in, current_.result.note);
-    });
+    const std::string unread = withInputs(
+        layout_.columns, fields,
+        [&](std::span<const Input> in) {
+            error = converter_.take(*group_, in, current_.result.note, layout_.decimals);
+        },
+        layout_.decimals);
     if (!unread.empty())
         error = unread;
     if (!error.empty())

@@ -213,6 +213,7 @@ private slots:
     void savedAsWhatItWrites();
     void replacingAnUnsavedListAsks();
     void polygonsGroupedByTheGroupColumn();
+    void decimalCommasShownAsWritten();
 };
 
 void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
@@ -285,6 +286,14 @@ void PointListWindowTest::convertsAsTheProgramDoes_data() {
         << QByteArray("zone;hemisphere;easting;northing\n23;S;687406.933;7465617.977\n"
                       "0;N;2000000;2000000\n23;;1;1\n")
         << "utmups-inverse" << QStringList{} << QStringList{"utmups-inverse"};
+    QTest::newRow("utm, a German spreadsheet's list with decimal commas")
+        << QByteArray("\xef\xbb\xbfPunkt;lat;lon\r\nBerlin;52,520008;13,404954\r\n"
+                      "Dresden;51,050407;13,737262\r\nBad;52.5;13,4\r\n")
+        << "utm" << QStringList{} << QStringList{"utm"};
+    QTest::newRow("datum, decimal commas between tabs")
+        << QByteArray("52,520008\t13,404954\t34,5\n51,050407\t13,737262\t-0,25\n") << "datum"
+        << QStringList{"SourceCrs=EPSG:4979", "TargetCrs=EPSG:4978"}
+        << QStringList{"datum", "--from", "EPSG:4979", "--to", "EPSG:4978"};
     QTest::newRow("mgrs-inverse, one column")
         << QByteArray("23KPQ8740665617\n38smb4488\nZZZ\n") << "mgrs-inverse" << QStringList{}
         << QStringList{"mgrs-inverse"};
@@ -1334,6 +1343,39 @@ void PointListWindowTest::polygonsGroupedByTheGroupColumn() {
     QCOMPARE(child(&again, "GroupColumn")->text(), QStringLiteral("Name"));
     chooseCommand(again, "utm");
     QVERIFY(!child(&again, "GroupColumn")->isVisibleTo(&again));
+}
+
+// Under a regional decimal comma a list written with the point is shown with the comma, and a
+// list written with the comma as it stands: a number written with the point, which fails its
+// row, is seen so.
+void PointListWindowTest::decimalCommasShownAsWritten() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QTemporaryDir dir;
+    const QString commas = dir.filePath("kommas.csv"), points = dir.filePath("points.csv");
+    writeFile(commas, "lat;lon\n52,520008;13,404954\n52.5;13,4\n");
+    writeFile(points, "lat;lon\n52.520008;13.404954\n");
+    QStringList good, bad, regional;
+    {
+        PointListWindow form;
+        QVERIFY(openAndWait(form, commas));
+        convertAndWait(form);
+        good = form.model()->rowTexts(0);
+        bad = form.model()->rowTexts(1);
+        QVERIFY(openAndWait(form, points));
+        convertAndWait(form);
+        regional = form.model()->rowTexts(0);
+    }
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(good.mid(0, 3), (QStringList{"52,520008", "13,404954", "33"}));
+    QVERIFY2(good[3].startsWith("391776,16"), qPrintable(good.join(';')));
+    QCOMPARE(bad.mid(0, 2), (QStringList{"52.5", "13,4"}));
+    QVERIFY2(bad.last().isEmpty() && bad[bad.size() - 2].startsWith("'52.5' is not a valid"),
+             qPrintable(bad.join(';')));
+    QCOMPARE(regional.mid(0, 3), good.mid(0, 3));
+    QCOMPARE(regional[3], good[3]);
 }
 
 QTEST_MAIN(PointListWindowTest)

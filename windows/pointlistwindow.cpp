@@ -798,6 +798,8 @@ void PointListWindow::convert() {
         const auto& header = model_->header();
         layout.columns =
             pointlist::findColumns(*converter_, header.empty() ? nullptr : &header, chosen);
+        // The decimal separator from the first rows, as terravue-convert finds it.
+        pointlist::findDecimals(layout, *model_->chunk(0), *converter_);
     } catch (const pointlist::ParameterError& e) {
         // A parameter's own failure points at its field; a step of the command says its name.
         const FieldBinding binding = parameterBinding();
