@@ -1359,6 +1359,7 @@ void PointListWindowTest::decimalCommasShownAsWritten() {
     QStringList good, bad, regional;
     {
         PointListWindow form;
+        chooseCommand(form, "utm");
         QVERIFY(openAndWait(form, commas));
         convertAndWait(form);
         good = form.model()->rowTexts(0);
