@@ -69,8 +69,8 @@ protected:
 std::optional<QString> regionalNumber(const QString& pasted, const QString& separator,
                                       bool thousands) {
     // Sign, whole digits, the mark and the fraction's digits, the exponent.
-    static const QRegularExpression number(QStringLiteral(
-        "^([+\\-\u2212]?)([0-9]*)(?:([.,])([0-9]*))?((?:[eE][+\\-]?[0-9]+)?)$"));
+    static const QRegularExpression number(
+        QStringLiteral("^([+\\-\u2212]?)([0-9]*)(?:([.,])([0-9]*))?((?:[eE][+\\-]?[0-9]+)?)$"));
     static const QRegularExpression thousandsLead(QStringLiteral("^[1-9][0-9]{0,2}$"));
     const QRegularExpressionMatch m = number.match(pasted.trimmed());
     if (!m.hasMatch() || m.capturedLength(2) + m.capturedLength(4) == 0)
@@ -79,8 +79,8 @@ std::optional<QString> regionalNumber(const QString& pasted, const QString& sepa
     if (!mark.isEmpty() && mark != separator && thousands && m.capturedLength(4) == 3 &&
         m.capturedLength(5) == 0 && thousandsLead.match(m.captured(2)).hasMatch())
         return std::nullopt;
-    const QString sign = m.captured(1) == QStringLiteral("\u2212") ? QStringLiteral("-")
-                                                                     : m.captured(1);
+    const QString sign =
+        m.captured(1) == QStringLiteral("\u2212") ? QStringLiteral("-") : m.captured(1);
     return sign + m.captured(2) + (mark.isEmpty() ? QString() : separator) + m.captured(4) +
            m.captured(5);
 }

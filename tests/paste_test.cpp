@@ -103,7 +103,7 @@ private slots:
 void PasteTest::aNumberReadsOneWayOrIsLeftAsWritten_data() {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("separator");
-    QTest::addColumn<bool>("thousands"); // whether a thousands pattern may be meant
+    QTest::addColumn<bool>("thousands");   // whether a thousands pattern may be meant
     QTest::addColumn<QString>("regional"); // "-" when left as written
     const struct {
         const char* name;
@@ -160,20 +160,51 @@ void PasteTest::pastedNumbersTakeTheRegionalSeparator_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("UTM X, a copy's point")
-        << "UTM" << "Ed7" << "de" << "534412.851982185" << "534412,851982185";
-    QTest::newRow("UTM X, a comma under the point")
-        << "UTM" << "Ed7" << "C" << "534412,851982185" << "534412.851982185";
-    QTest::newRow("UTM's seconds") << "UTM" << "Ed3" << "de" << "37.5" << "37,5";
-    QTest::newRow("TM's K.0") << "TM" << "Edit13" << "de" << "0.9996" << "0,9996";
-    QTest::newRow("Lambert's Y") << "Lambert" << "YL1" << "de" << "1299725.5" << "1299725,5";
-    QTest::newRow("an easting from a web page")
-        << "UTM / UPS / MGRS" << "Easting" << "de" << "687406.911059883" << "687406,911059883";
-    QTest::newRow("a height") << "Coordinate Transformation" << "Height" << "de" << " 12.5\n"
+    QTest::newRow("UTM X, a copy's point") << "UTM"
+                                           << "Ed7"
+                                           << "de"
+                                           << "534412.851982185"
+                                           << "534412,851982185";
+    QTest::newRow("UTM X, a comma under the point") << "UTM"
+                                                    << "Ed7"
+                                                    << "C"
+                                                    << "534412,851982185"
+                                                    << "534412.851982185";
+    QTest::newRow("UTM's seconds") << "UTM"
+                                   << "Ed3"
+                                   << "de"
+                                   << "37.5"
+                                   << "37,5";
+    QTest::newRow("TM's K.0") << "TM"
+                              << "Edit13"
+                              << "de"
+                              << "0.9996"
+                              << "0,9996";
+    QTest::newRow("Lambert's Y") << "Lambert"
+                                 << "YL1"
+                                 << "de"
+                                 << "1299725.5"
+                                 << "1299725,5";
+    QTest::newRow("an easting from a web page") << "UTM / UPS / MGRS"
+                                                << "Easting"
+                                                << "de"
+                                                << "687406.911059883"
+                                                << "687406,911059883";
+    QTest::newRow("a height") << "Coordinate Transformation"
+                              << "Height"
+                              << "de"
+                              << " 12.5\n"
                               << "12,5";
-    QTest::newRow("German thousands")
-        << "UTM / UPS / MGRS" << "Easting" << "de" << "687.406" << "687.406";
-    QTest::newRow("English thousands") << "UTM" << "Ed7" << "C" << "534,412" << "534,412";
+    QTest::newRow("German thousands") << "UTM / UPS / MGRS"
+                                      << "Easting"
+                                      << "de"
+                                      << "687.406"
+                                      << "687.406";
+    QTest::newRow("English thousands") << "UTM"
+                                       << "Ed7"
+                                       << "C"
+                                       << "534,412"
+                                       << "534,412";
 }
 
 void PasteTest::pastedNumbersTakeTheRegionalSeparator() {
@@ -280,8 +311,7 @@ void PasteTest::copiedGridCoordinatesPasteBackIntoBoth() {
     QCOMPARE(texts(utm.get(), {"Ed7", "Ed8"}), (QStringList{"12,345", "3948184,64318727"}));
     setTexts(utm.get(), {{"Ed8", "0"}});
     pasteOver(child(utm.get(), "Ed7"), QStringLiteral("12.345 3948184.64318727"));
-    QCOMPARE(texts(utm.get(), {"Ed7", "Ed8"}),
-             (QStringList{"12.345 3948184.64318727", "0"}));
+    QCOMPARE(texts(utm.get(), {"Ed7", "Ed8"}), (QStringList{"12.345 3948184.64318727", "0"}));
 }
 
 QTEST_MAIN(PasteTest)

@@ -357,7 +357,7 @@ AreaWindow::AreaWindow()
     board::tabOrder({table_, addButton, removeButton, selector_->selectorField(),
                      selector_->semiMajorAxisField(), selector_->inverseFlatteningField(),
                      computeButton_, area_, hectares_, perimeter_});
-    resize(420, 440);
+    resize(500, 440);
 
     // The start parcel's results; typing starts in the table.
     compute();
