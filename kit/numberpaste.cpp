@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace terravue {
@@ -116,7 +117,8 @@ void routePaste(QMenu* menu, QLineEdit* field, const std::function<void(const QS
 
 void takeNumbersPasted(QWidget* window) {
     window->setProperty(kTakesNumbersProperty, true);
-    static NumberPaste* filter = nullptr;
+    // One for the application, made again for another application object.
+    static QPointer<NumberPaste> filter;
     if (filter == nullptr) {
         filter = new NumberPaste;
         filter->setParent(QCoreApplication::instance());
