@@ -12,6 +12,7 @@
 #include "kit/fieldio.h"
 #include "kit/fieldtext.h"
 #include "kit/mapregistry.h"
+#include "kit/numberpaste.h"
 #include "kit/separator.h"
 #include "kit/settings.h"
 #include "kit/systemfield.h"
@@ -79,6 +80,7 @@ PointListWindow::PointListWindow() {
     setWindowTitle(QStringLiteral("Point List"));
     setWindowFlag(Qt::Window);
     setAcceptDrops(true);
+    takeNumbersPasted(this);
     model_ = new PointListModel(this);
 
     const auto button = [&](const char* name, const QString& text) {
