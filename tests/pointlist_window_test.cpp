@@ -190,6 +190,8 @@ private slots:
     void cancelKeepsWhatWasConverted();
     void saveReplacesOnlyWhenComplete();
     void pastedRowsAndCopiedRows();
+    void pastedRowsReadEitherSeparator_data();
+    void pastedRowsReadEitherSeparator();
     void unsavedRowsAreNotLostOnClose();
     void failedRowsAreFoundQuickly();
     void notedRowsStandApart();
@@ -638,6 +640,63 @@ void PointListWindowTest::pastedRowsAndCopiedRows() {
         QApplication::clipboard()->text(),
         "Point\tLatitude\tLongitude\tzone\tx\ty\tk\terror\tnote\n"
         "A\t35 40 37\t51 22 49\t39\t534412.851982185\t3948184.64318727\t0.999614592693803\t\t\n");
+}
+
+// Rows a spreadsheet set to German copies (tabs, decimal commas) and rows with points, pasted
+// under German and under English regional settings: converted alike, to the numbers
+// terravue-convert gives the rows written with points.
+void PointListWindowTest::pastedRowsReadEitherSeparator_data() {
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("pasted");
+    const QString commas = QStringLiteral("Punkt\tlat\tlon\nRio\t-22,906944\t-43,172778\n"
+                                          "Teheran\t35,6892\t51,389\n");
+    const QString points = QString(commas).replace(QLatin1Char(','), QLatin1Char('.'));
+    QTest::newRow("decimal commas, German settings") << true << commas;
+    QTest::newRow("decimal commas, English settings") << false << commas;
+    QTest::newRow("points, German settings") << true << points;
+}
+
+void PointListWindowTest::pastedRowsReadEitherSeparator() {
+    QFETCH(bool, german);
+    QFETCH(QString, pasted);
+    // The regional settings of the test, the C locale again at its end.
+    struct Regional {
+        explicit Regional(const QLocale& locale) { use(locale); }
+        ~Regional() { use(QLocale::c()); }
+        static void use(const QLocale& locale) {
+            QLocale::setDefault(locale);
+            QEvent change(QEvent::LocaleChange);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+        }
+    } const regional(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
+    QStringList results;
+    {
+        PointListWindow form;
+        test::showActive(&form);
+        chooseCommand(form, "utmups");
+        QApplication::clipboard()->setText(pasted);
+        child<QTableView>(&form, "PointTable")->setFocus();
+        child<QAction>(&form, "PasteRows")->trigger();
+        QCOMPARE(form.model()->rowCount(), 2);
+        QCOMPARE(convertAndWait(form), QStringList{});
+        QCOMPARE(statusText(form), QStringLiteral("2 converted, 0 failed, 0 with notes"));
+        for (int row = 0; row < 2; ++row)
+            results << form.model()->rowTexts(row).mid(3).join(QLatin1Char('\t'));
+    }
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("p.csv"), "Punkt,lat,lon\nRio,-22.906944,-43.172778\n"
+                                     "Teheran,35.6892,51.389\n");
+    const QList<QByteArray> lines =
+        convertedByProgram({"utmups"}, dir.filePath("p.csv")).split('\n');
+    for (int row = 0; row < 2; ++row) {
+        QString expected = QString::fromUtf8(lines[row + 1]).section(QLatin1Char(','), 3);
+        expected.replace(QLatin1Char(','), QLatin1Char('\t'));
+        // Shown with the regional separator, or the list's decimal comma.
+        if (german || pasted.contains(QLatin1String("-22,9")))
+            expected.replace(QLatin1Char('.'), QLatin1Char(','));
+        QCOMPARE(results[row], expected);
+    }
 }
 
 // Converted rows not saved: closing the window asks Save / Discard / Cancel; Cancel keeps it
