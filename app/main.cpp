@@ -2,17 +2,27 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(TERRAVUE_VERSION));
-    // Only --version is an option of its own: it prints "terravue 1.2" and exits. Anything else
-    // on the command line is ignored, as it always was.
+    // Only --version (-v) is an option of its own: it prints "terravue 1.2" and exits, without
+    // a display, so it is read before the toolkit connects to one (which, with none, would end
+    // the program). Anything else on the command line is ignored, as it always was.
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k)
+        arguments << QString::fromLocal8Bit(argv[k]);
     QCommandLineParser options;
     const QCommandLineOption version = options.addVersionOption();
-    options.parse(QApplication::arguments());
-    if (options.isSet(version))
-        options.showVersion();
+    options.parse(arguments);
+    if (options.isSet(version)) {
+        const QString name = QFileInfo(arguments.value(0, QStringLiteral("terravue"))).fileName();
+        std::printf("%s %s\n", qPrintable(name), TERRAVUE_VERSION);
+        return 0;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(TERRAVUE_VERSION));
     terravue::Application windows;
     windows.launcher()->show();
     return app.exec();

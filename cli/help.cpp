@@ -64,6 +64,14 @@ std::string OptionWithValue(const Parameter& p) {
 std::string WhenNotGiven(const commands::Command& command, const Parameter& p) {
     if (p.standsFor != nullptr)
         return "in place of " + command.parameter(*p.standsFor)->option();
+    if (p.namesColumnOf != nullptr) {
+        // The names its column is otherwise found by, in their order.
+        const std::vector<std::string> names = pointlist::columnNames(p.namesColumnOf->name);
+        std::string text = "default: a column named";
+        for (std::size_t k = 0; k < names.size(); ++k)
+            text += (k == 0 ? " " : k + 1 == names.size() ? " or " : ", ") + names[k];
+        return text + " in any case, the first of them in this order";
+    }
     switch (p.whenOmitted) {
     case WhenOmitted::Required:
         return "required";
@@ -103,7 +111,7 @@ std::string Synopsis(const commands::Command& command) {
             required.push_back(text);
             continue;
         }
-        if (group.size() == 1 && p.whenOmitted == WhenOmitted::Default)
+        if (group.size() == 1 && p.whenOmitted == WhenOmitted::Default && *p.listDefault != 0)
             text = p.option() + " " + p.listDefault;
         if (fromColumn)
             text += " | a " + std::string(value->name) + " column";
@@ -141,7 +149,7 @@ std::string ResultColumns(const commands::Command& command) {
 }
 
 // A command's lines in the table of commands: its columns, its options in short (on the same
-// line where they fit), then its notes.
+// line where they fit), then whether it keeps the designed conventions, then its notes.
 std::string CommandLines(const commands::Command& command) {
     std::string line = "  " + Padded(std::string(command.name), kColumns - 2) +
                        Padded(InputColumns(command), 18) + "-> " + ResultColumns(command);
@@ -153,6 +161,8 @@ std::string CommandLines(const commands::Command& command) {
             line += "\n" + std::string(kColumns, ' ') + synopsis;
     }
     std::string text = line + '\n';
+    if (command.designedConventions)
+        text += std::string(kColumns, ' ') + std::string(commands::kDesignedConventions) + '\n';
     for (const std::string_view note : command.notes)
         text += std::string(kColumns, ' ') + std::string(note) + '\n';
     return text;
@@ -204,10 +214,16 @@ Commands, the columns they read and the columns they add:
 )";
 
 constexpr const char* kAfterCommands =
-    R"(  The grid commands (utmups, utmups-inverse, mgrs-inverse) take WGS 84 (298.257223563)
-  unless --ellipsoid or --a says otherwise; they compute in double precision and round their
-  numbers correctly to 15 digits; their columns hemisphere/hemi and mgrs are found by header
-  name too, a missing hemisphere column is no fault.
+    R"(  The commands marked (designed conventions) give the numbers of the calculator's first
+  windows (UTM, TM, Lambert, Azimuth), whose conventions are not always the world's standards:
+  on "WGS 84" of 1/f 298.26 unless --ellipsoid or --a says otherwise, and utm without a false
+  easting in a zone west of Greenwich or a false northing south of the equator (noted in such
+  a row).
+  The other commands take WGS 84 (298.257223563) unless --ellipsoid or --a says otherwise.
+  The grid commands (utmups, utmups-inverse, mgrs-inverse) give the standard UTM / UPS grid;
+  they compute in double precision and round their numbers correctly to 15 digits; their
+  columns hemisphere/hemi and mgrs are found by header name too, a missing hemisphere column
+  is no fault.
   Every row also gets an error column: empty, or the message the window would show.
   terravue-convert COMMAND --help lists the options of a command with their defaults.
 )";
@@ -221,8 +237,16 @@ distance/dist/s12 (any case; lat1, lon2, azimuth1 ... for two points); without a
 are taken in order. Angles as decimal degrees or degree,
 minute, second text: 35 40 37.5 (quoted, or in a file that is not blank-separated),
 35°40'37.5"N, 35:40:37.5, 51d22m49sE, with a hemisphere letter instead of a sign.
-Numbers always use the point as decimal separator, whatever the regional settings: a comma
-would collide with the delimiter. Blank and comment (#) lines are copied as they are.
+Decimal separator: the point in a comma-separated list, whatever the regional settings. In a
+list separated by semicolons, tabs or blanks, as spreadsheets set to German or French write
+them, numbers may take the comma (52,520008): the mark that more of the numbers the command
+reads in the first 4096 lines show between digits is the list's (a number whose only mark has
+three digits after it, as 13.405 or 1,234 that may be grouped thousands, counts only where no
+other decides); where they show none, those of the other columns decide; where no number
+shows one, the point, unless --decimal-comma. The results are
+written with the list's separator and delimiter, so that the spreadsheet reads them back; a
+number with the other separator, or grouped in thousands, fails its row.
+Blank and comment (#) lines are copied as they are.
 Quoted fields may hold delimiters, quotes ("") and line breaks; lines end in LF, CRLF or CR.
 UTF-8, or UTF-16 and UTF-32 with a byte order mark (written back as UTF-8). A line longer
 than 1 MiB is not read: its row fails and the rest goes on. A row with more or fewer fields
@@ -262,9 +286,10 @@ const std::vector<GeneralOption>& GeneralOptions() {
         {"--ellipsoid",
          {},
          "NAME",
-         {"one of the catalogue's names (the command's own by default: \"WGS 84\", or",
-          "\"WGS 84 (298.257223563)\" for the grid commands and area), a run of blanks",
-          "in it matching any other (\"Airy 1849\" is the selector's \"Airy     1849\"):"}},
+         {"one of the catalogue's names (by default the command's own: \"WGS 84\" for",
+          "the designed commands, \"WGS 84 (298.257223563)\" for the others), a run of",
+          "blanks in it matching any other (\"Airy 1849\" is the selector's",
+          "\"Airy     1849\"):"}},
         {"--a", {}, "M", {"with --inverse-flattening, any other ellipsoid"}},
         {"--inverse-flattening", {}, "RF", {"with --a, any other ellipsoid"}},
         {"--columns",
@@ -272,7 +297,14 @@ const std::vector<GeneralOption>& GeneralOptions() {
          "LIST",
          {"the input columns in the order above, by 1-based number or header name",
           "(\"3,4\", \"phi,lan\"); one column per point holds a latitude and longitude",
-          "together (\"35.5 51.2\", \"35°40'37.5\\\"N 51°22'49\\\"E\")"}},
+          "together (\"35.5 51.2\", \"35°40'37.5\\\"N 51°22'49\\\"E\"); a name makes the",
+          "first row the header, in any language and case (\"Breite,Länge\")"}},
+        {"--decimal-comma",
+         {},
+         {},
+         {"the list's numbers take the decimal comma, where its first rows do not",
+          "say so (whole numbers only); commas then separate no fields, and a",
+          "comma-separated list is refused"}},
         {"--dms",
          {},
          {},
@@ -324,7 +356,7 @@ std::string Help() {
 std::string CommandHelp(const commands::Command& command) {
     const std::string name(command.name);
     std::string text = "Usage: terravue-convert " + name + " [OPTIONS] [INPUT] [-o OUTPUT]\n\n" +
-                       std::string(command.title) + "\nReads " + InputColumns(command) +
+                       command.offeredAs() + "\nReads " + InputColumns(command) +
                        (command.gatheredBy ? "; writes one row for each " +
                                                  std::string(command.gatheredBy->name) + ":\n"
                                            : "; adds ") +

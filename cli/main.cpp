@@ -71,6 +71,9 @@ int Run(int argc, char** argv) {
                                       ? std::string("standard input")
                                       : "'" + options.input + "'";
     std::unique_ptr<gis::FeatureList> gisInput = OpenGisInput(options, inputName);
+    if (gisInput && options.reading.decimalComma)
+        cli::UsageError("--decimal-comma: " + inputName +
+                        " is a GIS file, whose numbers are no text to read");
 
     std::unique_ptr<RowConverter> converter;
     try {
@@ -95,7 +98,7 @@ int Run(int argc, char** argv) {
     }
     cli::Progress progress(!options.quiet && ::isatty(2), inputSize);
 
-    ChunkReader reader(input);
+    ChunkReader reader(input, options.reading);
     std::unique_ptr<OutputFile> output;
     // A GIS output (by its extension or --format) is written through GDAL instead.
     std::unique_ptr<gis::FeatureWriter> gisOutput;
@@ -184,9 +187,14 @@ int Run(int argc, char** argv) {
         return anyFailed ? cli::kSomeRowFailed : cli::kEveryRowConverted;
     };
 
-    // The lines up to the first one that carries a row decide the delimiter and the header.
-    std::unique_ptr<Chunk> first = reader.readUntilLayout();
+    // The lines up to the first one that carries a row decide the delimiter and the header, the
+    // first rows the decimal separator.
+    std::unique_ptr<Chunk> first = reader.readUntilLayout(true);
     Layout layout = reader.layout();
+    if (options.reading.decimalComma && layout.decimals.from == Decimals::From::CommaDelimited)
+        fail("--decimal-comma: " + inputName +
+             " is comma-separated, and a comma-separated list writes its numbers with the "
+             "decimal point");
     if (reader.hasLayout()) {
         try {
             layout.columns = findColumns(*converter, layout.headerLine ? &reader.header() : nullptr,
@@ -194,6 +202,7 @@ int Run(int argc, char** argv) {
         } catch (const ColumnError& e) {
             fail(cli::Describe(e, command));
         }
+        findDecimals(layout, *first, *converter);
     }
     if (reader.failed())
         fail(readFailure());
@@ -205,7 +214,8 @@ int Run(int argc, char** argv) {
     bool anyFailed = false, stoppedAtFailure = false;
     if (converter->gathers()) {
         // A command that gathers rows reads them in order, here: one row for each group.
-        Gatherer gatherer(*converter, layout, kProgram);
+        Gatherer gatherer(*converter, layout, kProgram,
+                          layout.headerLine ? reader.header() : std::vector<std::string>());
         std::string text;
         appendGroupHeader(text, gatherer, layout.delimiter);
         std::vector<GroupRow> done;

@@ -43,6 +43,15 @@ std::string OptionOf(const commands::Command& command, std::string_view name) {
     return std::string(name);
 }
 
+// The option that named the column an error is about: --columns, or the parameter's that names
+// the column of its role (area's --group).
+std::string OptionNaming(const commands::Command& command, const pointlist::ColumnError& error) {
+    for (const commands::Parameter& p : command.parameters)
+        if (p.namesColumnOf != nullptr && p.namesColumnOf->name == error.role())
+            return p.option();
+    return "--columns";
+}
+
 // Runs one step of reading an option's value; a failure is a usage error naming `what`.
 template <class Step> auto Reading(const std::string& what, const Step& step) {
     geodesy::fp::Clear();
@@ -212,7 +221,10 @@ std::string Describe(const pointlist::ColumnError& error, const commands::Comman
     case pointlist::ColumnError::Kind::WrongCount:
         return std::string("--columns ") + error.what();
     case pointlist::ColumnError::Kind::NoSuchColumn:
-        return std::string("--columns: ") + error.what();
+        return OptionNaming(command, error) + ": " + error.what();
+    case pointlist::ColumnError::Kind::ChosenTwice:
+        return std::string(command.name) + " takes the " + std::string(error.role()) +
+               " column in --columns or " + OptionNaming(command, error) + ", not both";
     case pointlist::ColumnError::Kind::NotFound: {
         // A parameter a row gives in a column may be given as an option instead (the UTM
         // inverse's zone), or another in its place (its central meridian).
@@ -275,6 +287,8 @@ Options ParseOptions(int argc, char** argv) {
             o.layer = value();
         } else if (arg == "--dms" && !inlineValue) {
             o.parameters.dms = true;
+        } else if (arg == "--decimal-comma" && !inlineValue) {
+            o.reading.decimalComma = true;
         } else if (arg == "--strict" && !inlineValue) {
             o.strict = true;
         } else if (arg == "--quiet" && !inlineValue) {
@@ -308,6 +322,10 @@ Options ParseOptions(int argc, char** argv) {
     o.parameters.ellipsoid = ReadEllipsoid(g, *command);
     ReadParameters(g, o.parameters);
     o.columns = ReadColumns(g.columns);
+    // Columns chosen by name stand under a header, whatever its language.
+    o.reading.header =
+        std::any_of(o.columns.begin(), o.columns.end(),
+                    [](const pointlist::ColumnChoice& c) { return !c.index.has_value(); });
     return o;
 }
 

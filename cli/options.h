@@ -8,6 +8,7 @@
 // both.
 #pragma once
 
+#include "pointlist/chunks.h"
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
 
@@ -25,6 +26,9 @@ struct Options {
     // --layer: the layer of a GIS input.
     std::string format, layer;
     bool strict = false, quiet = false;
+    // How the list is read beyond what it shows: --decimal-comma, and the first row as its
+    // header where --columns names a column.
+    pointlist::ReadChoices reading;
 };
 
 // An option every command takes: its names, the word its value is shown by (none for a switch),

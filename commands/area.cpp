@@ -9,6 +9,23 @@
 namespace commands {
 namespace {
 
+// The column that names each row's polygon, where its own names would not find it: the Point
+// List window's field, terravue-convert's --group.
+constexpr Field kGroupField{
+    .objectName = "GroupColumn",
+    .toolTip = "The column whose text names each row's polygon: its header name, or its number "
+               "(1 for the first).\nEmpty: a column named %1, the first of them in this order; "
+               "without one, the whole list is one polygon."};
+constexpr Parameter kGroup{
+    .value = &kGroupColumn,
+    .whenOmitted = WhenOmitted::Default,
+    .listDefault = "",
+    .label = "Group column",
+    .unit = "COLUMN",
+    .help = "the column whose text names each row's polygon, by header name or 1-based number",
+    .field = &kGroupField,
+    .namesColumnOf = &kPolygon};
+
 // The vertices of one polygon as they were read, in order.
 struct Vertices {
     std::vector<geodesy::LatLon> points;
@@ -18,13 +35,13 @@ class PolygonArea : public GatheringCommand<EllipsoidSetup, Vertices> {
 public:
     PolygonArea()
         : GatheringCommand("area", "area:  vertices  TO  area and perimeter of each polygon",
-                           kPolygon, {&kLat, &kLon}, {}, {&kVertices, &kPerimeter, &kArea}) {
+                           kPolygon, {&kLat, &kLon}, {kGroup}, {&kVertices, &kPerimeter, &kArea}) {
         rounding = Rounding::Correct;
         ellipsoid = "WGS 84 (298.257223563)";
         notes = {"one row for each polygon: the rows of one polygon follow one another, the same",
-                 "text in the polygon column (without it the whole list is one polygon); the",
-                 "closing vertex may be repeated; the edges are geodesics; the area (m^2) is",
-                 "positive either way round, the smaller part of the ellipsoid"};
+                 "text in the polygon column (see --group; without one the whole list is one",
+                 "polygon); the closing vertex may be repeated; the edges are geodesics; the",
+                 "area (m^2) is positive either way round, the smaller part of the ellipsoid"};
     }
 
 protected:

@@ -54,6 +54,11 @@ inline constexpr Value kDistance{"distance", Kind::Number};
 // result column: a list writes notes in a column of their own after the error, a window marks
 // the results a note concerns.
 inline constexpr Value kNote{"note", Kind::Text};
+// A note for a list's row alone, written before kNote's and joined to it in the row's note: what
+// a designed command's numbers lack beside the world's standards that its window shows as
+// designed (the UTM window's grid without a false easting west of Greenwich or a false
+// northing south of the equator).
+inline constexpr Value kListNote{"note", Kind::Text};
 // How far each of the Azimuth window's azimuths departs from the exact geodesic azimuth, in
 // degrees (geodesy/azimuth.h); written only for a writer that wants them (the window). A list
 // notes them in kNote.
@@ -100,6 +105,9 @@ inline constexpr Value kMgrsPrecision{"mgrs_precision", Kind::Text};
 // number of vertices counted (a repeated closing vertex once), its perimeter in metres and its
 // area in square metres.
 inline constexpr Value kPolygon{"polygon", Kind::Text};
+// The parameter that names a list's polygon column (a header name or a 1-based number), where
+// the column's own names (polygon, parcel, plot, ...) would not find it.
+inline constexpr Value kGroupColumn{"group", Kind::Text};
 inline constexpr Value kVertices{"vertices", Kind::Number};
 inline constexpr Value kPerimeter{"perimeter", Kind::Number};
 inline constexpr Value kArea{"area", Kind::Number};

@@ -37,6 +37,13 @@ void Command::run(Reader& in, Writer& out) const {
     out.flush();
 }
 
+std::string Command::offeredAs() const {
+    std::string line(title);
+    if (designedConventions)
+        line += "  " + std::string(kDesignedConventions);
+    return line;
+}
+
 const Parameter* Command::parameter(const Value& value) const {
     for (const Parameter& p : parameters)
         if (p.value == &value)

@@ -45,6 +45,13 @@ struct Value {
     bool latitude = false;
 };
 
+// What a list and the help say beside a command that keeps the designed conventions
+// (Command::designedConventions).
+inline constexpr std::string_view kDesignedConventions = "(designed conventions)";
+// The ellipsoid the commands and windows added after the design take first: WGS 84 with its
+// defining 1/f of 298.257223563, as the catalogue names it.
+inline constexpr std::string_view kStandardEllipsoid = "WGS 84 (298.257223563)";
+
 // What happens when a list is not given a parameter.
 enum class WhenOmitted {
     Required,    // the list cannot run without it
@@ -68,7 +75,9 @@ enum class Rounding { EighteenThenFifteen, Correct };
 // a text its drop-down list of entries, or a coordinate system's box (`systems`: any system PROJ
 // knows, found by part of its name or code, at least `minimumLength` characters wide). Commands
 // whose parameters name the same field share it. A field that `joinsRow` stands after the one
-// before it, on its row, behind a caption of its own ("False E : [ ] N : [ ]").
+// before it, on its row, behind a caption of its own ("False E : [ ] N : [ ]"). The field of a
+// parameter that names a column (Parameter::namesColumnOf) shows, empty, the first of the names
+// that column is found by, and "%1" in its tooltip stands for them all.
 struct Field {
     std::string_view objectName;
     std::string_view accessibleName = {};
@@ -106,6 +115,11 @@ struct Parameter {
     double (*check)(double) = nullptr;
     // Its field in the Point List window; none for one only the command line takes.
     const Field* field = nullptr;
+    // A parameter that names the list's column of an input instead of giving a value (area's
+    // group column: the polygon column): a header name or a 1-based number, as --columns takes
+    // them. Given, it finds that column in place of the input's own names; empty, the column is
+    // found by those. The command itself never reads it.
+    const Value* namesColumnOf = nullptr;
 
     // terravue-convert's option: "--" and the name with dashes ("--false-easting").
     std::string option() const;
@@ -274,10 +288,15 @@ public:
     bool columnsFollowParameters = false;
     // How its numbers, and a list's decimal degrees, are written.
     Rounding rounding = Rounding::EighteenThenFifteen;
+    // A command of the calculator's first windows (UTM, TM, Lambert, Azimuth), which keeps their
+    // conventions where the world's standards differ: the UTM window's false origins, no range
+    // checks, the catalogue's "WGS 84" of 1/f 298.26. A list and the help offer it with
+    // kDesignedConventions (offeredAs()).
+    bool designedConventions = false;
     // The ellipsoid its window shows first and a list takes when it is given none (a catalogue
-    // name): the grid commands take WGS 84 with its defining flattening, as GPS receivers and
-    // MGRS do. Empty for a command that reads no ellipsoid (the datum transformation's systems
-    // carry theirs).
+    // name): the designed commands' "WGS 84"; the commands added since take WGS 84 with its
+    // defining flattening (kStandardEllipsoid), as GPS receivers, GIS and MGRS do. Empty for a
+    // command that reads no ellipsoid (the datum transformation's systems carry theirs).
     std::string_view ellipsoid = "WGS 84";
     // What terravue-convert's help says of it beyond its columns and options, a line of text
     // each ("the exact geodesic of the Geodesic Line window: ...").
@@ -303,6 +322,9 @@ public:
     // The whole command, as a window runs it: setup, then the row.
     void run(Reader& in, Writer& out) const;
 
+    // The line that offers it in the Point List window and its help: its title, followed by
+    // kDesignedConventions for a command with the designed conventions.
+    std::string offeredAs() const;
     // The parameter of a value, if the command has it.
     const Parameter* parameter(const Value& value) const;
     // The text read in place of a value a list was not given or a window has no field for: its

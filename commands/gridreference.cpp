@@ -11,7 +11,7 @@
 namespace commands {
 namespace {
 
-constexpr std::string_view kGridEllipsoid = "WGS 84 (298.257223563)";
+constexpr std::string_view kGridEllipsoid = kStandardEllipsoid;
 const geodesy::Ellipsoid kWgs84 = *geodesy::FindEllipsoid(kGridEllipsoid);
 
 // The setup of the grid commands: the ellipsoid, whether it carries MGRS, a forced zone and the

@@ -32,6 +32,38 @@ void WriteInverseNote(Writer& out, const geodesy::TmProjection& projection, doub
     out.text(kNote, note ? geodesy::DepartureNoteText(*note, out.separator()) : std::string());
 }
 
+// Where the UTM window's grid is not the standard UTM grid, which every GPS receiver and GIS
+// gives: it has no false easting about a central meridian west of Greenwich and no false
+// northing south of the equator, so a point there gets plausible numbers 500000 m or 10000000 m
+// off the standard ones. A list's row says so (kListNote); "" where both grids agree.
+std::string FalseOriginNote(double lon0, double lat) {
+    const bool west = !(lon0 >= 0), south = lat < 0;
+    if (west && south)
+        return "No false easting in a zone west of Greenwich nor false northing south of the "
+               "equator (the UTM window's convention): standard UTM adds 500000 m to x and "
+               "10000000 m to y.";
+    if (west)
+        return "No false easting in a zone west of Greenwich (the UTM window's convention): "
+               "standard UTM adds 500000 m to x.";
+    if (south)
+        return "No false northing south of the equator (the UTM window's convention): standard "
+               "UTM adds 10000000 m to y.";
+    return {};
+}
+
+// The same for the inverse: x is read without a false easting in a zone west of Greenwich.
+std::string InverseFalseOriginNote(double lon0) {
+    if (lon0 >= 0)
+        return {};
+    return "x read without a false easting in a zone west of Greenwich (the UTM window's "
+           "convention): a standard UTM easting is 500000 m more.";
+}
+
+void WriteListNote(Writer& out, const std::string& note) {
+    if (!note.empty() && out.wants(kListNote))
+        out.text(kListNote, note);
+}
+
 // The easting of a UTM grid without its false easting.
 double WithoutFalseEasting(double lon0, double x) {
     return lon0 >= 0 ? x - geodesy::kUtmFalseEasting : x;
@@ -85,8 +117,11 @@ public:
                          .help = "the central meridian of every point, in decimal degrees",
                          .check = ZoneOfCentralMeridian}},
                        {&kZone, &kX, &kY, &kScale}) {
+        designedConventions = true;
         notes = {"without either, each point goes to the zone the UTM window gives its",
-                 "longitude (Iran's four bands 45, 51, 57, 63 included)"};
+                 "longitude (Iran's four bands 45, 51, 57, 63 included); no false easting",
+                 "in a zone west of Greenwich, no false northing south of the equator (noted):",
+                 "utmups gives the standard grid"};
     }
 
 protected:
@@ -106,6 +141,7 @@ protected:
         out.number(kX, grid.x);
         out.number(kY, grid.y);
         out.number(kScale, grid.k);
+        WriteListNote(out, FalseOriginNote(lon0, lat));
         WriteForwardNote(out, geodesy::UtmProjection(s.ellipsoid, lon0), {lat, lon},
                          WithoutFalseEasting(lon0, grid.x), grid.y);
     }
@@ -117,7 +153,9 @@ class UtmInverse : public TypedCommand<EllipsoidSetup> {
 public:
     UtmInverse()
         : TypedCommand("utm-inverse", "utm-inverse:  UTM ( X , Y )  TO  ( Phi, Lan )", {&kX, &kY},
-                       {kInverseZone, kInverseCentralMeridian}, {&kLat, &kLon}) {}
+                       {kInverseZone, kInverseCentralMeridian}, {&kLat, &kLon}) {
+        designedConventions = true;
+    }
 
 protected:
     EllipsoidSetup read(Reader& in) const override { return {ReadEllipsoid(in)}; }
@@ -135,6 +173,7 @@ protected:
         out.angle(kLon, p.lon);
         if (out.wants(kScale))
             out.number(kScale, geodesy::UtmForward(s.ellipsoid, lon0, p.lat, p.lon).k);
+        WriteListNote(out, InverseFalseOriginNote(lon0));
         WriteInverseNote(out, geodesy::UtmProjection(s.ellipsoid, lon0),
                          WithoutFalseEasting(lon0, x), y, p);
     }
@@ -215,7 +254,9 @@ class Tm : public TypedCommand<TmSetup> {
 public:
     Tm()
         : TypedCommand("tm", "tm:  ( Phi , Lan )  TO  TM ( X , Y )", {&kLat, &kLon}, kTmParameters,
-                       {&kX, &kY, &kScale}) {}
+                       {&kX, &kY, &kScale}) {
+        designedConventions = true;
+    }
 
 protected:
     TmSetup read(Reader& in) const override { return ReadTmSetup(in, true); }
@@ -236,7 +277,9 @@ class TmInverse : public TypedCommand<TmSetup> {
 public:
     TmInverse()
         : TypedCommand("tm-inverse", "tm-inverse:  TM ( X , Y )  TO  ( Phi, Lan )", {&kX, &kY},
-                       kTmParameters, {&kLat, &kLon}) {}
+                       kTmParameters, {&kLat, &kLon}) {
+        designedConventions = true;
+    }
 
 protected:
     TmSetup read(Reader& in) const override { return ReadTmSetup(in, false); }

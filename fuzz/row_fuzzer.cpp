@@ -3,7 +3,8 @@
 // split again to the same fields, and each row's fields through the UTM converter (found in
 // order) and as one angle and one latitude/longitude pair; then the same bytes through the chunk
 // reader and converter, as terravue-convert reads them (records over several lines, UTF-16 and
-// UTF-32, lines past the bound), every record written once.
+// UTF-32, lines past the bound, the decimal separator found from the first rows), every record
+// written once; and every row again as if its numbers took the decimal comma.
 #include "geodesy/angletext.h"
 #include "pointlist/chunks.h"
 #include "pointlist/columns.h"
@@ -43,9 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (again != fields && !(*delimiter == Delimiter::Blanks && fields.empty()))
             std::abort();
         RowResult r;
-        convertFields(converter, columns, fields, r);
-        if (r.fields.size() != 4 || (r.error.empty() == r.fields[0].empty()))
-            std::abort();
+        for (const Decimals::Mark mark : {Decimals::Mark::Point, Decimals::Mark::Comma}) {
+            convertFields(converter, columns, fields, r, {mark, Decimals::From::Numbers});
+            if (r.fields.size() != 4 || (r.error.empty() == r.fields[0].empty()))
+                std::abort();
+        }
         geodesy::SplitAngle(*line, ".");
         geodesy::SplitCoordinate(*line, ",");
     }
@@ -55,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file)
         return 0;
     ChunkReader chunks(file);
-    std::unique_ptr<Chunk> chunk = chunks.readUntilLayout();
+    std::unique_ptr<Chunk> chunk = chunks.readUntilLayout(true);
     Layout layout = chunks.layout();
     layout.columns = columns;
+    findDecimals(layout, *chunk, converter);
     while (chunk) {
         const std::size_t lines = chunk->lines();
         convertChunk(*chunk, converter, layout);

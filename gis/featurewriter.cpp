@@ -123,9 +123,10 @@ struct PreparedRows {
     std::string_view text(const Field& f) const { return {texts.data() + f.begin, f.size}; }
 };
 
-// A coordinate of the geometry read from a row's fields; none when it cannot be read.
+// A coordinate of the geometry read from a row's fields, written with the list's decimal
+// separator; none when it cannot be read.
 std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std::string>& fields,
-                                     std::size_t inputs) {
+                                     std::size_t inputs, std::string_view separator) {
     try {
         switch (c.from) {
         case Coordinate::From::Input: {
@@ -133,28 +134,36 @@ std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std:
                 return std::nullopt;
             const std::string& text = fields[c.index];
             if (c.angle)
-                return static_cast<double>(pointlist::readAngleText(text));
-            return geodesy::fp::Store(geodesy::ParseNumber(text, "."));
+                return static_cast<double>(pointlist::readAngleText(text, separator));
+            return geodesy::fp::Store(geodesy::ParseNumber(text, separator));
         }
         case Coordinate::From::InputPairLat:
         case Coordinate::From::InputPairLon: {
             if (c.index >= inputs)
                 return std::nullopt;
-            const auto pair = geodesy::SplitCoordinate(fields[c.index], ".");
+            const auto pair = pointlist::splitCoordinate(fields[c.index], separator);
             if (!pair)
                 return std::nullopt;
             const geodesy::AngleParts& p =
                 c.from == Coordinate::From::InputPairLat ? pair->lat : pair->lon;
-            return static_cast<double>(geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], "."));
+            return static_cast<double>(
+                geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], separator));
         }
         case Coordinate::From::Result: {
-            const std::string& text = fields[inputs + c.index];
+            std::string_view text = fields[inputs + c.index];
+            // A result written with a decimal comma: the same digits with the point.
+            char withPoint[64];
+            if (separator != "." && text.size() <= sizeof withPoint) {
+                std::replace_copy(text.begin(), text.end(), withPoint, separator.front(), '.');
+                text = std::string_view(withPoint, text.size());
+            }
             double v = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
             if (error == std::errc() && end == text.data() + text.size())
                 return v;
-            if (c.angle)
-                return static_cast<double>(pointlist::readAngleText(text)); // written with --dms
+            if (c.angle) // written with --dms
+                return static_cast<double>(
+                    pointlist::readAngleText(fields[inputs + c.index], separator));
             return std::nullopt;
         }
         }
@@ -606,7 +615,7 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
                                                                    : Coordinate::From::Input,
                                         reading == Reading::Result ? f - row.inputs : f,
                                         reading == Reading::InputAngle},
-                                       fields, row.inputs);
+                                       fields, row.inputs, layout.decimals.separator());
                     field.numeric = number.has_value();
                     field.number = number.value_or(0);
                 }
@@ -628,7 +637,7 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
                     out.fields[row.firstField + f].numeric;
                 const auto value =
                     read ? std::optional<double>(out.fields[row.firstField + f].number)
-                         : ReadCoordinate(c, fields, row.inputs);
+                         : ReadCoordinate(c, fields, row.inputs, layout.decimals.separator());
                 if (!value)
                     break;
                 point.push_back(*value);

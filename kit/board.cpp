@@ -12,16 +12,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace terravue::board {
 
-EllipsoidSelector* twoPointEllipsoidRow(QWidget* window, QWidget* box, const char* labelName) {
+EllipsoidSelector* twoPointEllipsoidRow(QWidget* window, QWidget* box, const char* labelName,
+                                        bool wholeNames) {
     using namespace twopoint;
     auto* selector = new EllipsoidSelector(
         window, box, EllipsoidSelector::kAzimuth,
         label(box, labelName, QStringLiteral("Ellipsoid  :"), 8, kEllipsoidRow + 3));
-    selector->place(QRect(72, kEllipsoidRow, 150, kFieldHeight),
+    // The drop-down's own measure of its longest entry, with its frame and arrow.
+    const int width =
+        wholeNames ? std::max(150, selector->selectorField()->sizeHint().width()) : 150;
+    selector->place(QRect(72, kEllipsoidRow, width, kFieldHeight),
                     EllipsoidSelector::OtherFields::inRow(
-                        QRect(238, kEllipsoidRow, 216, kFieldHeight), 28, 44, 2, 6));
+                        QRect(88 + width, kEllipsoidRow, 216, kFieldHeight), 28, 44, 2, 6));
     return selector;
 }
 

@@ -42,8 +42,11 @@ inline constexpr int kFirstResultRow = 148;
 } // namespace twopoint
 
 // The ellipsoid row of a two-point window, in its group box: the label (named labelName), the
-// selector with the Azimuth window's rules at the left, the a and 1/f fields to its right.
-EllipsoidSelector* twoPointEllipsoidRow(QWidget* window, QWidget* box, const char* labelName);
+// selector with the Azimuth window's rules at the left, the a and 1/f fields to its right. The
+// selector is the Azimuth window's 150 pixels wide, or with `wholeNames` as wide as its longest
+// name needs, the a and 1/f fields moved right by as much.
+EllipsoidSelector* twoPointEllipsoidRow(QWidget* window, QWidget* box, const char* labelName,
+                                        bool wholeNames = false);
 
 // The windows' font: the toolkit's sans-serif at 11 pixels; the same bold, at 11 or more.
 QFont baseFont();

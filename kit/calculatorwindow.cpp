@@ -3,11 +3,10 @@
 #include "kit/enterkey.h"
 #include "kit/fieldio.h"
 #include "kit/fieldmenu.h"
+#include "kit/numberpaste.h"
 #include "kit/picture.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +22,7 @@ CalculatorWindow::CalculatorWindow(const char* objectName, const QString& captio
     setWindowIcon(picture(icon));
     setModal(false);
     passEnterToWindows();
+    takeNumbersPasted(this);
     copyResults_ = new QAction(QStringLiteral("Copy results"), this);
     copyResults_->setObjectName(QStringLiteral("CopyResults"));
     copyResults_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -35,7 +35,7 @@ CalculatorWindow::CalculatorWindow(const char* objectName, const QString& captio
 QString CalculatorWindow::copyResults() {
     const QString text = resultLines(this);
     if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+        copyText(text);
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "kit/calculatorwindow.h"
 #include "kit/commandrun.h"
 #include "kit/fieldtext.h"
+#include "kit/numberpaste.h"
 #include "kit/separator.h"
 #include "kit/warning.h"
 
@@ -27,7 +28,7 @@ constexpr const char* kTripleProperty = "terravueDmsTriple";
 
 void toClipboard(const QString& text) {
     if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+        copyText(text);
 }
 
 QString hintFor(AngleKind kind) {
@@ -178,8 +179,10 @@ bool DmsTriple::eventFilter(QObject* watched, QEvent* event) {
 void DmsTriple::paste(QLineEdit* field, const QString& text) {
     if (field->isReadOnly())
         return;
+    // A lone number in the minutes or seconds: that field's number, which no thousands
+    // separator groups.
     if (!fill(field, text))
-        field->insert(text);
+        insertPasted(field, text, false);
 }
 
 bool DmsTriple::fill(QLineEdit* field, const QString& pasted) {
@@ -312,12 +315,7 @@ QString DmsTriple::copyPosition() {
 QMenu* DmsTriple::menu(QLineEdit* field) {
     QMenu* menu = field->createStandardContextMenu();
     // The toolkit's Paste, through the angle reader first.
-    for (QAction* paste : menu->actions())
-        if (disconnect(paste, SIGNAL(triggered()), field, SLOT(paste()))) {
-            paste->setObjectName(QStringLiteral("edit-paste"));
-            connect(paste, &QAction::triggered, this,
-                    [this, field] { this->paste(field, QGuiApplication::clipboard()->text()); });
-        }
+    routePaste(menu, field, [this, field](const QString& text) { paste(field, text); });
     menu->addSeparator();
     QAction* angle = menu->addAction(QStringLiteral("Copy angle"), this, [this] { copyAngle(); });
     angle->setObjectName(QStringLiteral("CopyAngle"));

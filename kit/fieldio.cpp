@@ -117,6 +117,12 @@ QComboBox* FieldBinding::listRead(const commands::Value& value) const {
     return e != nullptr ? e->list : nullptr;
 }
 
+int FieldBinding::rowInputColumns() const {
+    if (rows_ == nullptr)
+        return 0;
+    return rowInputs_ < 0 ? rows_->columnCount() : std::min(rowInputs_, rows_->columnCount());
+}
+
 QWidget* FieldBinding::window() const {
     for (const std::vector<Entry>* list : {&reads_, &writes_})
         for (const Entry& e : *list) {
@@ -343,10 +349,11 @@ public:
         if (QAbstractItemModel* rows = binding.rows_) {
             Input input{binding.rowsName_, {}, {}, {}};
             input.model = rows;
-            input.text = [rows] {
+            const int columns = binding.rowInputColumns();
+            input.text = [rows, columns] {
                 QString text;
                 for (int row = 0; row < rows->rowCount(); ++row) {
-                    for (int column = 0; column < rows->columnCount(); ++column)
+                    for (int column = 0; column < columns; ++column)
                         text += rows->index(row, column).data().toString() + QChar(0x1f);
                     text += QChar(0x1e);
                 }
@@ -631,12 +638,14 @@ void runOnFields(const commands::Command& command, const FieldBinding& binding) 
 
 namespace {
 
-// One row of a table through a command's reads: the model's column k holds the command's input
-// k. An angle is read as a list reads one text, with the user's decimal separator or the point.
+// One row of a table through a command's reads: the model's column k, of the first `columns`,
+// holds the command's input k. An angle is read with either decimal separator: a cell is no
+// field of the designed windows, and no thousands separator groups the digits of an angle.
 class TableRowReader : public commands::Reader {
 public:
-    TableRowReader(const commands::Command& command, const QAbstractItemModel& rows, int row)
-        : command_(command), rows_(rows), row_(row) {}
+    TableRowReader(const commands::Command& command, const QAbstractItemModel& rows, int row,
+                   int columns)
+        : command_(command), rows_(rows), row_(row), columns_(columns) {}
 
     geodesy::Ellipsoid ellipsoid() override {
         throw geodesy::CommandError("no ellipsoid in a row");
@@ -645,7 +654,7 @@ public:
     long double angle(const commands::Value& value) override {
         const std::string text = textOf(value);
         // SplitAngle takes the point too, and gives it as the separator.
-        const std::string separator = decimalSeparatorUtf8();
+        const std::string separator = ",";
         const auto parts = geodesy::SplitAngle(text, separator);
         if (!parts)
             throw geodesy::CommandError(geodesy::NotAValidNumber(text));
@@ -668,7 +677,7 @@ public:
     int columnOf(const commands::Value& value) const {
         for (std::size_t k = 0; k < command_.inputs.size(); ++k)
             if (command_.inputs[k] == &value)
-                return static_cast<int>(k) < rows_.columnCount() ? static_cast<int>(k) : -1;
+                return static_cast<int>(k) < columns_ ? static_cast<int>(k) : -1;
         return -1;
     }
     // The angles read, in order.
@@ -678,6 +687,7 @@ private:
     const commands::Command& command_;
     const QAbstractItemModel& rows_;
     int row_;
+    int columns_;
     std::vector<double> read_;
 };
 
@@ -702,7 +712,7 @@ void runOnRows(const commands::Command& command, const FieldBinding& binding) {
         for (int row = 0; row < rows.rowCount(); ++row) {
             if (blankRow(rows, row))
                 continue;
-            TableRowReader in(command, rows, row);
+            TableRowReader in(command, rows, row, binding.rowInputColumns());
             try {
                 group->take(in);
             } catch (const geodesy::CommandError& error) {
@@ -713,7 +723,7 @@ void runOnRows(const commands::Command& command, const FieldBinding& binding) {
                     for (const commands::Value* v : command.inputs)
                         if (v->name == failure->about())
                             column = in.columnOf(*v);
-                column = std::clamp(column, 0, rows.columnCount() - 1);
+                column = std::clamp(column, 0, binding.rowInputColumns() - 1);
                 const QString header = rows.headerData(column, Qt::Horizontal).toString();
                 std::string message = error.message();
                 if (!message.empty() && message.back() == '.')

@@ -86,15 +86,20 @@ public:
     // notation, which a narrow field would cut to what reads as another number. The windows
     // added to the calculator ask for it; the designed ones keep the general format.
     // The rows a command that gathers rows (commands::Command::gatheredBy) reads: a table whose
-    // columns hold the command's inputs in order, one row each, and whose header names them in
-    // messages ("Row 3, Latitude: ..."); `name` names the table in an out-of-date note ("the
-    // vertices"). A change of any cell, or a row added or removed, marks the results out of date.
-    FieldBinding& readsRows(QAbstractItemModel* rows, const QString& name) {
+    // first `inputColumns` columns (all, for -1) hold the command's inputs in order, one row
+    // each, and whose header names them in messages ("Row 3, Latitude: ..."); the columns after
+    // them are the user's own (a vertex's name), not read. `name` names the table in an
+    // out-of-date note ("the vertices"). A change of an input's cell, or a row added or
+    // removed, marks the results out of date.
+    FieldBinding& readsRows(QAbstractItemModel* rows, const QString& name, int inputColumns = -1) {
         rows_ = rows;
         rowsName_ = name;
+        rowInputs_ = inputColumns;
         return *this;
     }
     QAbstractItemModel* rows() const { return rows_; }
+    // The number of the rows' columns that hold inputs.
+    int rowInputColumns() const;
     FieldBinding& writingPlainSeconds() {
         plainSeconds_ = true;
         return *this;
@@ -132,6 +137,7 @@ private:
     bool plainSeconds_ = false;
     QAbstractItemModel* rows_ = nullptr;
     QString rowsName_;
+    int rowInputs_ = -1;
 };
 
 // The command's reads from a window's fields. A text that is not a number, or a number beyond a
@@ -169,7 +175,7 @@ void runOnFields(const commands::Command& command, const FieldBinding& binding);
 // runs a command on its fields: the ellipsoid and any parameters from the binding's fields, then
 // every row that is not blank as a row of one group, in order, then the group's results into the
 // binding's fields. A cell holds an angle as degrees, minutes and seconds ("35 41 22.2",
-// "35°41'22.2\"N") or decimal degrees, with the user's decimal separator or the point. A row that
+// "35°41'22.2\"N") or decimal degrees, with either decimal separator. A row that
 // cannot be read fails the command with a RowFailure that names the row and the column. A
 // command that completed shows its rows on the map as a polygon (mapregistry.h).
 class RowFailure : public geodesy::CommandError {

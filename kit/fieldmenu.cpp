@@ -3,6 +3,7 @@
 #include "kit/calculatorwindow.h"
 #include "kit/dmstriple.h"
 #include "kit/gridcoordinates.h"
+#include "kit/numberpaste.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -49,6 +50,7 @@ QMenu* fieldMenu(QLineEdit* field) {
     if (GridCoordinates* grid = GridCoordinates::of(field))
         return grid->menu(field);
     QMenu* menu = field->createStandardContextMenu();
+    routePaste(menu, field, [field](const QString& text) { insertPasted(field, text); });
     CalculatorWindow::addCopyResults(menu, field);
     return menu;
 }

@@ -3,12 +3,13 @@
 #include "kit/calculatorwindow.h"
 #include "kit/commandrun.h"
 #include "kit/fieldtext.h"
+#include "kit/numberpaste.h"
+#include "kit/separator.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 
 namespace terravue {
 namespace {
@@ -43,12 +44,31 @@ QString GridCoordinates::copy() {
         text = x + QLatin1Char(' ') + numberForCopy(northing_);
     });
     if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+        copyText(text);
     return text;
+}
+
+void GridCoordinates::paste(QLineEdit* field, const QString& text) {
+    if (field->isReadOnly())
+        return;
+    static const QRegularExpression between(QStringLiteral("\\s*[;\\t]\\s*|\\s*,\\s+|\\s+"));
+    const QStringList numbers = text.trimmed().split(between);
+    if (numbers.size() == 2) {
+        const bool thousands = !isOwnCopy(text);
+        const auto easting = regionalNumber(numbers[0], decimalSeparator(), thousands);
+        const auto northing = regionalNumber(numbers[1], decimalSeparator(), thousands);
+        if (easting && northing) {
+            writeText(easting_, *easting);
+            writeText(northing_, *northing);
+            return;
+        }
+    }
+    insertPasted(field, text);
 }
 
 QMenu* GridCoordinates::menu(QLineEdit* field) {
     QMenu* menu = field->createStandardContextMenu();
+    routePaste(menu, field, [this, field](const QString& text) { paste(field, text); });
     menu->addSeparator();
     QAction* grid =
         menu->addAction(QStringLiteral("Copy grid coordinates"), this, [this] { copy(); });

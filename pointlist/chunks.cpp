@@ -1,5 +1,7 @@
 #include "pointlist/chunks.h"
 
+#include "geodesy/text.h"
+
 #include <algorithm>
 
 namespace pointlist {
@@ -94,17 +96,170 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
 
 } // namespace
 
-Layout readLayout(std::string_view line, std::size_t number, std::vector<std::string>& header) {
+Delimiter delimiterOf(std::string_view line, const ReadChoices& choices) {
+    const Delimiter found = detectDelimiter(line);
+    if (!choices.decimalComma || found != Delimiter::Comma)
+        return found;
+    // Commas are decimal separators, unless the line has nothing else to separate its fields.
+    const auto blankSeparated = splitFields(line, Delimiter::Blanks);
+    return blankSeparated && blankSeparated->size() > 1 ? Delimiter::Blanks : Delimiter::Comma;
+}
+
+Layout readLayout(std::string_view line, std::size_t number, std::vector<std::string>& header,
+                  const ReadChoices& choices) {
     Layout layout;
-    layout.delimiter = detectDelimiter(line);
+    layout.delimiter = delimiterOf(line, choices);
+    if (layout.delimiter == Delimiter::Comma)
+        layout.decimals = {Decimals::Mark::Point, Decimals::From::CommaDelimited};
+    else if (choices.decimalComma)
+        layout.decimals = {Decimals::Mark::Comma, Decimals::From::Given};
     auto fields = splitFields(line, layout.delimiter);
     if (fields)
         layout.fields = fields->size();
-    if (fields && looksLikeHeader(*fields)) {
+    if (fields && (choices.header || looksLikeHeader(*fields))) {
         layout.headerLine = number;
         header = std::move(*fields);
     }
     return layout;
+}
+
+namespace {
+
+// What a number's text says of the list's decimal separator.
+enum class MarkShown { None, Point, Comma, WeakPoint, WeakComma };
+
+// A number grouped in thousands by `mark`, twice or more: "1.234.567", "-12,345,678".
+bool groupedTwice(std::string_view t, char mark) {
+    if (!t.empty() && (t.front() == '-' || t.front() == '+'))
+        t.remove_prefix(1);
+    const std::size_t first = t.find(mark);
+    if (first == 0 || first == std::string_view::npos || first > 3)
+        return false;
+    std::size_t groups = 0;
+    for (std::size_t i = 0; i < first; ++i)
+        if (!geodesy::IsDigit(t[i]))
+            return false;
+    for (std::size_t i = first; i < t.size(); i += 4, ++groups) {
+        if (t[i] != mark || i + 4 > t.size())
+            return false;
+        for (std::size_t k = 1; k <= 3; ++k)
+            if (!geodesy::IsDigit(t[i + k]))
+                return false;
+    }
+    return groups >= 2;
+}
+
+MarkShown markShown(std::string_view text) {
+    const std::string_view t = geodesy::Trimmed(text);
+    if (groupedTwice(t, '.'))
+        return MarkShown::Comma;
+    if (groupedTwice(t, ','))
+        return MarkShown::Point;
+    // The marks next to a digit; the last one is the decimal separator of a number grouped
+    // with the other.
+    std::size_t points = 0, commas = 0, at = 0;
+    char last = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '.' && t[i] != ',')
+            continue;
+        const bool digitNext = (i > 0 && geodesy::IsDigit(t[i - 1])) ||
+                               (i + 1 < t.size() && geodesy::IsDigit(t[i + 1]));
+        if (!digitNext)
+            continue;
+        (t[i] == '.' ? points : commas) += 1;
+        last = t[i];
+        at = i;
+    }
+    if (points + commas == 0)
+        return MarkShown::None;
+    // One mark with three digits after it and one to three before: a decimal, or a number
+    // grouped in thousands.
+    const std::size_t sign = !t.empty() && (t.front() == '-' || t.front() == '+') ? 1 : 0;
+    if (points + commas == 1 && at >= sign + 1 && at <= sign + 3 && t.size() == at + 4) {
+        bool digits = true;
+        for (std::size_t i = sign; i < t.size(); ++i)
+            digits = digits && (i == at || geodesy::IsDigit(t[i]));
+        if (digits)
+            return last == '.' ? MarkShown::WeakPoint : MarkShown::WeakComma;
+    }
+    return last == '.' ? MarkShown::Point : MarkShown::Comma;
+}
+
+// Numbers showing each mark, and the first mark shown, which decides a tie.
+struct Tally {
+    std::size_t points = 0, commas = 0;
+    bool firstComma = false;
+
+    void add(bool comma) {
+        if (points + commas == 0)
+            firstComma = comma;
+        (comma ? commas : points) += 1;
+    }
+    // Whether the mark is the comma; none when no number showed one.
+    std::optional<bool> comma() const {
+        if (points + commas == 0)
+            return std::nullopt;
+        return commas > points || (commas == points && firstComma);
+    }
+};
+
+// The numbers of some fields: those whose mark decides, and those that may be grouped
+// thousands, which decide only where no other does.
+struct MarkCount {
+    Tally sure, mayBeGrouped;
+
+    void add(MarkShown shown) {
+        if (shown == MarkShown::None)
+            return;
+        const bool grouped = shown == MarkShown::WeakPoint || shown == MarkShown::WeakComma;
+        (grouped ? mayBeGrouped : sure)
+            .add(shown == MarkShown::Comma || shown == MarkShown::WeakComma);
+    }
+    std::optional<bool> comma() const { return sure.comma() ? sure.comma() : mayBeGrouped.comma(); }
+};
+
+} // namespace
+
+void findDecimals(Layout& layout, const Chunk& chunk, const RowConverter& converter) {
+    if (layout.decimals.from == Decimals::From::Given ||
+        layout.decimals.from == Decimals::From::CommaDelimited)
+        return;
+    // Whether field i is read as a number or an angle.
+    std::vector<bool> read;
+    const auto& roles = converter.columns();
+    for (std::size_t k = 0; k < layout.columns.index.size(); ++k) {
+        const std::size_t i = layout.columns.index[k];
+        if (i == kNoColumn ||
+            !(layout.columns.pairs || (k < roles.size() && roles[k]->kind != commands::Kind::Text)))
+            continue;
+        if (i >= read.size())
+            read.resize(i + 1, false);
+        read[i] = true;
+    }
+    // The numbers the command reads, and where they show no mark (whole numbers, MGRS
+    // references), those of the other columns.
+    MarkCount ofRead, ofOthers;
+    std::vector<std::string> fields;
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < chunk.lines() && k < kDecimalRecords && begin < kDecimalBytes;
+         begin = chunk.lineEnds[k], ++k) {
+        const std::size_t number = chunk.lineNumber(k);
+        if (number == layout.headerLine ||
+            std::binary_search(chunk.tooLong.begin(), chunk.tooLong.end(),
+                               static_cast<std::uint32_t>(k)))
+            continue;
+        const std::string_view line = lineAt(chunk.text, chunk.lineEnds, k);
+        if (carriesNoRow(line) || !splitFields(line, layout.delimiter, fields))
+            continue;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            (i < read.size() && read[i] ? ofRead : ofOthers).add(markShown(fields[i]));
+    }
+    const std::optional<bool> comma = ofRead.comma() ? ofRead.comma() : ofOthers.comma();
+    if (!comma)
+        layout.decimals = {Decimals::Mark::Point, Decimals::From::NoneShown};
+    else
+        layout.decimals = {*comma ? Decimals::Mark::Comma : Decimals::Mark::Point,
+                           Decimals::From::Numbers};
 }
 
 std::string fieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead) {
@@ -171,7 +326,7 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
                        fail(result, fieldCountMessage(fields.size(), layout, anglesRead));
                        return true;
                    }
-                   convertFields(converter, layout.columns, fields, result);
+                   convertFields(converter, layout.columns, fields, result, layout.decimals);
                    return true;
                });
 }
@@ -215,7 +370,7 @@ bool ChunkReader::take(Chunk& chunk) {
     if (!tooLong && line->find('"') != std::string_view::npos && !carriesNoRow(*line)) {
         // A quoted field may hold line breaks: the record goes on while a quote is open, up to
         // the bound.
-        QuoteScan scan(found_ ? layout_.delimiter : detectDelimiter(*line));
+        QuoteScan scan(found_ ? layout_.delimiter : delimiterOf(*line, choices_));
         scan.feed(*line);
         while (scan.open() && !end.empty()) {
             const auto more = lines_.next();
@@ -249,17 +404,22 @@ bool ChunkReader::take(Chunk& chunk) {
             lineAt(chunk.text, chunk.lineEnds, chunk.lineEnds.size() - 1);
         if (!carriesNoRow(record)) {
             found_ = true;
-            layout_ = readLayout(record, number, header_);
+            layout_ = readLayout(record, number, header_, choices_);
         }
     }
     return true;
 }
 
-std::unique_ptr<Chunk> ChunkReader::readUntilLayout() {
+std::unique_ptr<Chunk> ChunkReader::readUntilLayout(bool decimals) {
     auto chunk = std::make_unique<Chunk>();
     chunk->firstLine = lineNumber_ + 1;
     while (!found_ && take(*chunk)) {
     }
+    // The records findDecimals looks at, where the separator is not known yet.
+    if (decimals && found_ && layout_.decimals.from == Decimals::From::Default)
+        while (chunk->lines() < kDecimalRecords && chunk->text.size() < kDecimalBytes &&
+               take(*chunk)) {
+        }
     return chunk;
 }
 

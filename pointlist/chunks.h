@@ -38,16 +38,40 @@ struct Layout {
     // fails, as its fields would not stand under the names (or in the places) they were written
     // for.
     std::size_t fields = 0;
+    // The decimal separator the list's numbers are read with and its results written with.
+    Decimals decimals;
 };
+
+// What a list is read with beyond what it shows itself: its first line that carries a row is
+// its header whatever its names (the columns were chosen by name); its numbers take the decimal
+// comma, so that commas never separate its fields.
+struct ReadChoices {
+    bool header = false;
+    bool decimalComma = false;
+};
+
+// The first records of a list its decimal separator is found from (findDecimals): at most this
+// many, and those that begin in its first kDecimalBytes bytes.
+inline constexpr std::size_t kDecimalRecords = 4096;
+inline constexpr std::size_t kDecimalBytes = std::size_t{1} << 20;
 
 // The message of a row with more or fewer fields than its header (or the first row): the
 // counts, and what may have split a field or left one out. `anglesRead`: the command reads angles,
 // which a blank-separated list splits when they are written with blanks.
 std::string fieldCountMessage(std::size_t fields, const Layout& layout, bool anglesRead);
 
+// The delimiter of a list from its first line that carries a row: detectDelimiter's, or where
+// the choices say the numbers take the decimal comma, blanks wherever the line has blank-
+// separated fields (commas being no delimiter then). A line that has none stays comma-separated.
+Delimiter delimiterOf(std::string_view line, const ReadChoices& choices);
+
 // The delimiter and the header of a list, from its first line that carries a row (number: its
-// 1-based line number). When that line is a header, its fields are put in `header`.
-Layout readLayout(std::string_view line, std::size_t number, std::vector<std::string>& header);
+// 1-based line number). When that line is a header, its fields are put in `header`. Its decimal
+// separator is the point in a comma-separated list, whatever the choices say (a caller that gave
+// the comma tells its user), and the comma when the choices say so; else the point until
+// findDecimals finds it.
+Layout readLayout(std::string_view line, std::size_t number, std::vector<std::string>& header,
+                  const ReadChoices& choices = {});
 
 // Line k of a text whose lines end at the given offsets, without its line end. A "line" is a
 // record: several lines of the file when a quoted field holds line breaks.
@@ -94,6 +118,18 @@ struct Chunk {
     std::string_view outLine(std::size_t k) const { return lineAt(out, outEnds, k); }
 };
 
+// The decimal separator of a list whose fields are separated by semicolons, tabs or blanks (its
+// columns found for the converter), from the numbers its first records (a chunk read from the
+// list's first line) write in the columns the converter reads as numbers or angles, or where
+// those show none (whole numbers, MGRS references), in its other columns: a decimal mark next
+// to a digit (52,520008; 35°40'37,5"), the last of two kinds in one number (1.234,56), or the one
+// a number grouped in thousands does not use (1.234.567) is the number's. The mark more numbers
+// show is the list's; numbers whose only mark is followed by three digits (13.405, which may be
+// 13405 grouped) decide only where no other does; the point where none shows one. A number with
+// the other mark then fails its row rather than be read wrongly. A comma-separated list, and one
+// whose separator was given, keep theirs.
+void findDecimals(Layout& layout, const Chunk& chunk, const RowConverter& converter);
+
 // Converts every line of a chunk, as terravue-convert writes it: a line that carries a row gets
 // the converter's results, error and note appended (after empty fields up to the header's
 // width), the header line gets the result names, "error" and "note", other lines are copied. The
@@ -116,11 +152,13 @@ void skipChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames, c
 // any row is converted.
 class ChunkReader {
 public:
-    explicit ChunkReader(std::FILE* file) : lines_(file) {}
+    explicit ChunkReader(std::FILE* file, const ReadChoices& choices = {})
+        : lines_(file), choices_(choices) {}
 
     // Reads the lines up to and including the first one that carries a row (or to the end) into
-    // a new chunk numbered from line 1.
-    std::unique_ptr<Chunk> readUntilLayout();
+    // a new chunk numbered from line 1; with `decimals`, on to the records findDecimals looks
+    // at.
+    std::unique_ptr<Chunk> readUntilLayout(bool decimals = false);
     // Reads the next lines into a new chunk, at most maxLines lines and about maxBytes bytes;
     // null at the end of the file.
     std::unique_ptr<Chunk> read(std::size_t maxLines, std::size_t maxBytes);
@@ -138,6 +176,7 @@ private:
     bool take(Chunk& chunk);
 
     LineReader lines_;
+    ReadChoices choices_;
     Layout layout_;
     std::vector<std::string> header_;
     bool found_ = false, end_ = false;

@@ -30,7 +30,7 @@ const std::vector<Aliases>& aliases() {
         {"mgrs", {"mgrs"}},
         {"azimuth", {"azimuth", "azi", "az"}},
         {"distance", {"distance", "dist", "s12"}},
-        {"polygon", {"polygon"}},
+        {"polygon", {"polygon", "parcel", "plot", "lot", "ring", "feature"}},
     };
     return list;
 }
@@ -77,18 +77,47 @@ bool looksLikeHeader(const std::vector<std::string>& fields) {
                        [](const std::string& f) { return isKnownColumnName(f); });
 }
 
+std::vector<std::string> columnNames(std::string_view role) {
+    return namesOf(role);
+}
+
+std::vector<NamedColumn> namedColumns(const Parameters& parameters) {
+    std::vector<NamedColumn> named;
+    for (const commands::Parameter& p : parameters.command->parameters)
+        if (p.namesColumnOf != nullptr)
+            if (const auto text = parameters.getText(*p.value);
+                text && !geodesy::LowerTrimmed(*text).empty())
+                named.push_back({p.namesColumnOf, *text});
+    return named;
+}
+
+std::optional<std::size_t> namedColumn(std::string_view name,
+                                       const std::vector<std::string>* header) {
+    const std::string n = geodesy::LowerTrimmed(name);
+    if (!n.empty() && n.size() < 9 &&
+        std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        std::stoul(n) >= 1 && (!header || std::stoul(n) <= header->size()))
+        return std::stoul(n) - 1;
+    if (header)
+        for (std::size_t i = 0; i < header->size(); ++i)
+            if (geodesy::LowerTrimmed((*header)[i]) == n)
+                return i;
+    return std::nullopt;
+}
+
 Columns findColumns(const RowConverter& converter, const std::vector<std::string>* header,
                     const std::vector<ColumnChoice>& chosen) {
     std::vector<bool> optional;
     for (std::size_t k = 0; k < converter.columns().size(); ++k)
         optional.push_back(converter.optionalColumn(k));
-    return findColumns(converter.command(), converter.columns(), header, chosen, optional);
+    return findColumns(converter.command(), converter.columns(), header, chosen, optional,
+                       namedColumns(converter.parameters()));
 }
 
 Columns findColumns(const commands::Command& command,
                     const std::vector<const commands::Value*>& values,
                     const std::vector<std::string>* header, const std::vector<ColumnChoice>& chosen,
-                    const std::vector<bool>& optional) {
+                    const std::vector<bool>& optional, const std::vector<NamedColumn>& named) {
     std::vector<std::string_view> roles;
     for (const commands::Value* v : values)
         roles.push_back(v->name);
@@ -103,11 +132,23 @@ Columns findColumns(const commands::Command& command,
     const auto byName = [&](std::string_view name) -> std::optional<std::size_t> {
         if (!header)
             return std::nullopt;
-        const std::string n = geodesy::LowerTrimmed(name);
+        const std::string n = foldedName(name);
         for (std::size_t i = 0; i < header->size(); ++i)
-            if (geodesy::LowerTrimmed((*header)[i]) == n)
+            if (foldedName((*header)[i]) == n)
                 return i;
         return std::nullopt;
+    };
+    // The column a parameter names for role r, if any, and the column it names.
+    const auto namedFor = [&](std::size_t r) -> const NamedColumn* {
+        const auto found = std::find_if(named.begin(), named.end(),
+                                        [&](const NamedColumn& n) { return n.role == values[r]; });
+        return found == named.end() ? nullptr : &*found;
+    };
+    const auto findNamed = [&](const NamedColumn& n) {
+        if (const auto i = namedColumn(n.name, header))
+            return *i;
+        throw ColumnError(ColumnError::Kind::NoSuchColumn,
+                          "no column '" + geodesy::Echoed(n.name) + "'", n.role->name);
     };
 
     if (!chosen.empty()) {
@@ -137,12 +178,25 @@ Columns findColumns(const commands::Command& command,
                                   "no column '" + geodesy::Echoed(choice.name) + "'");
             }
         }
-        if (!columns.pairs)
-            columns.index.resize(roles.size(), kNoColumn);
+        if (columns.pairs)
+            return columns;
+        columns.index.resize(roles.size(), kNoColumn);
+        for (std::size_t r = 0; r < roles.size(); ++r)
+            if (const NamedColumn* n = namedFor(r)) {
+                if (r < chosen.size())
+                    throw ColumnError(ColumnError::Kind::ChosenTwice,
+                                      "the " + std::string(roles[r]) + " column is chosen twice",
+                                      roles[r]);
+                columns.index[r] = findNamed(*n);
+            }
         return columns;
     }
 
     for (std::size_t r = 0; r < roles.size(); ++r) {
+        if (const NamedColumn* n = namedFor(r)) {
+            columns.index.push_back(findNamed(*n));
+            continue;
+        }
         if (!header) {
             columns.index.push_back(isOptional(r) ? kNoColumn : r);
             continue;
@@ -168,9 +222,12 @@ Columns findColumns(const commands::Command& command,
 }
 
 void convertFields(const RowConverter& converter, const Columns& columns,
-                   const std::vector<std::string>& fields, RowResult& result) {
+                   const std::vector<std::string>& fields, RowResult& result,
+                   const Decimals& decimals) {
     const std::string unread = withInputs(
-        columns, fields, [&](std::span<const Input> inputs) { converter.convert(inputs, result); });
+        columns, fields,
+        [&](std::span<const Input> inputs) { converter.convert(inputs, result, decimals); },
+        decimals);
     if (!unread.empty()) {
         result.fields.assign(converter.results().size(), std::string());
         result.error = unread;

@@ -21,8 +21,12 @@ namespace pointlist {
 // Whether a line's fields are a header: one of them, trimmed, is a column name an input may
 // have (case-insensitive): lat, latitude, phi; lon, long, longitude, lan; x, easting; y,
 // northing; z; h, height; zone; hemisphere, hemi; mgrs; azimuth, azi, az; distance, dist, s12;
-// for two points with 1 or 2 (lat1, longitude2, ...).
+// polygon, parcel, plot, lot, ring, feature; for two points with 1 or 2 (lat1, longitude2, ...).
 bool looksLikeHeader(const std::vector<std::string>& fields);
+
+// The header names an input's column is found by, in the order they are tried ("polygon",
+// "parcel", ... for the polygon column).
+std::vector<std::string> columnNames(std::string_view role);
 
 // The index of a column a list does not have (an optional one): read as the parameter's default,
 // an empty text or a number 0.
@@ -43,15 +47,32 @@ struct ColumnChoice {
     std::string name;
 };
 
+// A column a parameter names (commands::Parameter::namesColumnOf: area's group column): the
+// input it holds, and the name or 1-based number given.
+struct NamedColumn {
+    const commands::Value* role = nullptr;
+    std::string name;
+};
+// The columns the parameters name, those given and not empty.
+std::vector<NamedColumn> namedColumns(const Parameters& parameters);
+// The 0-based column a name or 1-based number names, as --columns reads them: a number is the
+// column's (beyond the header's, none), a name is found in the header (trimmed, any case); none
+// when it names no column.
+std::optional<std::size_t> namedColumn(std::string_view name,
+                                       const std::vector<std::string>* header);
+
 // Why columns cannot be found. what() says it without naming any option: "needs 2 columns for
-// utm", "no column 'height'", "no column named lat, latitude or phi".
+// utm", "no column 'height'", "no column named lat, latitude or phi", "the polygon column is
+// chosen twice".
 class ColumnError : public std::invalid_argument {
 public:
-    enum class Kind { WrongCount, NoSuchColumn, NotFound };
+    enum class Kind { WrongCount, NoSuchColumn, NotFound, ChosenTwice };
     ColumnError(Kind kind, const std::string& message, std::string_view role = {})
         : std::invalid_argument(message), kind_(kind), role_(role) {}
     Kind kind() const { return kind_; }
-    // For NotFound, the column's role ("zone").
+    // The column's role ("zone") for NotFound; for NoSuchColumn and ChosenTwice, that of the
+    // column a parameter names ("polygon": its name found nothing, or the chosen columns reach
+    // it too), empty for a column the choice alone names.
     std::string_view role() const { return role_; }
 
 private:
@@ -64,23 +85,25 @@ private:
 // a header to take the first fields in order. An optional column (RowConverter::optionalColumn:
 // an optional input such as a height, or a parameter a row gives where the list has a column for
 // it, WhenOmitted::ColumnIfAny) is kNoColumn when `chosen` does not reach it or gives it
-// kNoColumn, when the header does not name it, and in a list without a header. Throws
+// kNoColumn, when the header does not name it, and in a list without a header. A column the
+// converter's parameters name (namedColumns) is that one, which `chosen` must not reach. Throws
 // ColumnError.
 Columns findColumns(const RowConverter& converter, const std::vector<std::string>* header,
                     const std::vector<ColumnChoice>& chosen);
 // The same for a command whose columns stand for `roles` (what RowConverter::columns gives), of
-// which those marked in `optional` may be absent.
+// which those marked in `optional` may be absent, and those `named` are named.
 Columns findColumns(const commands::Command& command,
                     const std::vector<const commands::Value*>& roles,
                     const std::vector<std::string>* header, const std::vector<ColumnChoice>& chosen,
-                    const std::vector<bool>& optional = {});
+                    const std::vector<bool>& optional = {},
+                    const std::vector<NamedColumn>& named = {});
 
 // Gives `use` the inputs of a row's fields, in the order of the columns. Returns "" when it did,
 // or the message of a row whose fields cannot be read so: a missing field, a pair that is not
-// two angles.
+// two angles (written with the list's decimal separator).
 template <class Use>
 std::string withInputs(const Columns& columns, const std::vector<std::string>& fields,
-                       const Use& use) {
+                       const Use& use, const Decimals& decimals = {}) {
     for (std::size_t i : columns.index)
         if (i != kNoColumn && i >= fields.size())
             return "The row has no column " + std::to_string(i + 1) + ".";
@@ -108,9 +131,9 @@ std::string withInputs(const Columns& columns, const std::vector<std::string>& f
     std::size_t n = 0;
     for (std::size_t k = 0; k < columns.index.size() && k < 2; ++k) {
         const std::string& field = fields[columns.index[k]];
-        pairs[k] = geodesy::SplitCoordinate(field, ".");
+        pairs[k] = splitCoordinate(field, decimals.separator());
         if (!pairs[k])
-            return geodesy::NotAValidNumber(field) + ".";
+            return notANumber(field, decimals, TextRead::Coordinate) + ".";
         inputs[n++] = {field, &pairs[k]->lat};
         inputs[n++] = {field, &pairs[k]->lon};
     }
@@ -119,8 +142,10 @@ std::string withInputs(const Columns& columns, const std::vector<std::string>& f
 }
 
 // One row's fields through the converter, into a result whose texts' room is reused, row after
-// row. A missing field or a pair that is not two angles fails the row like a bad number would.
+// row, its numbers read and written with the list's decimal separator. A missing field or a pair
+// that is not two angles fails the row like a bad number would.
 void convertFields(const RowConverter& converter, const Columns& columns,
-                   const std::vector<std::string>& fields, RowResult& result);
+                   const std::vector<std::string>& fields, RowResult& result,
+                   const Decimals& decimals = {});
 
 } // namespace pointlist

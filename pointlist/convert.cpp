@@ -17,17 +17,19 @@ using commands::Value;
 using commands::WhenOmitted;
 using geodesy::fp::Store;
 
+// The separator of the texts the catalogue gives (a parameter's default).
 constexpr std::string_view kSeparator = ".";
 
-long double readParts(const geodesy::AngleParts& p) {
-    return geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], kSeparator);
+long double readParts(const geodesy::AngleParts& p, std::string_view separator) {
+    return geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], separator);
 }
 
 // Whether a text, trimmed of blanks, is a plain decimal number: a sign, digits with at most one
-// point, at least one digit, and an optional exponent ("4.13180600844498E-12", as the lists
-// write numbers near zero). SplitAngle would give it as the degrees with "0" minutes and seconds;
-// it refuses an exponent, since "35.5E" is 35.5 degrees east.
-bool isPlainDecimal(std::string_view text) {
+// decimal separator (a one-character one), at least one digit, and an optional exponent
+// ("4.13180600844498E-12", as the lists write numbers near zero). SplitAngle would give it as the
+// degrees with "0" minutes and seconds; it refuses an exponent, since "35.5E" is 35.5 degrees
+// east.
+bool isPlainDecimal(std::string_view text, char separator) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -35,7 +37,7 @@ bool isPlainDecimal(std::string_view text) {
     for (; i < text.size(); ++i) {
         if (text[i] >= '0' && text[i] <= '9')
             digit = true;
-        else if (text[i] == '.' && !point)
+        else if (text[i] == separator && !point)
             point = true;
         else
             break;
@@ -56,12 +58,34 @@ bool isPlainDecimal(std::string_view text) {
 
 // Decimal degrees read without splitting them into their parts first (the common case), as
 // ReadDms(text, "0", "0") would; none for a text that is not a plain decimal number.
-std::optional<long double> readPlainDegrees(std::string_view text) {
+std::optional<long double> readPlainDegrees(std::string_view text, std::string_view separator) {
     text = geodesy::Trimmed(text);
-    if (!isPlainDecimal(text))
+    if (!isPlainDecimal(text, separator.front()))
         return std::nullopt;
     const long double minutes = 0, seconds = 0;
-    return (geodesy::ParseNumber(text, kSeparator) + minutes / 60) + seconds / 3600;
+    return (geodesy::ParseNumber(text, separator) + minutes / 60) + seconds / 3600;
+}
+
+// An angle in one text with the given decimal separator only: SplitAngle takes the point
+// besides any other, which a list written with decimal commas does not.
+std::optional<geodesy::AngleParts> splitAngle(std::string_view text, std::string_view separator) {
+    if (separator != "." && text.find('.') != std::string_view::npos)
+        return std::nullopt;
+    return geodesy::SplitAngle(text, separator);
+}
+
+// Whether a text reads as it is read with the given separator.
+bool readsWith(std::string_view text, std::string_view separator, TextRead read) {
+    if (read == TextRead::Angle)
+        return readPlainDegrees(text, separator) || splitAngle(text, separator);
+    if (read == TextRead::Coordinate)
+        return splitCoordinate(text, separator).has_value();
+    try {
+        geodesy::ParseNumber(text, separator);
+        return true;
+    } catch (const geodesy::CommandError&) {
+        return false;
+    }
 }
 
 // Adds a sentence to a row's note.
@@ -100,8 +124,9 @@ template <class T> std::size_t indexOf(const std::vector<const T*>& list, const 
 class ListReader : public commands::Reader {
 public:
     ListReader(const RowConverter& converter, std::span<const Input> inputs,
-               std::string* note = nullptr)
-        : converter_(converter), inputs_(inputs), note_(note) {}
+               std::string* note = nullptr, const Decimals& decimals = {})
+        : converter_(converter), inputs_(inputs), note_(note), decimals_(decimals),
+          separator_(decimals.separator()) {}
 
     geodesy::Ellipsoid ellipsoid() override { return converter_.parameters().ellipsoid; }
 
@@ -114,8 +139,15 @@ public:
     }
 
     double number(const Value& value) override {
-        if (const Input* in = input(value))
-            return Store(geodesy::ParseNumber(in->text, kSeparator));
+        if (const Input* in = input(value)) {
+            long double read;
+            try {
+                read = geodesy::ParseNumber(in->text, separator_);
+            } catch (const geodesy::CommandError&) {
+                throw geodesy::CommandError(notANumber(in->text, decimals_, TextRead::Number));
+            }
+            return Store(read);
+        }
         if (const auto given = converter_.parameters().get(value))
             return static_cast<double>(*given);
         return Store(geodesy::ParseNumber(converter_.command().fallback(value), kSeparator));
@@ -159,26 +191,26 @@ private:
         const geodesy::AngleParts* parts = in.parts;
         if (parts == nullptr) {
             // Decimal degrees: no minutes or seconds to note.
-            if (const auto degrees = readPlainDegrees(in.text))
+            if (const auto degrees = readPlainDegrees(in.text, separator_))
                 return latitudeChecked(*degrees);
-            split = geodesy::SplitAngle(in.text, kSeparator);
+            split = splitAngle(in.text, separator_);
             if (!split)
-                throw geodesy::CommandError(geodesy::NotAValidNumber(in.text));
+                throw geodesy::CommandError(notANumber(in.text, decimals_, TextRead::Angle));
             parts = &*split;
         }
-        const long double degrees = latitudeChecked(readParts(*parts));
+        const long double degrees = latitudeChecked(readParts(*parts, separator_));
         if (note_ != nullptr) {
             // One text per angle carries its sign once, so only minutes or seconds of 60 or more
             // can surprise; a part written "0" (decimal degrees, most often) needs no reading.
             const auto part = [&](std::size_t k) -> long double {
                 const std::string& text = parts->texts[k];
-                return text == "0" ? 0 : geodesy::ParseNumber(text, kSeparator);
+                return text == "0" ? 0 : geodesy::ParseNumber(text, separator_);
             };
             const long double minutes = part(1), seconds = part(2);
             if (std::fabs(minutes) >= 60 || std::fabs(seconds) >= 60)
                 addNote(*note_,
                         geodesy::ReadingNote(geodesy::ReadingOf(part(0), minutes, seconds, false),
-                                             degrees, kSeparator));
+                                             degrees, separator_));
         }
         return degrees;
     }
@@ -191,15 +223,17 @@ private:
     const RowConverter& converter_;
     std::span<const Input> inputs_;
     std::string* note_;
+    Decimals decimals_;
+    std::string_view separator_;
 };
 
 // A command's results as the texts of a row's result columns; what is not a column is dropped.
 class RowWriter : public commands::Writer {
 public:
     RowWriter(const commands::Command& command, const std::vector<const Value*>& results, bool dms,
-              RowResult& result)
+              RowResult& result, std::string_view separator)
         : rounding_(command.rounding), results_(results), dms_(dms), fields_(result.fields),
-          note_(result.note), shared_(result.shared) {
+          note_(result.note), shared_(result.shared), separator_(separator) {
         fields_.resize(results.size());
         for (std::string& field : fields_)
             field.clear();
@@ -208,17 +242,17 @@ public:
     void number(const Value& value, double v) override {
         if (std::string* field = at(value)) {
             if (rounding_ == commands::Rounding::Correct)
-                geodesy::FormatDouble(v, kSeparator, *field);
+                geodesy::FormatDouble(v, separator_, *field);
             else
-                *field = geodesy::FormatNumber(v, kSeparator);
+                *field = geodesy::FormatNumber(v, separator_);
         }
     }
     void angle(const Value& value, double degrees) override {
         if (std::string* field = at(value)) {
             if (!dms_ && rounding_ == commands::Rounding::Correct)
-                geodesy::FormatDouble(degrees, kSeparator, *field); // angleText, in place
+                geodesy::FormatDouble(degrees, separator_, *field); // angleText, in place
             else
-                *field = angleText(value, degrees, dms_, rounding_);
+                *field = angleText(value, degrees, dms_, rounding_, separator_);
         }
     }
     void missing(const Value& value, std::string_view) override {
@@ -226,7 +260,7 @@ public:
             field->clear();
     }
     void text(const Value& value, std::string_view text) override {
-        if (&value == &commands::kNote)
+        if (&value == &commands::kNote || &value == &commands::kListNote)
             addNote(note_, text);
         else if (std::string* field = at(value))
             *field = text;
@@ -239,8 +273,10 @@ public:
         shared_.push_back({std::string(brief), std::string(whole)});
     }
     bool wants(const Value& value) const override {
-        return &value == &commands::kNote || indexOf(results_, value) < results_.size();
+        return &value == &commands::kNote || &value == &commands::kListNote ||
+               indexOf(results_, value) < results_.size();
     }
+    std::string separator() const override { return std::string(separator_); }
 
 private:
     std::string* at(const Value& value) {
@@ -254,6 +290,7 @@ private:
     std::vector<std::string>& fields_;
     std::string& note_;
     std::vector<commands::SharedNote>& shared_;
+    std::string_view separator_;
 };
 
 // Runs a step on a row with the floating-point flags cleared before and after, a flag the step
@@ -334,22 +371,50 @@ std::vector<std::string_view> resultNamesOf(const RowConverter& converter) {
 }
 
 std::string angleText(const commands::Value& value, double degrees, bool dms,
-                      commands::Rounding rounding) {
+                      commands::Rounding rounding, std::string_view separator) {
     if (!dms)
-        return rounding == commands::Rounding::Correct ? geodesy::FormatDouble(degrees, kSeparator)
-                                                       : geodesy::FormatNumber(degrees, kSeparator);
+        return rounding == commands::Rounding::Correct ? geodesy::FormatDouble(degrees, separator)
+                                                       : geodesy::FormatNumber(degrees, separator);
     if (value.style == commands::AngleStyle::WholeSeconds)
         return joinDms(geodesy::WriteDmsWholeSeconds(degrees));
-    return joinDms(geodesy::WriteDms(degrees, kSeparator));
+    return joinDms(geodesy::WriteDms(degrees, separator));
 }
 
-long double readAngleText(std::string_view text) {
-    if (const auto degrees = readPlainDegrees(text))
+long double readAngleText(std::string_view text, std::string_view separator) {
+    if (const auto degrees = readPlainDegrees(text, separator))
         return *degrees;
-    const auto parts = geodesy::SplitAngle(text, kSeparator);
+    const auto parts = splitAngle(text, separator);
     if (!parts)
         throw geodesy::CommandError(geodesy::NotAValidNumber(text));
-    return readParts(*parts);
+    return readParts(*parts, separator);
+}
+
+std::optional<geodesy::CoordinateParts> splitCoordinate(std::string_view text,
+                                                        std::string_view separator) {
+    if (separator != "." && text.find('.') != std::string_view::npos)
+        return std::nullopt;
+    return geodesy::SplitCoordinate(text, separator);
+}
+
+std::string notANumber(std::string_view text, const Decimals& decimals, TextRead read) {
+    std::string message = geodesy::NotAValidNumber(text);
+    if (!readsWith(text, decimals.comma() ? "." : ",", read))
+        return message;
+    if (decimals.comma())
+        return message + ": the list writes its numbers with a decimal comma";
+    switch (decimals.from) {
+    case Decimals::From::CommaDelimited:
+        return message + ": a comma-separated list writes its numbers with a decimal point";
+    case Decimals::From::Numbers:
+        return message + ": the list writes its numbers with a decimal point";
+    case Decimals::From::NoneShown:
+        return message + ": the numbers of the list's first rows show no decimal comma, so it is "
+                         "read with the decimal point";
+    case Decimals::From::Default:
+    case Decimals::From::Given:
+        break;
+    }
+    return message;
 }
 
 RowConverter::RowConverter(const Parameters& p) : command_(*p.command), parameters_(p) {
@@ -439,27 +504,29 @@ bool RowConverter::optionalColumn(std::size_t k) const {
     return p != nullptr && p->whenOmitted == WhenOmitted::ColumnIfAny;
 }
 
-void RowConverter::convert(std::span<const Input> inputs, RowResult& result) const {
+void RowConverter::convert(std::span<const Input> inputs, RowResult& result,
+                           const Decimals& decimals) const {
     writeChecked(result, results_.size(), [&] {
-        ListReader reader(*this, inputs, &result.note);
-        RowWriter writer(command_, results_, parameters_.dms, result);
+        ListReader reader(*this, inputs, &result.note, decimals);
+        RowWriter writer(command_, results_, parameters_.dms, result, decimals.separator());
         setup_->row(reader, writer);
     });
 }
 
 std::string RowConverter::take(commands::Group& group, std::span<const Input> inputs,
-                               std::string& note) const {
+                               std::string& note, const Decimals& decimals) const {
     std::string error;
     runChecked(error, [&] {
-        ListReader reader(*this, inputs, &note);
+        ListReader reader(*this, inputs, &note, decimals);
         group.take(reader);
     });
     return error;
 }
 
-void RowConverter::write(const commands::Group& group, RowResult& result) const {
+void RowConverter::write(const commands::Group& group, RowResult& result,
+                         const Decimals& decimals) const {
     writeChecked(result, results_.size(), [&] {
-        RowWriter writer(command_, results_, parameters_.dms, result);
+        RowWriter writer(command_, results_, parameters_.dms, result, decimals.separator());
         group.write(writer);
     });
 }

@@ -1,13 +1,14 @@
 // One row of a point list through one of the catalogue's commands (commands/catalogue.h): the
 // very steps a window takes, every named quantity stored the same way, so a point gives the very
-// doubles its window gives, written in the window's 15-digit format with the point as decimal
-// separator.
+// doubles its window gives, written in the window's 15-digit format with the list's decimal
+// separator (the point, or the comma of a list that writes its numbers so).
 #pragma once
 
 #include "commands/catalogue.h"
 #include "commands/command.h"
 #include "geodesy/angletext.h"
 #include "geodesy/ellipsoid.h"
+#include "pointlist/table.h"
 
 #include <memory>
 #include <optional>
@@ -109,9 +110,12 @@ public:
     const std::vector<const commands::Value*>& results() const { return results_; }
 
     // Converts one row given its inputs in the order of columns(), into a result whose texts'
-    // room is reused, row after row. Clears the floating-point flags first, as a window's
-    // command does, and leaves them clear. Safe to call from several threads at once.
-    void convert(std::span<const Input> inputs, RowResult& result) const;
+    // room is reused, row after row: its numbers read, and its results written, with the
+    // list's decimal separator, a number with the other one failing the row. Clears the
+    // floating-point flags first, as a window's command does, and leaves them clear. Safe to
+    // call from several threads at once.
+    void convert(std::span<const Input> inputs, RowResult& result,
+                 const Decimals& decimals = {}) const;
 
     // A command that gathers rows (commands::Command::gatheredBy): a new group, each row's
     // inputs taken into it, and its results written. take() returns "" or the message of a row
@@ -119,9 +123,10 @@ public:
     // group is failed by whoever gathers. Safe from several threads, each on a group of its own.
     bool gathers() const { return command_.gatheredBy != nullptr; }
     std::unique_ptr<commands::Group> group() const { return setup_->group(); }
-    std::string take(commands::Group& group, std::span<const Input> inputs,
-                     std::string& note) const;
-    void write(const commands::Group& group, RowResult& result) const;
+    std::string take(commands::Group& group, std::span<const Input> inputs, std::string& note,
+                     const Decimals& decimals = {}) const;
+    void write(const commands::Group& group, RowResult& result,
+               const Decimals& decimals = {}) const;
 
 private:
     const commands::Command& command_;
@@ -145,10 +150,24 @@ std::vector<std::string_view> resultNamesOf(const RowConverter& converter);
 // with dms its degrees, minutes and seconds in one text with the sign once in front
 // ("-35°40′37.5″"; whole seconds for an angle the command writes in whole seconds).
 std::string angleText(const commands::Value& value, double degrees, bool dms,
-                      commands::Rounding rounding = commands::Rounding::EighteenThenFifteen);
+                      commands::Rounding rounding = commands::Rounding::EighteenThenFifteen,
+                      std::string_view separator = ".");
 
 // An angle's text as a list reads it, unrounded: decimal degrees, or degrees, minutes and seconds
-// in one text (geodesy::SplitAngle). Throws geodesy::CommandError for any other text.
-long double readAngleText(std::string_view text);
+// in one text (geodesy::SplitAngle), with the given decimal separator only. Throws
+// geodesy::CommandError for any other text.
+long double readAngleText(std::string_view text, std::string_view separator = ".");
+
+// A latitude and longitude in one text (geodesy::SplitCoordinate), with the given decimal
+// separator only.
+std::optional<geodesy::CoordinateParts> splitCoordinate(std::string_view text,
+                                                        std::string_view separator);
+
+// What a row's text is read as.
+enum class TextRead { Number, Angle, Coordinate };
+// The message (without its full stop) of a row's text that does not read so: with the list's
+// decimal separator said when the text would read with the other one ("'52.52' is not a valid
+// floating point value: the list writes its numbers with a decimal comma").
+std::string notANumber(std::string_view text, const Decimals& decimals, TextRead read);
 
 } // namespace pointlist

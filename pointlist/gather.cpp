@@ -2,12 +2,38 @@
 
 #include "pointlist/columns.h"
 
+#include "geodesy/numbertext.h"
+#include "geodesy/text.h"
+
 #include <algorithm>
 
 namespace pointlist {
+namespace {
 
-Gatherer::Gatherer(const RowConverter& converter, const Layout& layout, std::string_view program)
-    : converter_(converter), layout_(layout), program_(program) {
+// The fewest rows a run of one text holds in a column that may name polygons: a polygon's fewest
+// vertices.
+constexpr std::size_t kFewestInRun = 3;
+
+// A column's name or number as --group takes it on a command line, quoted where a shell would
+// split or read it.
+std::string ShellWord(const std::string& word) {
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || geodesy::IsDigit(c) ||
+               c == '_' || c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (plain)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+} // namespace
+
+Gatherer::Gatherer(const RowConverter& converter, const Layout& layout, std::string_view program,
+                   const std::vector<std::string>& header)
+    : converter_(converter), layout_(layout), program_(program), header_(header) {
     const auto& columns = converter.columns();
     groupColumn_ = static_cast<std::size_t>(
         std::find(columns.begin(), columns.end(), converter.command().gatheredBy) -
@@ -53,7 +79,7 @@ void Gatherer::end(std::vector<GroupRow>& done) {
         return;
     if (current_.result.error.empty()) {
         std::string notes = std::move(current_.result.note);
-        converter_.write(*group_, current_.result);
+        converter_.write(*group_, current_.result, layout_.decimals);
         if (!current_.result.error.empty()) {
             if (!program_.empty())
                 current_.messages += program_ + ": " +
@@ -62,10 +88,15 @@ void Gatherer::end(std::vector<GroupRow>& done) {
                                           : "lines " + std::to_string(current_.firstLine) + " to " +
                                                 std::to_string(current_.lastLine)) +
                                      ": " + current_.result.error + "\n";
-        } else if (!notes.empty()) {
+        } else {
             // The rows' own notes (minutes of 60 or more) come first.
-            current_.result.note =
-                current_.result.note.empty() ? notes : notes + " " + current_.result.note;
+            if (!notes.empty())
+                current_.result.note =
+                    current_.result.note.empty() ? notes : notes + " " + current_.result.note;
+            if (groupField() == kNoColumn &&
+                current_.result.note.find(commands::kEdgesCross) != std::string::npos)
+                if (const std::string note = runsNote(); !note.empty())
+                    current_.result.note += " " + note;
         }
     } else {
         current_.result.fields.assign(converter_.results().size(), std::string());
@@ -75,23 +106,74 @@ void Gatherer::end(std::vector<GroupRow>& done) {
     group_.reset();
 }
 
+std::size_t Gatherer::groupField() const {
+    return groupColumn_ < layout_.columns.index.size() ? layout_.columns.index[groupColumn_]
+                                                       : kNoColumn;
+}
+
+void Gatherer::followRuns(const std::vector<std::string>& fields) {
+    if (runs_.empty()) {
+        runs_.resize(fields.size());
+        for (const std::size_t read : layout_.columns.index)
+            if (read < runs_.size())
+                runs_[read].alike = false;
+    }
+    for (std::size_t k = 0; k < runs_.size() && k < fields.size(); ++k) {
+        Runs& runs = runs_[k];
+        if (!runs.alike)
+            continue;
+        if (runs.count > 0 && fields[k] == runs.text) {
+            ++runs.length;
+        } else if (fields[k].empty() || (runs.count > 0 && runs.length < kFewestInRun)) {
+            runs.alike = false;
+        } else {
+            runs.text = fields[k];
+            runs.length = 1;
+            ++runs.count;
+        }
+    }
+}
+
+std::string Gatherer::runsNote() const {
+    for (std::size_t k = 0; k < runs_.size(); ++k) {
+        const Runs& runs = runs_[k];
+        if (!runs.alike || runs.count < 2 || runs.length < kFewestInRun)
+            continue;
+        // By its header name where that finds it, else by its number.
+        const std::string name =
+            k < header_.size() ? std::string(geodesy::Trimmed(header_[k])) : std::string();
+        const bool byName = !name.empty() &&
+                            !std::all_of(name.begin(), name.end(), geodesy::IsDigit) &&
+                            namedColumn(name, &header_) == k;
+        return (byName ? "The column '" + geodesy::Echoed(name) + "'"
+                       : "Column " + std::to_string(k + 1)) +
+               " changes in runs: to measure each run as a polygon, give it as the group column "
+               "(--group " +
+               ShellWord(byName ? name : std::to_string(k + 1)) + ").";
+    }
+    return {};
+}
+
 void Gatherer::row(const std::vector<std::string>& fields, std::size_t line,
                    std::vector<GroupRow>& done) {
     // More or fewer fields than the header (or the first row): never read shifted.
     if (layout_.fields != 0 && fields.size() != layout_.fields)
         return unreadRow(fieldCountMessage(fields.size(), layout_, anglesRead_), line, done);
-    const std::size_t groupField = groupColumn_ < layout_.columns.index.size()
-                                       ? layout_.columns.index[groupColumn_]
-                                       : kNoColumn;
+    const std::size_t groupField = this->groupField();
+    if (groupField == kNoColumn)
+        followRuns(fields);
     if (groupField != kNoColumn && groupField >= fields.size())
         return unreadRow("The row has no column " + std::to_string(groupField + 1) + ".", line,
                          done);
     start(groupField == kNoColumn ? std::string_view() : std::string_view(fields[groupField]), line,
           done);
     std::string error;
-    const std::string unread = withInputs(layout_.columns, fields, [&](std::span<const Input> in) {
-        error = converter_.take(*group_, in, current_.result.note);
-    });
+    const std::string unread = withInputs(
+        layout_.columns, fields,
+        [&](std::span<const Input> in) {
+            error = converter_.take(*group_, in, current_.result.note, layout_.decimals);
+        },
+        layout_.decimals);
     if (!unread.empty())
         error = unread;
     if (!error.empty())
@@ -137,8 +219,9 @@ void Gatherer::finish(std::vector<GroupRow>& done) {
     end(done);
 }
 
-GatheredLines::GatheredLines(const RowConverter& converter, const Layout& layout)
-    : converter_(converter), layout_(layout), gatherer_(converter, layout) {}
+GatheredLines::GatheredLines(const RowConverter& converter, const Layout& layout,
+                             const std::vector<std::string>& header)
+    : converter_(converter), layout_(layout), gatherer_(converter, layout, {}, header) {}
 
 void GatheredLines::read(Chunk& chunk) {
     gatherer_.take(chunk, done_, true);

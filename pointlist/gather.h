@@ -7,6 +7,10 @@
 // of its rows or not at all, and a row is never read shifted into another's place. Such a row
 // is taken to belong to the group of the row before it, since its own group column cannot be
 // trusted.
+//
+// A list without a group column whose one polygon's edges cross, while another of its columns
+// keeps each text for three rows or more and changes it (as a column naming polygons would),
+// gets a note naming that column and how to group by it.
 #pragma once
 
 #include "pointlist/chunks.h"
@@ -38,8 +42,9 @@ class Gatherer {
 public:
     // Reads rows of the given layout (its columns found for the converter) through a converter
     // whose command gathers rows. With a program name, each failure is also told in the groups'
-    // messages.
-    Gatherer(const RowConverter& converter, const Layout& layout, std::string_view program = {});
+    // messages. The header's names (none without one) name a column in a note.
+    Gatherer(const RowConverter& converter, const Layout& layout, std::string_view program = {},
+             const std::vector<std::string>& header = {});
     ~Gatherer();
 
     // The names of the output's columns: the group column's, the command's results, "error"
@@ -61,15 +66,30 @@ private:
     void start(std::string_view name, std::size_t line, std::vector<GroupRow>& done);
     void failRow(std::string message, std::size_t line);
     void end(std::vector<GroupRow>& done);
+    // The field of the group column, or kNoColumn.
+    std::size_t groupField() const;
+    // Without a group column: follows the runs of the texts of the fields the command does not
+    // read; and the note on a column whose texts run as a group column's would ("" for none).
+    void followRuns(const std::vector<std::string>& fields);
+    std::string runsNote() const;
 
     const RowConverter& converter_;
     Layout layout_;
     std::string program_;
+    std::vector<std::string> header_;
     std::size_t groupColumn_; // index in the converter's columns
     bool anglesRead_ = false;
     std::unique_ptr<commands::Group> group_;
     GroupRow current_;
     std::vector<std::string> fields_;
+    // A field's runs: its text in the last row, the rows of its run so far, the runs, and
+    // whether every run so far held at least three rows and a text.
+    struct Runs {
+        std::string text;
+        std::size_t length = 0, count = 0;
+        bool alike = true;
+    };
+    std::vector<Runs> runs_;
 };
 
 // A whole list through a command that gathers rows as the Point List window shows it, a row for
@@ -78,7 +98,8 @@ private:
 // read() takes every chunk of the list in order, then convert() writes each.
 class GatheredLines {
 public:
-    GatheredLines(const RowConverter& converter, const Layout& layout);
+    GatheredLines(const RowConverter& converter, const Layout& layout,
+                  const std::vector<std::string>& header = {});
     void read(Chunk& chunk);
     void finish();
     void convert(Chunk& chunk) const;

@@ -30,10 +30,10 @@ firstPair(const std::vector<const commands::Value*>& values) {
     return std::nullopt;
 }
 
-std::optional<double> readAngle(const geodesy::AngleParts& parts) {
+std::optional<double> readAngle(const geodesy::AngleParts& parts, std::string_view separator) {
     try {
         const long double degrees =
-            geodesy::ReadDms(parts.texts[0], parts.texts[1], parts.texts[2], ".");
+            geodesy::ReadDms(parts.texts[0], parts.texts[1], parts.texts[2], separator);
         if (!std::isfinite(static_cast<double>(degrees)))
             return std::nullopt;
         return static_cast<double>(degrees);
@@ -42,9 +42,15 @@ std::optional<double> readAngle(const geodesy::AngleParts& parts) {
     }
 }
 
-std::optional<double> readAngle(std::string_view text) {
-    const auto parts = geodesy::SplitAngle(text, ".");
-    return parts ? readAngle(*parts) : std::nullopt;
+std::optional<double> readAngle(std::string_view text, std::string_view separator) {
+    try {
+        const long double degrees = readAngleText(text, separator);
+        if (!std::isfinite(static_cast<double>(degrees)))
+            return std::nullopt;
+        return static_cast<double>(degrees);
+    } catch (const geodesy::CommandError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -99,23 +105,24 @@ void RowPoints::append(const Chunk& chunk, std::vector<RowPoint>& points) const 
         if (carriesNoRow(text) || !splitFields(text, layout_.delimiter, fields))
             continue;
         std::optional<double> lat, lon;
+        const std::string_view separator = layout_.decimals.separator();
         if (fromResults_) {
             if (fields.size() < std::max(lat_, lon_))
                 continue;
-            lat = readAngle(fields[fields.size() - lat_]);
-            lon = readAngle(fields[fields.size() - lon_]);
+            lat = readAngle(fields[fields.size() - lat_], separator);
+            lon = readAngle(fields[fields.size() - lon_], separator);
         } else if (pair_) {
             if (lat_ >= fields.size())
                 continue;
-            if (const auto both = geodesy::SplitCoordinate(fields[lat_], ".")) {
-                lat = readAngle(both->lat);
-                lon = readAngle(both->lon);
+            if (const auto both = splitCoordinate(fields[lat_], separator)) {
+                lat = readAngle(both->lat, separator);
+                lon = readAngle(both->lon, separator);
             }
         } else {
             if (std::max(lat_, lon_) >= fields.size())
                 continue;
-            lat = readAngle(fields[lat_]);
-            lon = readAngle(fields[lon_]);
+            lat = readAngle(fields[lat_], separator);
+            lon = readAngle(fields[lon_], separator);
         }
         if (!lat || !lon || std::fabs(*lat) > 90 || !std::isfinite(*lon))
             continue;

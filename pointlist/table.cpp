@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include <locale.h>
+#include <wctype.h>
+
 namespace pointlist {
 namespace {
 
@@ -55,6 +58,30 @@ bool holdsSpecial(std::string_view text, char delimiter, char other) {
 
 } // namespace
 
+namespace {
+
+// Whether a line without a tab or a semicolon is blank-separated fields written with decimal
+// commas: two or more of its fields hold a comma, each of them one, between two digits; any other
+// comma makes it comma-separated ("P 1,52" and "35 40 37,51 22 49" stay so).
+bool blankFieldsWithDecimalCommas(std::string_view line) {
+    std::vector<std::string> fields;
+    if (!splitFields(line, Delimiter::Blanks, fields) || fields.size() < 2)
+        return false;
+    std::size_t withComma = 0;
+    for (const std::string& f : fields) {
+        const std::size_t at = f.find(',');
+        if (at == std::string::npos)
+            continue;
+        if (f.find(',', at + 1) != std::string::npos || at == 0 || at + 1 == f.size() ||
+            !geodesy::IsDigit(f[at - 1]) || !geodesy::IsDigit(f[at + 1]))
+            return false;
+        ++withComma;
+    }
+    return withComma >= 2;
+}
+
+} // namespace
+
 Delimiter detectDelimiter(std::string_view line) {
     bool tab = false, semicolon = false, comma = false;
     bool quoted = false, fieldStart = true;
@@ -77,7 +104,7 @@ Delimiter detectDelimiter(std::string_view line) {
         return Delimiter::Tab;
     if (semicolon)
         return Delimiter::Semicolon;
-    if (comma)
+    if (comma && !blankFieldsWithDecimalCommas(line))
         return Delimiter::Comma;
     return Delimiter::Blanks;
 }
@@ -261,7 +288,49 @@ void appendUtf8(char*& out, std::uint32_t c) {
     }
 }
 
+// The C library's mapping of every letter to lower case (its C.UTF-8 tables), made once; none
+// where the system has none, and then only ASCII letters change case.
+locale_t unicodeCase() {
+    static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    return locale;
+}
+
 } // namespace
+
+std::string foldedName(std::string_view name) {
+    const std::string_view t = geodesy::Trimmed(name);
+    const locale_t locale = unicodeCase();
+    std::string folded;
+    folded.reserve(t.size());
+    for (std::size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        // The length of the UTF-8 sequence a byte begins (0: it begins none), and its letter.
+        const std::size_t n = c < 0x80    ? 1
+                              : c >= 0xf8 ? 0
+                              : c >= 0xf0 ? 4
+                              : c >= 0xe0 ? 3
+                              : c >= 0xc2 ? 2
+                                          : 0;
+        std::uint32_t code = n == 1 ? c : c & (0x7fu >> n);
+        bool whole = n > 0 && i + n <= t.size();
+        for (std::size_t k = 1; whole && k < n; ++k) {
+            const auto b = static_cast<unsigned char>(t[i + k]);
+            whole = (b & 0xc0) == 0x80;
+            code = code << 6 | (b & 0x3f);
+        }
+        if (n == 1 || !whole || locale == locale_t{}) {
+            folded += geodesy::Lower(t[i++]);
+            continue;
+        }
+        char bytes[4];
+        char* end = bytes;
+        appendUtf8(end,
+                   static_cast<std::uint32_t>(::towlower_l(static_cast<wint_t>(code), locale)));
+        folded.append(bytes, end);
+        i += n;
+    }
+    return folded;
+}
 
 std::size_t LineReader::transcode() {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(raw_[k]); };

@@ -7,6 +7,10 @@
 // field is an ordinary character (35°40'37.5"N needs no quoting). A record whose quote is still
 // open at the end of the file, or past kMaxLine bytes, is refused as a whole.
 // Blank lines and comment lines (first non-blank character '#') carry no row.
+//
+// Numbers take the point as decimal separator in a comma-separated list; in one whose fields are
+// separated by semicolons, tabs or blanks (as a spreadsheet set to German or French writes them)
+// they may take the comma instead, one separator for the whole list (Decimals).
 #pragma once
 
 #include <cstddef>
@@ -21,8 +25,27 @@ namespace pointlist {
 enum class Delimiter { Comma, Semicolon, Tab, Blanks };
 
 // The delimiter of a line that carries a row: the first of tab, semicolon and comma found
-// outside quotes, or blanks when it has none of them.
+// outside quotes, or blanks when it has none of them. A line of blank-separated fields of which
+// two or more hold a comma between digits, and none more than one ("52,520008 13,404954"), is
+// blank-separated with decimal commas.
 Delimiter detectDelimiter(std::string_view line);
+
+// The decimal separator of a list's numbers, and how it was decided.
+struct Decimals {
+    enum class Mark { Point, Comma };
+    enum class From {
+        Default,        // the point, not looked for
+        CommaDelimited, // the point: commas separate the fields
+        Numbers,        // the one the numbers of the list's first rows write
+        NoneShown,      // the point: the numbers of the list's first rows show none
+        Given,          // the comma, said by the user
+    };
+    Mark mark = Mark::Point;
+    From from = From::Default;
+
+    bool comma() const { return mark == Mark::Comma; }
+    std::string_view separator() const { return comma() ? "," : "."; }
+};
 
 // The fields of one line (without its line end), unquoted; none when a quote is not closed.
 std::optional<std::vector<std::string>> splitFields(std::string_view line, Delimiter d);
@@ -31,6 +54,11 @@ bool splitFields(std::string_view line, Delimiter d, std::vector<std::string>& f
 
 // A blank line (only spaces, tabs) or a comment line ('#' after optional blanks).
 bool carriesNoRow(std::string_view line);
+
+// A column's name as names are compared: without the blanks around it, every letter in lower
+// case (the C library's case mapping of UTF-8 text, "LÄNGE" as "länge"; bytes that are not UTF-8
+// as they are).
+std::string foldedName(std::string_view name);
 
 // Appends a field to a row being written, after a delimiter when `first` is false, quoted when
 // it holds the delimiter (for blanks: a space or a tab), a quote, a line break (CR or LF), or

@@ -70,11 +70,18 @@ std::vector<Polygon> TestPolygons() {
 
 class AreaProgram : public test::ProgramFolder {
 protected:
-    // The output's rows, split at their commas; a quoted field ("...") is unquoted.
+    // The output's rows, split at their delimiter (the input's: the tab, semicolon, comma or
+    // blank of its header); a quoted field ("...") is unquoted.
     std::vector<std::vector<std::string>> rows() const {
         std::vector<std::vector<std::string>> out;
         std::istringstream in(read("out.txt"));
+        char delimiter = 0;
         for (std::string line; std::getline(in, line);) {
+            if (delimiter == 0)
+                delimiter = line.find('\t') != std::string::npos  ? '\t'
+                            : line.find(';') != std::string::npos ? ';'
+                            : line.find(',') != std::string::npos ? ','
+                                                                  : ' ';
             std::vector<std::string> fields(1);
             bool quoted = false;
             for (std::size_t k = 0; k < line.size(); ++k) {
@@ -82,7 +89,7 @@ protected:
                     fields.back() += line[++k];
                 else if (line[k] == '"')
                     quoted = !quoted;
-                else if (line[k] == ',' && !quoted)
+                else if (line[k] == delimiter && !quoted)
                     fields.emplace_back();
                 else
                     fields.back() += line[k];
@@ -245,4 +252,173 @@ TEST_F(AreaProgram, AGisOutputIsRefused) {
     EXPECT_EQ(read("err.txt"),
               "terravue-convert: area writes text lists only (CSV, TSV): not a GIS file\n");
     EXPECT_FALSE(fs::exists(dir_ / "parcels.gpkg"));
+}
+
+namespace {
+
+// Three parcels of three cities, one after another in a list: measured as one polygon they
+// would be a loop across two continents.
+std::vector<Polygon> CityParcels() {
+    return {{"Madrid",
+             {{"40.4168", "-3.7038"},
+              {"40.4175", "-3.7020"},
+              {"40.4162", "-3.7005"},
+              {"40.4150", "-3.7018"},
+              {"40.4155", "-3.7036"}}},
+            {"London",
+             {{"51.5074", "-0.1278"},
+              {"51.5081", "-0.1260"},
+              {"51.5070", "-0.1245"},
+              {"51.5061", "-0.1262"},
+              {"51.5065", "-0.1280"}}},
+            {"Tehran",
+             {{"35.6892", "51.3890"},
+              {"35.6901", "51.3903"},
+              {"35.6895", "51.3915"},
+              {"35.6889", "51.3921"},
+              {"35.6874", "51.3899"},
+              {"35.6880", "51.3888"}}}};
+}
+
+// The parcels as a list: `header` its first line (none if empty), and each row made of `row`
+// with {name}, {lat}, {lon} and {n} (the row's number from 1) put in.
+std::string ParcelList(const std::string& header, const std::string& row) {
+    std::string text = header.empty() ? "" : header + "\n";
+    int n = 0;
+    for (const Polygon& p : CityParcels())
+        for (const Vertex& v : p.vertices) {
+            std::string line = row;
+            const std::pair<std::string, std::string> fills[] = {{"{name}", p.name},
+                                                                 {"{lat}", v.lat},
+                                                                 {"{lon}", v.lon},
+                                                                 {"{n}", std::to_string(++n)}};
+            for (const auto& [key, value] : fills)
+                for (std::size_t at; (at = line.find(key)) != std::string::npos;)
+                    line.replace(at, key.size(), value);
+            text += line + "\n";
+        }
+    return text;
+}
+
+} // namespace
+
+// The polygon column found by the names surveyors give it, in any case, the first of them in
+// their order where several are there; or named with --group, by name or number. Each parcel
+// measured alone, as Planimeter measures it.
+TEST_F(AreaProgram, ParcelsGroupedAsSurveyorsNameThem) {
+    const struct {
+        std::string header, row, options;
+    } lists[] = {
+        {"parcel,lat,lon", "{name},{lat},{lon}", ""},
+        {"lat,lon,Polygon", "{lat},{lon},{name}", ""},
+        {"id;PLOT;lat;lon", "P{n};{name};{lat};{lon}", ""},
+        {"lot\tlat\tlon", "{name}\t{lat}\t{lon}", ""},
+        {"lat,lon, Ring ", "{lat},{lon},{name}", ""},
+        {"Feature,lat,lon", "{name},{lat},{lon}", ""},
+        // parcel before feature, polygon before parcel
+        {"feature,parcel,lat,lon", "boundary,{name},{lat},{lon}", ""},
+        {"parcel,polygon,lat,lon", "P{n},{name},{lat},{lon}", ""},
+        {"Flurstück,Lat,Lon", "{name},{lat},{lon}", "--columns Lat,Lon --group flurstück"},
+        {"name,lat,lon", "{name},{lat},{lon}", "--group NAME"},
+        {"name,parcel,lat,lon", "{name},P{n},{lat},{lon}", "--group 1"},
+        {"", "{lat} {lon} {name}", "--group 3"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.header + " " + list.options);
+        write("parcels.csv", ParcelList(list.header, list.row));
+        ASSERT_EQ(run("area " + list.options + " parcels.csv"), 0) << read("err.txt");
+        const auto out = rows();
+        ASSERT_EQ(out.size(), 4u) << read("out.txt");
+        EXPECT_EQ(out[0][0], "polygon");
+        for (std::size_t k = 0; k < 3; ++k)
+            ExpectPlanimeter(out[k + 1], CityParcels()[k], "6378137", "1/298.257223563");
+    }
+
+    // The help says so (its lines joined).
+    const auto help = [&](const std::string& arguments) {
+        EXPECT_EQ(run(arguments), 0);
+        std::string text;
+        for (const char c : read("out.txt"))
+            if (c != ' ' && c != '\n')
+                text += c;
+            else if (!text.empty() && text.back() != ' ')
+                text += ' ';
+        return text;
+    };
+    EXPECT_NE(help("area --help")
+                  .find("--group COLUMN Group column: the column whose text names each row's "
+                        "polygon, by header name or 1-based number (default: a column named "
+                        "polygon, parcel, plot, lot, ring or feature in any case, the first of "
+                        "them in this order)"),
+              std::string::npos)
+        << read("out.txt");
+    EXPECT_NE(
+        help("--help").find(
+            "area lat, lon [, polygon] -> polygon, vertices, perimeter, area [--group COLUMN]"),
+        std::string::npos)
+        << read("out.txt");
+}
+
+// A --group the list has no column for, or a polygon column named twice, is refused before a
+// row is read.
+TEST_F(AreaProgram, AGroupThatCannotBeUsedIsRefused) {
+    write("parcels.csv", ParcelList("name,lat,lon", "{name},{lat},{lon}"));
+    write("bare.csv", ParcelList("", "{name},{lat},{lon}"));
+    const struct {
+        const char* arguments;
+        const char* message;
+    } refused[] = {
+        {"--group parcel parcels.csv", "--group: no column 'parcel'"},
+        {"--group name bare.csv", "--group: no column 'name'"},
+        {"--group 4 parcels.csv", "--group: no column '4'"},
+        {"--columns 2,3,1 --group 1 parcels.csv",
+         "area takes the polygon column in --columns or --group, not both"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.arguments);
+        EXPECT_EQ(run(std::string("area ") + r.arguments), 2);
+        EXPECT_EQ(read("err.txt"), std::string("terravue-convert: ") + r.message + "\n");
+        EXPECT_EQ(read("out.txt"), "");
+    }
+}
+
+// A list measured as one polygon whose edges cross, while another column keeps each text for
+// three rows or more and changes it, is noted with that column and the --group that groups by
+// it; a column that names each vertex, or edges that do not cross, get no such note.
+TEST_F(AreaProgram, OnePolygonCrossingWhileAColumnRunsIsNoted) {
+    const std::string crossing = "The polygon's edges cross: its area is the sum of its loops and "
+                                 "means little.";
+    const auto runs = [](const std::string& column, const std::string& group) {
+        return column +
+               " changes in runs: to measure each run as a polygon, give it as the group column "
+               "(--group " +
+               group + ").";
+    };
+    const struct {
+        std::string header, row, options, note;
+    } lists[] = {
+        {"Name,lat,lon", "{name},{lat},{lon}", "",
+         crossing + " " + runs("The column 'Name'", "Name")},
+        {"P,Parcel no,lat,lon", "P{n},{name},{lat},{lon}", "",
+         crossing + " " + runs("The column 'Parcel no'", "'Parcel no'")},
+        {"", "{lat} {lon} {name}", "", crossing + " " + runs("Column 3", "3")},
+        {"parcel,lat,lon", "{name},{lat},{lon}", "--columns lat,lon",
+         crossing + " " + runs("The column 'parcel'", "parcel")},
+        {"id,lat,lon", "P{n},{lat},{lon}", "", crossing},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.header + " " + list.options);
+        write("parcels.csv", ParcelList(list.header, list.row));
+        ASSERT_EQ(run("area " + list.options + " parcels.csv"), 0) << read("err.txt");
+        const auto out = rows();
+        ASSERT_EQ(out.size(), 2u) << read("out.txt");
+        ASSERT_EQ(out[1].size(), 6u);
+        EXPECT_EQ(out[1][1], "16");
+        EXPECT_EQ(out[1][5], list.note);
+    }
+    // One parcel alone, its vertices named in runs, crosses nothing and is not noted.
+    write("one.csv", "corner,lat,lon\nA,35.6892,51.3890\nA,35.6901,51.3903\nA,35.6895,51.3915\n"
+                     "B,35.6889,51.3921\nB,35.6874,51.3899\nB,35.6880,51.3888\n");
+    ASSERT_EQ(run("area one.csv"), 0) << read("err.txt");
+    EXPECT_EQ(rows()[1][5], "");
 }

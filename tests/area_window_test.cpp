@@ -66,6 +66,10 @@ private slots:
     void aBadVertexGetsOneBoxNamingItsRowAndColumn_data();
     void aBadVertexGetsOneBoxNamingItsRowAndColumn();
     void readsAndWritesTheRegionalSeparator();
+    void pastedRowsTakeTheirColumns_data();
+    void pastedRowsTakeTheirColumns();
+    void decimalCommasUnderThePoint();
+    void namesAreTheUsersOwn();
 };
 
 void AreaWindowTest::openedFromTheMenuWhenFirstAsked() {
@@ -261,6 +265,117 @@ void AreaWindowTest::readsAndWritesTheRegionalSeparator() {
     const double read = QLocale(QLocale::German, QLocale::Germany).toDouble(perimeter, &ok);
     QVERIFY(ok);
     QVERIFY2(std::abs(read - m.perimeter) <= 1e-6, qPrintable(perimeter));
+}
+
+// The cells of every row, "latitude | longitude | name".
+QStringList cells(const QTableWidget* table) {
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < table->columnCount(); ++column)
+            texts << (table->item(row, column) != nullptr ? table->item(row, column)->text()
+                                                          : QString());
+        rows << texts.join(QStringLiteral(" | "));
+    }
+    return rows;
+}
+
+// Rows pasted as spreadsheets and texts hold them: the columns a header names, or the two of
+// angles and one of text; a header in any language skipped; what cannot be told apart, or a row
+// of another width, refused with one box and the table left as it was.
+void AreaWindowTest::pastedRowsTakeTheirColumns_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QStringList>("rows"); // the table after, or as before for a box
+    QTest::addColumn<QString>("box");
+    const QStringList two{"35.6892 | 51.3890 | P1", "35.6901 | 51.3903 | P2"};
+    QTest::newRow("ID, Latitude, Longitude")
+        << "ID, Latitude, Longitude\nP1, 35.6892, 51.3890\nP2, 35.6901, 51.3903\n"
+        << two << "";
+    QTest::newRow("numbered, with a header")
+        << "ID\tLatitude\tLongitude\n1\t35.6892\t51.3890\n2\t35.6901\t51.3903\n"
+        << QStringList{"35.6892 | 51.3890 | 1", "35.6901 | 51.3903 | 2"} << "";
+    QTest::newRow("longitude first, as a GIS writes it")
+        << "lon;lat;name\r\n51,3890;35,6892;P1\r\n51,3903;35,6901;P2\r\n"
+        << QStringList{"35,6892 | 51,3890 | P1", "35,6901 | 51,3903 | P2"} << "";
+    QTest::newRow("a German header")
+        << "Punkt;Breite;L\u00E4nge\nP1;35,6892;51,3890\nP2;35,6901;51,3903\n"
+        << QStringList{"35,6892 | 51,3890 | P1", "35,6901 | 51,3903 | P2"} << "";
+    QTest::newRow("no header, the name first") << "P1\t35.6892\t51.3890\nP2\t35.6901\t51.3903\n"
+                                               << two << "";
+    QTest::newRow("no header, the name last") << "35.6892;51.3890;P1\n35.6901;51.3903;P2\n"
+                                              << two << "";
+    QTest::newRow("blanks, degrees, minutes and seconds")
+        << "P1 35 41 21.12 51 23 20.4\nP2 35 41 24.36 51 23 25.08\n"
+        << QStringList{"35 41 21.12 | 51 23 20.4 | P1", "35 41 24.36 | 51 23 25.08 | P2"} << "";
+    QTest::newRow("an empty name")
+        << "Name\tLatitude\tLongitude\n\t35.6892\t51.3890\nP2\t35.6901\t51.3903\n"
+        << QStringList{"35.6892 | 51.3890 | ", "35.6901 | 51.3903 | P2"} << "";
+    const QStringList start{"35 41 21.12 | 51 23 20.4 | ", "35 41 24.36 | 51 23 25.08 | ",
+                            "35 41 20.04 | 51 23 31.56 | ", "35 41 14.64 | 51 23 23.64 | "};
+    QTest::newRow("numbered, no header")
+        << "1,35.6892,51.3890\n2,35.6901,51.3903\n"
+        << start
+        << "The rows pasted have 3 columns of numbers, and which are the latitude and the "
+           "longitude cannot be told: paste a header line that names them (Name, Latitude, "
+           "Longitude), or only those two columns. Between numbers with a decimal comma put a "
+           "tab or a semicolon.";
+    QTest::newRow("a row without its name")
+        << "P1\t35.6892\t51.3890\n35.6901\t51.3903\n"
+        << start
+        << "Line 2: The row has 2 fields where the first row has 3: every row gives a field for "
+           "each column, an empty one between two tabs.";
+    QTest::newRow("one column") << "P1\t35.6892\nP2\t35.6901\n"
+                                << start
+                                << "The rows pasted have one column of angles: a vertex needs a "
+                                   "latitude and a longitude.";
+}
+
+void AreaWindowTest::pastedRowsTakeTheirColumns() {
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, box);
+    Application application;
+    QWidget* window = openArea(application);
+    auto* table = child<QTableWidget>(window, "Vertices");
+    QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("Name"));
+    const QStringList boxes = boxesDuring([&] { paste(window, pasted); });
+    QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(cells(table), rows);
+}
+
+// A German spreadsheet's rows, semicolons and decimal commas, computed under the point: the
+// Planimeter's figures.
+void AreaWindowTest::decimalCommasUnderThePoint() {
+    Application application;
+    QWidget* window = openArea(application);
+    paste(window, "Punkt;Breite;L\u00E4nge\nA;35,6892;51,3890\nB;35,6901;51,3903\n"
+                  "C;35,6889;51 23 31,56\nD;35,6874;51,3899\n");
+    QCOMPARE(boxesDuring([&] { test::click(window, "ComputeButton"); }), QStringList());
+    const planimeter::Measure m = planimeter::Run(
+        {"35.6892 51.3890", "35.6901 51.3903", "35.6889 51:23:31.56", "35.6874 51.3899"});
+    QVERIFY2(std::abs(number(window, "Perimeter") - m.perimeter) <= 1e-6,
+             qPrintable(child(window, "Perimeter")->text()));
+    QVERIFY2(std::abs(number(window, "Area") - m.area) <= 1e-9 * m.area,
+             qPrintable(child(window, "Area")->text()));
+}
+
+// A vertex's name is not read: naming one leaves the results as they are, and a name that
+// is no number fails nothing.
+void AreaWindowTest::namesAreTheUsersOwn() {
+    Application application;
+    QWidget* window = openArea(application);
+    auto* table = child<QTableWidget>(window, "Vertices");
+    const QString area = child(window, "Area")->text();
+    table->setItem(1, 2, new QTableWidgetItem(QStringLiteral("boundary stone 7")));
+    QVERIFY(outOfDateNote(child(window, "Area")).isEmpty());
+    QCOMPARE(boxesDuring([&] { test::click(window, "ComputeButton"); }), QStringList());
+    QCOMPARE(child(window, "Area")->text(), area);
+    // A vertex with a name and no latitude is no blank row: it fails with its cell.
+    table->item(2, 0)->setText(QString());
+    table->item(2, 1)->setText(QString());
+    table->setItem(2, 2, new QTableWidgetItem(QStringLiteral("P3")));
+    QCOMPARE(boxesDuring([&] { test::click(window, "ComputeButton"); }),
+             QStringList{"Row 3, Latitude: '' is not a valid floating point value."});
 }
 
 QTEST_MAIN(AreaWindowTest)

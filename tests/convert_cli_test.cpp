@@ -1,5 +1,6 @@
 // terravue-convert run as a program: files in, files out, exit statuses.
 #include "commands/catalogue.h"
+#include "pointlist/table.h"
 #include "programfolder.h"
 
 #include <gtest/gtest.h>
@@ -878,6 +879,103 @@ TEST_F(ConvertProgram, NotesManyRowsShareAreGivenWholeOnce) {
     EXPECT_EQ(runOnOwnGrids("datum --strict --from 'WGS 84' --to ED50 bad.csv"), 1);
     EXPECT_EQ(read("err.txt"),
               grid + "terravue-convert: line 3: '4O' is not a valid floating point value.\n");
+}
+
+// A utm row whose grid is not the standard one says so: no false easting in a zone west of
+// Greenwich, no false northing south of the equator, as the UTM window has it. What the note
+// says holds: x + 500000 and y + 10000000 are GeoConvert's standard grid (GeoConvert -u -p 2),
+// to within the half metre the catalogue's "WGS 84" of 1/f 298.26 moves a point. A row where
+// both grids agree has no note.
+TEST_F(ConvertProgram, UtmRowsSayWhereTheirGridIsNotTheStandardOne) {
+    const struct {
+        const char *name, *point;
+        double standardEasting, standardNorthing; // GeoConvert's
+        bool west, south;
+    } cases[] = {
+        {"Alberta", "53.741481,-114.938503", 635957.24, 5956731.94, true, false},
+        {"Sydney", "-33.8688,151.2093", 334368.63, 6250948.35, false, true},
+        {"Rio de Janeiro", "-22.9,-43.17", 687701.46, 7466383.45, true, true},
+        {"Tehran", "35.7,51.4", 536187.19, 3950748.61, false, false},
+    };
+    std::string list = "name,lat,lon\n";
+    for (const auto& c : cases)
+        list += std::string(c.name) + "," + c.point + "\n";
+    write("points.csv", list);
+    ASSERT_EQ(run("utm points.csv"), 0) << read("err.txt");
+    std::istringstream out(read("out.txt"));
+    std::string line;
+    std::getline(out, line);
+    ASSERT_EQ(line, "name,lat,lon,zone,x,y,k,error,note");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(std::getline(out, line));
+        const auto fields = pointlist::splitFields(line, pointlist::Delimiter::Comma);
+        ASSERT_TRUE(fields && fields->size() == 9) << line;
+        const double x = std::stod((*fields)[4]), y = std::stod((*fields)[5]);
+        const std::string& note = (*fields)[8];
+        EXPECT_NEAR(x + (c.west ? 500000 : 0), c.standardEasting, 0.5);
+        EXPECT_NEAR(y + (c.south ? 10000000 : 0), c.standardNorthing, 0.5);
+        EXPECT_EQ(note.find("No false easting in a zone west of Greenwich") != std::string::npos,
+                  c.west)
+            << note;
+        EXPECT_EQ(note.find("false northing south of the equator") != std::string::npos, c.south)
+            << note;
+        if (c.west || c.south)
+            EXPECT_NE(note.find("(the UTM window's convention): standard UTM adds"),
+                      std::string::npos)
+                << note;
+        else
+            EXPECT_EQ(note, "");
+    }
+
+    // The way back reads x without a false easting in such a zone: a standard easting given
+    // lands 500000 m west, and the row says why. In a zone east of Greenwich nothing is noted.
+    write("grid.csv", "x,y,zone\n635957.24,5956731.94,11\n536187.19,3950748.61,39\n");
+    ASSERT_EQ(run("utm-inverse grid.csv"), 0) << read("err.txt");
+    const std::string back = read("out.txt");
+    EXPECT_NE(back.find("x read without a false easting in a zone west of Greenwich (the UTM "
+                        "window's convention): a standard UTM easting is 500000 m more."),
+              std::string::npos)
+        << back;
+    EXPECT_NE(back.find(",,\n"), std::string::npos) << back; // zone 39: no note
+}
+
+// The designed commands, those of the calculator's first windows (UTM, TM, Lambert, Azimuth),
+// say in the help that they keep the designed conventions; the others, which follow the world's
+// standards, do not.
+TEST_F(ConvertProgram, HelpMarksTheDesignedCommands) {
+    const std::set<std::string> designed{"utm",     "utm-inverse",     "tm",     "tm-inverse",
+                                         "lambert", "lambert-inverse", "azimuth"};
+    ASSERT_EQ(run("--help"), 0);
+    const std::string help = read("out.txt");
+    for (const commands::Command* command : commands::Catalogue()) {
+        const std::string name(command->name);
+        SCOPED_TRACE(name);
+        // The command's lines in the table: from its name to the next line not indented as
+        // its continuations are.
+        const std::size_t begin = help.find("\n  " + name + " ");
+        ASSERT_NE(begin, std::string::npos) << help;
+        std::size_t end = help.find('\n', begin + 1);
+        while (end != std::string::npos && help.compare(end, 20, "\n" + std::string(19, ' ')) == 0)
+            end = help.find('\n', end + 1);
+        const std::string lines = help.substr(begin, end - begin);
+        EXPECT_EQ(lines.find("(designed conventions)") != std::string::npos,
+                  designed.count(name) == 1)
+            << lines;
+        // And its own help, after its title.
+        ASSERT_EQ(run(name + " --help"), 0);
+        const std::string own = read("out.txt");
+        EXPECT_EQ(own.find(std::string(command->title) + "  (designed conventions)\n") !=
+                      std::string::npos,
+                  designed.count(name) == 1)
+            << own;
+    }
+    // What the mark means, once, after the table.
+    EXPECT_NE(help.find("The commands marked (designed conventions)"), std::string::npos);
+    // The commands added after the design take WGS 84 with its defining flattening.
+    ASSERT_EQ(run("geodesic --help"), 0);
+    EXPECT_NE(read("out.txt").find("(default \"WGS 84 (298.257223563)\")"), std::string::npos)
+        << read("out.txt");
 }
 
 // An option the command does not take is refused, naming it and the options the command takes;

@@ -80,14 +80,18 @@ void GeodesicWindowTest::openedFromTheMenuWithItsDefaults() {
     child<QAction>(launcher, "Geodesic1")->trigger();
     QCOMPARE(launcher->window(QStringLiteral("GeodesicWindow")), form); // one instance
 
-    // The Azimuth window's two points, and their line already computed on WGS 84.
+    // The Azimuth window's two points, and their line already computed on WGS 84 with its
+    // defining 1/f, the ellipsoid shown first and whole (GeodSolve -i: 218:50:07.9161877763,
+    // 213:14:35.5830409535, 1934318.389195166).
+    QCOMPARE(child<QComboBox>(form, "ComboBox1")->currentText(),
+             QStringLiteral("WGS 84 (298.257223563)"));
     const QStringList defaults = texts(form, kFields);
     QCOMPARE(defaults.mid(0, 12), (QStringList{"35", "35", "00", "51", "26", "00", "21", "24",
                                                "59.042525", "39", "50", "01.347236"}));
     QCOMPARE(defaults.mid(12, 4),
-             (QStringList{"218", "50", "7.91148731088924", "1934318.4368719"}));
+             (QStringList{"218", "50", "7.91618777628855", "1934318.38919517"}));
     QCOMPARE(defaults.mid(16),
-             (QStringList{"213", "14", "35.5783479115962", "33", "14", "35.5783479115962"}));
+             (QStringList{"213", "14", "35.5830409535065", "33", "14", "35.5830409535065"}));
     for (const char* name :
          {"Azi2Deg", "Azi2Min", "Azi2Sec", "BackAziDeg", "BackAziMin", "BackAziSec"})
         QVERIFY2(child(form, name)->isReadOnly() && child(form, name)->isEnabled(), name);
@@ -220,7 +224,7 @@ void GeodesicWindowTest::readsAndWritesTheRegionalSeparator() {
     {
         GeodesicWindow form;
         QCOMPARE(texts(&form, {"Lat2Sec", "Lon2Sec", "Azi1Sec", "Distance"}),
-                 (QStringList{"59,042525", "01,347236", "7,91148731088924", "1934318,4368719"}));
+                 (QStringList{"59,042525", "01,347236", "7,91618777628855", "1934318,38919517"}));
         setTexts(&form, {{"Distance", "-1000,5"}});
         QCOMPARE(press(form, "DirectButton"), QStringList());
         QVERIFY(child(&form, "Lat2Sec")->text().contains(','));

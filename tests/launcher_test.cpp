@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -38,6 +39,7 @@ private slots:
     void unusableRememberedValuesShowNoBox_data();
     void unusableRememberedValuesShowNoBox();
     void placesALaidOutWindowAtTheSizeItOpensAt();
+    void versionNeedsNoDisplay();
 };
 
 void LauncherTest::showsItsInitialLayout() {
@@ -317,6 +319,23 @@ void LauncherTest::placesALaidOutWindowAtTheSizeItOpensAt() {
     QVERIFY2(!frame.intersects(form.frameGeometry()),
              qPrintable(QStringLiteral("at %1,%2").arg(frame.left()).arg(frame.top())));
     QVERIFY(form.screen()->availableGeometry().contains(frame));
+}
+
+// terravue --version (and -v) prints the name and version and ends well where there is no display
+// at all, as on a server or in a build script: the toolkit is not started for it.
+void LauncherTest::versionNeedsNoDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    for (const char* option : {"--version", "-v"}) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TERRAVUE_PROGRAM), {QString::fromLatin1(option)});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray("terravue " TERRAVUE_VERSION "\n"));
+    }
 }
 
 QTEST_MAIN(LauncherTest)

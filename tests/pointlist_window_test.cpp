@@ -4,6 +4,7 @@
 #include "windows/pointlistmodel.h"
 #include "windows/pointlistwindow.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +24,15 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 #include "pointlist/table.h"
 
@@ -111,6 +117,60 @@ QString ogrinfo(const QString& file) {
     return lines.join('\n');
 }
 
+// What an action asks, answered as it goes: each question box's informative text and its
+// buttons' captions, answered with `answer`; each file dialog's filters and the file it
+// proposes, accepted with that file's name in `folder`, or cancelled where `folder` is empty.
+struct Asked {
+    QStringList questions;
+    QList<QStringList> buttons;
+    QStringList filters;
+    QString proposed;
+    int fileDialogs = 0;
+};
+
+Asked askedDuring(const std::function<void()>& action, QMessageBox::StandardButton answer,
+                  const QString& folder = {}) {
+    Asked asked;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked.questions << box->informativeText();
+            QStringList captions;
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            asked.buttons << captions;
+            box->button(answer)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            ++asked.fileDialogs;
+            asked.filters = dialog->nameFilters();
+            asked.proposed = dialog->selectedFiles().value(0);
+            if (folder.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(QDir(folder).filePath(QFileInfo(asked.proposed).fileName()));
+                static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+            }
+        }
+    });
+    timer.start();
+    action();
+    return asked;
+}
+
+// Whether every caption has an access key ("&" before a letter), no two the same letter.
+bool accessKeysApart(const QStringList& captions) {
+    QSet<QChar> keys;
+    for (const QString& caption : captions) {
+        const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+        if (amp < 0 || amp + 1 >= caption.size() || !caption[amp + 1].isLetter())
+            return false;
+        keys.insert(caption[amp + 1].toLower());
+    }
+    return keys.size() == captions.size();
+}
+
 } // namespace
 
 class PointListWindowTest : public QObject {
@@ -131,6 +191,8 @@ private slots:
     void cancelKeepsWhatWasConverted();
     void saveReplacesOnlyWhenComplete();
     void pastedRowsAndCopiedRows();
+    void pastedRowsReadEitherSeparator_data();
+    void pastedRowsReadEitherSeparator();
     void unsavedRowsAreNotLostOnClose();
     void failedRowsAreFoundQuickly();
     void notedRowsStandApart();
@@ -149,6 +211,12 @@ private slots:
     void droppedFilesAreOpened_data();
     void droppedFilesAreOpened();
     void polygonsGatheredInTheirOrder();
+    void startsOnTheStandardGrid();
+    void savedAsWhatItWrites_data();
+    void savedAsWhatItWrites();
+    void replacingAnUnsavedListAsks();
+    void polygonsGroupedByTheGroupColumn();
+    void decimalCommasShownAsWritten();
 };
 
 void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
@@ -221,6 +289,14 @@ void PointListWindowTest::convertsAsTheProgramDoes_data() {
         << QByteArray("zone;hemisphere;easting;northing\n23;S;687406.933;7465617.977\n"
                       "0;N;2000000;2000000\n23;;1;1\n")
         << "utmups-inverse" << QStringList{} << QStringList{"utmups-inverse"};
+    QTest::newRow("utm, a German spreadsheet's list with decimal commas")
+        << QByteArray("\xef\xbb\xbfPunkt;lat;lon\r\nBerlin;52,520008;13,404954\r\n"
+                      "Dresden;51,050407;13,737262\r\nBad;52.5;13,4\r\n")
+        << "utm" << QStringList{} << QStringList{"utm"};
+    QTest::newRow("datum, decimal commas between tabs")
+        << QByteArray("52,520008\t13,404954\t34,5\n51,050407\t13,737262\t-0,25\n") << "datum"
+        << QStringList{"SourceCrs=EPSG:4979", "TargetCrs=EPSG:4978"}
+        << QStringList{"datum", "--from", "EPSG:4979", "--to", "EPSG:4978"};
     QTest::newRow("mgrs-inverse, one column")
         << QByteArray("23KPQ8740665617\n38smb4488\nZZZ\n") << "mgrs-inverse" << QStringList{}
         << QStringList{"mgrs-inverse"};
@@ -286,6 +362,7 @@ void PointListWindowTest::badRowsStandOut() {
     QTemporaryDir dir;
     writeFile(dir.filePath("p.csv"), QByteArray(kPoints) + "P4,\"35,51\n");
     PointListWindow form;
+    chooseCommand(form, "utm");
     QVERIFY(openAndWait(form, dir.filePath("p.csv")));
     QCOMPARE(convertAndWait(form), QStringList{});
     QCOMPARE(statusText(form), QStringLiteral("2 converted, 2 failed, 0 with notes"));
@@ -371,6 +448,8 @@ void PointListWindowTest::showsTheCommandsParameters_data() {
     QTest::newRow("utmups") << "utmups" << QStringList{"Zone :", "MGRS precision :"}
                             << QStringList{"ForcedZone", "MgrsPrecision"} << QStringList{"", "1 m"}
                             << true;
+    QTest::newRow("area") << "area" << QStringList{"Group column :"} << QStringList{"GroupColumn"}
+                          << QStringList{""} << true;
     // The systems carry their ellipsoids: the datum transformation shows none.
     QTest::newRow("datum") << "datum" << QStringList{"From :", "To :"}
                            << QStringList{"SourceCrs", "TargetCrs", "OperationBox"}
@@ -555,6 +634,7 @@ void PointListWindowTest::saveReplacesOnlyWhenComplete() {
     writeFile(input, kPoints);
     writeFile(saved, "old\n");
     PointListWindow form;
+    chooseCommand(form, "utm");
     QVERIFY(openAndWait(form, input));
     QVERIFY(!child<QPushButton>(&form, "SaveButton")->isEnabled());
     convertAndWait(form);
@@ -576,6 +656,7 @@ void PointListWindowTest::saveReplacesOnlyWhenComplete() {
 void PointListWindowTest::pastedRowsAndCopiedRows() {
     PointListWindow form;
     test::showActive(&form);
+    chooseCommand(form, "utm");
     // Rows copied from a spreadsheet: tab-separated, a header, the angles as three-part texts.
     QApplication::clipboard()->setText("Point\tLatitude\tLongitude\nA\t35 40 37\t51 22 49\n"
                                        "B\t35.5\t51\n");
@@ -595,6 +676,63 @@ void PointListWindowTest::pastedRowsAndCopiedRows() {
         QApplication::clipboard()->text(),
         "Point\tLatitude\tLongitude\tzone\tx\ty\tk\terror\tnote\n"
         "A\t35 40 37\t51 22 49\t39\t534412.851982185\t3948184.64318727\t0.999614592693803\t\t\n");
+}
+
+// Rows a spreadsheet set to German copies (tabs, decimal commas) and rows with points, pasted
+// under German and under English regional settings: converted alike, to the numbers
+// terravue-convert gives the rows written with points.
+void PointListWindowTest::pastedRowsReadEitherSeparator_data() {
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("pasted");
+    const QString commas = QStringLiteral("Punkt\tlat\tlon\nRio\t-22,906944\t-43,172778\n"
+                                          "Teheran\t35,6892\t51,389\n");
+    const QString points = QString(commas).replace(QLatin1Char(','), QLatin1Char('.'));
+    QTest::newRow("decimal commas, German settings") << true << commas;
+    QTest::newRow("decimal commas, English settings") << false << commas;
+    QTest::newRow("points, German settings") << true << points;
+}
+
+void PointListWindowTest::pastedRowsReadEitherSeparator() {
+    QFETCH(bool, german);
+    QFETCH(QString, pasted);
+    // The regional settings of the test, the C locale again at its end.
+    struct Regional {
+        explicit Regional(const QLocale& locale) { use(locale); }
+        ~Regional() { use(QLocale::c()); }
+        static void use(const QLocale& locale) {
+            QLocale::setDefault(locale);
+            QEvent change(QEvent::LocaleChange);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+        }
+    } const regional(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
+    QStringList results;
+    {
+        PointListWindow form;
+        test::showActive(&form);
+        chooseCommand(form, "utmups");
+        QApplication::clipboard()->setText(pasted);
+        child<QTableView>(&form, "PointTable")->setFocus();
+        child<QAction>(&form, "PasteRows")->trigger();
+        QCOMPARE(form.model()->rowCount(), 2);
+        QCOMPARE(convertAndWait(form), QStringList{});
+        QCOMPARE(statusText(form), QStringLiteral("2 converted, 0 failed, 0 with notes"));
+        for (int row = 0; row < 2; ++row)
+            results << form.model()->rowTexts(row).mid(3).join(QLatin1Char('\t'));
+    }
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("p.csv"), "Punkt,lat,lon\nRio,-22.906944,-43.172778\n"
+                                     "Teheran,35.6892,51.389\n");
+    const QList<QByteArray> lines =
+        convertedByProgram({"utmups"}, dir.filePath("p.csv")).split('\n');
+    for (int row = 0; row < 2; ++row) {
+        QString expected = QString::fromUtf8(lines[row + 1]).section(QLatin1Char(','), 3);
+        expected.replace(QLatin1Char(','), QLatin1Char('\t'));
+        // Shown with the regional separator, or the list's decimal comma.
+        if (german || pasted.contains(QLatin1String("-22,9")))
+            expected.replace(QLatin1Char('.'), QLatin1Char(','));
+        QCOMPARE(results[row], expected);
+    }
 }
 
 // Converted rows not saved: closing the window asks Save / Discard / Cancel; Cancel keeps it
@@ -800,6 +938,7 @@ void PointListWindowTest::readsListsAsOtherProgramsWriteThem() {
     const QString input = dir.filePath("points.csv"), saved = dir.filePath("saved.csv");
     writeFile(input, list);
     PointListWindow form;
+    chooseCommand(form, "utm");
     QVERIFY(openAndWait(form, input));
     QCOMPARE(convertAndWait(form), QStringList{});
     QCOMPARE(statusText(form), status);
@@ -1063,6 +1202,276 @@ void PointListWindowTest::polygonsGatheredInTheirOrder() {
     QCOMPARE(model->rowTexts(kRound + 1).mid(3),
              (QStringList{"", "", "", "'51.39O3' is not a valid floating point value.", ""}));
     QVERIFY(model->rowTexts(kRound + 2)[6].startsWith("Line 5003: "));
+}
+
+// A surveyor's first conversion is the standard grid GPS receivers and GIS give, on WGS 84 with
+// its defining 1/f: Alberta's point at GeoConvert's 11n 635957.24 5956731.94 (GeoConvert -u
+// -p 2). The designed commands are offered as what they are; the designed utm, chosen, gives
+// its own x and says why it lacks the false easting.
+void PointListWindowTest::startsOnTheStandardGrid() {
+    PointListWindow form;
+    test::showActive(&form);
+    auto* conversion = child<QComboBox>(&form, "ConversionBox");
+    QCOMPARE(conversion->currentData().toString(), QStringLiteral("utmups"));
+    QCOMPARE(child<QComboBox>(&form, "ComboBox1")->currentText(),
+             QStringLiteral("WGS 84 (298.257223563)"));
+    const QSet<QString> designed{"utm",     "utm-inverse",     "tm",     "tm-inverse",
+                                 "lambert", "lambert-inverse", "azimuth"};
+    for (int k = 0; k < conversion->count(); ++k) {
+        const QString name = conversion->itemData(k).toString();
+        QCOMPARE(conversion->itemText(k).endsWith(QLatin1String("  (designed conventions)")),
+                 designed.contains(name));
+    }
+
+    QApplication::clipboard()->setText("name\tlat\tlon\nAlberta\t53.741481\t-114.938503\n");
+    child<QTableView>(&form, "PointTable")->setFocus();
+    child<QAction>(&form, "PasteRows")->trigger();
+    QCOMPARE(convertAndWait(form), QStringList{});
+    const PointListModel* model = form.model();
+    const QStringList standard = model->rowTexts(0);
+    QCOMPARE(standard.mid(3, 2), (QStringList{"11", "N"}));
+    QVERIFY2(std::fabs(standard[5].toDouble() - 635957.24) < 0.005, qPrintable(standard[5]));
+    QVERIFY2(std::fabs(standard[6].toDouble() - 5956731.94) < 0.005, qPrintable(standard[6]));
+
+    chooseCommand(form, "utm");
+    QCOMPARE(child<QComboBox>(&form, "ComboBox1")->currentText(), QStringLiteral("WGS 84"));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(statusText(form), QStringLiteral("1 converted, 0 failed, 1 with notes"));
+    const QStringList designedRow = model->rowTexts(0);
+    QVERIFY2(std::fabs(designedRow[4].toDouble() + 500000 - 635957.24) < 0.5,
+             qPrintable(designedRow[4]));
+    QVERIFY2(designedRow.last().startsWith("No false easting in a zone west of Greenwich"),
+             qPrintable(designedRow.last()));
+    answerDuring([&] { form.close(); }, QMessageBox::Discard);
+}
+
+void PointListWindowTest::savedAsWhatItWrites_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("filter");    // the first filter of Save…
+    QTest::addColumn<QString>("extension"); // of the name proposed
+    QTest::addColumn<QString>("delimiter"); // what the saved header holds
+    QTest::newRow("commas") << QByteArray("lat,lon\n35,51\n") << false
+                            << "Comma-separated (*.csv *.txt)"
+                            << "csv"
+                            << ",";
+    QTest::newRow("semicolons, as a spreadsheet with decimal commas writes them")
+        << QByteArray("lat;lon\n35;51\n") << false << "Semicolon-separated (*.csv *.txt)"
+        << "csv"
+        << ";";
+    QTest::newRow("tabs, pasted from a spreadsheet")
+        << QByteArray("lat\tlon\n35\t51\n") << true << "Tab-separated (*.tsv *.txt)"
+        << "tsv"
+        << "\t";
+    QTest::newRow("blanks") << QByteArray("lat lon\n35 51\n") << false
+                            << "Blank-separated (*.txt *.dat *.xyz)"
+                            << "txt"
+                            << " ";
+}
+
+// Save… offers the text list under the name of what it writes: a list keeps the delimiter it
+// was read with, so the filter and the name proposed say that delimiter, and the file saved
+// through them holds it.
+void PointListWindowTest::savedAsWhatItWrites() {
+    QFETCH(QByteArray, list);
+    QFETCH(bool, pasted);
+    QFETCH(QString, filter);
+    QFETCH(QString, extension);
+    QFETCH(QString, delimiter);
+    QTemporaryDir dir;
+    PointListWindow form;
+    test::showActive(&form);
+    if (pasted) {
+        form.openText(list);
+    } else {
+        writeFile(dir.filePath("p.list"), list);
+        QVERIFY(openAndWait(form, dir.filePath("p.list")));
+    }
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QDir(dir.path()).mkdir("saved");
+    const Asked asked = askedDuring([&] { child<QPushButton>(&form, "SaveButton")->click(); },
+                                    QMessageBox::Cancel, dir.filePath("saved"));
+    QCOMPARE(asked.fileDialogs, 1);
+    QCOMPARE(asked.filters.value(0), filter);
+    for (const QString& other : asked.filters.mid(1))
+        QVERIFY2(!other.contains(QLatin1String("-separated")), qPrintable(other));
+    QCOMPARE(QFileInfo(asked.proposed).suffix(), extension);
+    const QString saved = dir.filePath("saved/" + QFileInfo(asked.proposed).fileName());
+    const QByteArray header = readAll(saved).split('\n').value(0);
+    QCOMPARE(header, QByteArray("lat%1lon%1zone%1hemisphere%1easting%1northing%1convergence%1k%1"
+                                "mgrs%1error%1note")
+                         .replace("%1", delimiter.toLatin1()));
+}
+
+// Pasted rows, or another list opened, replace the list shown: a converted list not saved yet
+// is asked about first, as closing asks, each button with an access key of its own. Cancel keeps
+// it; Save saves it, then replaces it; Discard replaces it. A list with nothing to save is
+// replaced without a word.
+void PointListWindowTest::replacingAnUnsavedListAsks() {
+    QTemporaryDir dir;
+    PointListWindow form;
+    test::showActive(&form);
+    QAction* paste = child<QAction>(&form, "PasteRows");
+    child<QTableView>(&form, "PointTable")->setFocus();
+    const auto pasteRows = [&](const char* rows) {
+        QApplication::clipboard()->setText(QString::fromLatin1(rows));
+        paste->trigger();
+    };
+    pasteRows("name\tlat\tlon\nA\t35.5\t51.5\n");
+    QCOMPARE(convertAndWait(form), QStringList{});
+
+    // Cancel: the converted list stays, results and all.
+    Asked asked = askedDuring([&] { pasteRows("name\tlat\tlon\nB\t36\t52\nC\t37\t53\n"); },
+                              QMessageBox::Cancel);
+    QCOMPARE(asked.questions, QStringList{"Save it before the pasted rows replace it?"});
+    QCOMPARE(asked.buttons.value(0).size(), 3);
+    QVERIFY2(asked.buttons.value(0).contains("Paste &without Saving"),
+             qPrintable(asked.buttons.value(0).join(" | ")));
+    QVERIFY2(accessKeysApart(asked.buttons.value(0)),
+             qPrintable(asked.buttons.value(0).join(" | ")));
+    QCOMPARE(form.model()->rowCount(), 1);
+    QVERIFY(form.model()->hasResults());
+
+    // Save: saved where the user says, then replaced.
+    asked = askedDuring([&] { paste->trigger(); }, QMessageBox::Save, dir.path());
+    QCOMPARE(asked.questions.size(), 1);
+    QCOMPARE(asked.fileDialogs, 1);
+    QVERIFY(readAll(dir.filePath(QFileInfo(asked.proposed).fileName())).contains("A\t35.5\t51.5"));
+    QCOMPARE(form.model()->rowCount(), 2);
+    QVERIFY(!form.model()->hasResults());
+
+    // Nothing converted since: replaced without a question.
+    asked = askedDuring([&] { pasteRows("name\tlat\tlon\nD\t38\t54\n"); }, QMessageBox::Cancel);
+    QCOMPARE(asked.questions, QStringList{});
+    QCOMPARE(form.model()->rowCount(), 1);
+
+    // Opening another list asks the same before its file is chosen; Cancel opens nothing.
+    QCOMPARE(convertAndWait(form), QStringList{});
+    asked =
+        askedDuring([&] { child<QPushButton>(&form, "OpenButton")->click(); }, QMessageBox::Cancel);
+    QCOMPARE(asked.questions, QStringList{"Save it before another list replaces it?"});
+    QVERIFY(accessKeysApart(asked.buttons.value(0)));
+    QCOMPARE(asked.fileDialogs, 0);
+
+    // Discard: replaced, the rows not saved.
+    asked = askedDuring([&] { pasteRows("name\tlat\tlon\nE\t39\t55\n"); }, QMessageBox::Discard);
+    QCOMPARE(asked.questions.size(), 1);
+    QCOMPARE(form.model()->rowTexts(0).first(), QStringLiteral("E"));
+    QVERIFY(!form.model()->hasResults());
+
+    // Closing asks in the same words, its Discard closing without saving.
+    QCOMPARE(convertAndWait(form), QStringList{});
+    asked = askedDuring([&] { QVERIFY(!form.close()); }, QMessageBox::Cancel);
+    QCOMPARE(asked.questions, QStringList{"Save it before it is closed?"});
+    QVERIFY2(asked.buttons.value(0).contains("Close &without Saving"),
+             qPrintable(asked.buttons.value(0).join(" | ")));
+    QVERIFY(accessKeysApart(asked.buttons.value(0)));
+    answerDuring([&] { QVERIFY(form.close()); }, QMessageBox::Discard);
+}
+
+// The polygon column: found by the names surveyors give it, or named in the Group column field
+// (typed, remembered as the other fields are) and shown in the Columns box; a list without one
+// is one polygon, noted where another column runs as a polygon column would; a field naming a
+// column the list does not have is refused. The polygons as terravue-convert measures them.
+void PointListWindowTest::polygonsGroupedByTheGroupColumn() {
+    const QByteArray parcels = "Madrid,40.4168,-3.7038\nMadrid,40.4175,-3.7020\n"
+                               "Madrid,40.4162,-3.7005\nMadrid,40.4150,-3.7018\n"
+                               "London,51.5074,-0.1278\nLondon,51.5081,-0.1260\n"
+                               "London,51.5070,-0.1245\nLondon,51.5061,-0.1262\n"
+                               "Tehran,35.6892,51.3890\nTehran,35.6901,51.3903\n"
+                               "Tehran,35.6889,51.3921\nTehran,35.6874,51.3899\n";
+    QTemporaryDir dir;
+    const QString named = dir.filePath("named.csv"), parcel = dir.filePath("parcel.csv");
+    writeFile(named, "Name,lat,lon\n" + parcels);
+    writeFile(parcel, "Parcel,lat,lon\n" + parcels);
+    const QList<QByteArray> program =
+        convertedByProgram({"area", "--group", "Name"}, named).split('\n');
+    QCOMPARE(program.size(), 5); // the header, three parcels, the last line end
+    // A parcel's row as the program writes it, from the window's row of its last vertex.
+    const auto parcelRow = [](const PointListWindow& form, int row) {
+        const QStringList texts = form.model()->rowTexts(row);
+        return (QStringList{texts[0]} + texts.mid(3)).join(QLatin1Char(','));
+    };
+    {
+        PointListWindow form;
+        showActive(&form);
+        chooseCommand(form, "area");
+        QLineEdit* group = child(&form, "GroupColumn");
+        QVERIFY(group->isVisibleTo(&form));
+        QCOMPARE(group->text(), QString());
+        QCOMPARE(group->placeholderText(), QStringLiteral("polygon, parcel, …"));
+        QVERIFY(
+            group->toolTip().contains("Empty: a column named polygon, parcel, plot, lot, ring or "
+                                      "feature, the first of them in this order"));
+        QVERIFY(openAndWait(form, named));
+        // The chooser is made anew for each list.
+        const auto polygon = [&] {
+            return child<QComboBox>(&form, "ColumnPolygon")->currentText();
+        };
+        QCOMPARE(polygon(), QStringLiteral("(none)"));
+        QCOMPARE(convertAndWait(form), QStringList{});
+        QVERIFY(form.model()->rowTexts(11)[7].endsWith(
+            "The column 'Name' changes in runs: to measure each run as a polygon, give it as the "
+            "group column (--group Name)."));
+
+        group->setFocus();
+        QTest::keyClicks(group, "name");
+        QCOMPARE(polygon(), QStringLiteral("Name"));
+        QCOMPARE(convertAndWait(form), QStringList{});
+        for (const int k : {1, 2, 3})
+            QCOMPARE(parcelRow(form, 4 * k - 1), QString::fromUtf8(program[k]));
+
+        // Named, the column is that one even where another has a polygon column's name.
+        QVERIFY(openAndWait(form, parcel));
+        QCOMPARE(polygon(), QStringLiteral("(none)"));
+        group->clear();
+        QCOMPARE(polygon(), QStringLiteral("Parcel"));
+        QCOMPARE(convertAndWait(form), QStringList{});
+        QCOMPARE(parcelRow(form, 11), QString::fromUtf8(program[3]));
+        // A column the list does not have: refused, the field to mend.
+        QTest::keyClicks(group, "Name");
+        QCOMPARE(convertAndWait(form), QStringList{"Group column: no column 'Name'."});
+        QCOMPARE(form.focusWidget(), group);
+    }
+    // Remembered as typed; another conversion does not show it.
+    PointListWindow again;
+    QCOMPARE(child(&again, "GroupColumn")->text(), QStringLiteral("Name"));
+    chooseCommand(again, "utm");
+    QVERIFY(!child(&again, "GroupColumn")->isVisibleTo(&again));
+}
+
+// Under a regional decimal comma a list written with the point is shown with the comma, and a
+// list written with the comma as it stands: a number written with the point, which fails its
+// row, is seen so.
+void PointListWindowTest::decimalCommasShownAsWritten() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QTemporaryDir dir;
+    const QString commas = dir.filePath("kommas.csv"), points = dir.filePath("points.csv");
+    writeFile(commas, "lat;lon\n52,520008;13,404954\n52.5;13,4\n");
+    writeFile(points, "lat;lon\n52.520008;13.404954\n");
+    QStringList good, bad, regional;
+    {
+        PointListWindow form;
+        chooseCommand(form, "utm");
+        QVERIFY(openAndWait(form, commas));
+        convertAndWait(form);
+        good = form.model()->rowTexts(0);
+        bad = form.model()->rowTexts(1);
+        QVERIFY(openAndWait(form, points));
+        convertAndWait(form);
+        regional = form.model()->rowTexts(0);
+    }
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(good.mid(0, 3), (QStringList{"52,520008", "13,404954", "33"}));
+    QVERIFY2(good[3].startsWith("391776,16"), qPrintable(good.join(';')));
+    QCOMPARE(bad.mid(0, 2), (QStringList{"52.5", "13,4"}));
+    QVERIFY2(bad.last().isEmpty() && bad[bad.size() - 2].startsWith("'52.5' is not a valid"),
+             qPrintable(bad.join(';')));
+    QCOMPARE(regional.mid(0, 3), good.mid(0, 3));
+    QCOMPARE(regional[3], good[3]);
 }
 
 QTEST_MAIN(PointListWindowTest)

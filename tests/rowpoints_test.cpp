@@ -33,10 +33,11 @@ std::vector<RowPoint> pointsOf(const commands::Command& command, std::string tex
     std::FILE* file = fmemopen(text.data(), text.size(), "r");
     ChunkReader reader(file);
     std::vector<std::unique_ptr<Chunk>> chunks;
-    chunks.push_back(reader.readUntilLayout());
+    chunks.push_back(reader.readUntilLayout(true));
     Layout layout = reader.layout();
     layout.columns =
         findColumns(converter, reader.header().empty() ? nullptr : &reader.header(), chosen);
+    findDecimals(layout, *chunks.front(), converter);
     while (auto chunk = reader.read(lines, 1 << 20))
         chunks.push_back(std::move(chunk));
     std::fclose(file);
@@ -91,6 +92,24 @@ TEST(RowPoints, InverseRowsAreTheirResults) {
         EXPECT_NEAR(points[1].lon, 51, 1e-12) << dms;
         EXPECT_EQ(points[1].line, 2u);
     }
+}
+
+// A list written with decimal commas: its inputs, and its results written so, read back.
+TEST(RowPoints, DecimalCommas) {
+    const auto forward = pointsOf(commands::kUtm, "lat;lon\n35,5;51,25\n-22,5;-43,25\n");
+    ASSERT_EQ(forward.size(), 2u);
+    EXPECT_DOUBLE_EQ(forward[1].lat, -22.5);
+    EXPECT_DOUBLE_EQ(forward[1].lon, -43.25);
+    const std::string grid = "x;y;zone\n534412,851982185;3948184,64318727;39\n";
+    for (const bool dms : {false, true}) {
+        const auto inverse = pointsOf(commands::kUtmInverse, grid, {}, dms);
+        ASSERT_EQ(inverse.size(), 1u) << dms;
+        EXPECT_NEAR(inverse[0].lat, kLat, 1e-9) << dms;
+        EXPECT_NEAR(inverse[0].lon, kLon, 1e-9) << dms;
+    }
+    const auto pair = pointsOf(commands::kUtm, "-22,5 -43,25\t7\n", {ColumnChoice{0, {}}});
+    ASSERT_EQ(pair.size(), 1u);
+    EXPECT_DOUBLE_EQ(pair[0].lon, -43.25);
 }
 
 TEST(RowPoints, BothAnglesInOneField) {

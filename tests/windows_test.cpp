@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -23,6 +24,8 @@ private slots:
     void showsItsInitialLayout_data();
     void showsItsInitialLayout();
     void readsAndWritesTheRegionalSeparator();
+    void laterWindowsStartOnTheStandardEllipsoid_data();
+    void laterWindowsStartOnTheStandardEllipsoid();
 };
 
 void WindowsTest::showsItsInitialLayout_data() {
@@ -110,6 +113,65 @@ void WindowsTest::readsAndWritesTheRegionalSeparator() {
     }
     QLocale::setDefault(QLocale::c());
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+}
+
+void WindowsTest::laterWindowsStartOnTheStandardEllipsoid_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("UTM") << "Form2"
+                         << "WGS 84";
+    QTest::newRow("Lambert") << "Form3"
+                             << "WGS 84";
+    QTest::newRow("TM") << "Form4"
+                        << "WGS 84";
+    QTest::newRow("Azimuth") << "Form6"
+                             << "WGS 84";
+    QTest::newRow("Geodesic Line") << "GeodesicWindow"
+                                   << "WGS 84 (298.257223563)";
+    QTest::newRow("Point List") << "PointListWindow"
+                                << "WGS 84 (298.257223563)";
+    QTest::newRow("UTM / UPS / MGRS") << "GridReferenceWindow"
+                                      << "WGS 84 (298.257223563)";
+    QTest::newRow("Area") << "AreaWindow"
+                          << "WGS 84 (298.257223563)";
+}
+
+// The designed windows start on the catalogue's "WGS 84" (1/f 298.26), as designed; every
+// window added since on WGS 84 with its defining 1/f, the ellipsoid of GPS receivers, GIS and
+// GeodSolve, its box showing the whole name (and the a and 1/f fields of "Other Ellipsoid",
+// when shown, beside it in the window). A choice of an earlier run comes back instead.
+void WindowsTest::laterWindowsStartOnTheStandardEllipsoid() {
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    using terravue::test::child;
+    {
+        const std::unique_ptr<QWidget> window(windowRow(name)->make());
+        test::showActive(window.get());
+        auto* box = child<QComboBox>(window.get(), "ComboBox1");
+        QCOMPARE(box->currentText(), first);
+        // The line edit of the box holds its text whole, with the 2 pixels a line edit keeps
+        // at either side of its text.
+        const QLineEdit* edit = box->lineEdit();
+        const int needed = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + 4;
+        QVERIFY2(edit->width() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(edit->width()).arg(needed)));
+        QVERIFY(box->parentWidget()->rect().contains(box->geometry()));
+        // "Other Ellipsoid"'s fields stand clear of the box, inside the window.
+        box->setCurrentIndex(box->findText(QStringLiteral("Other Ellipsoid")));
+        for (const char* field : {"Label33", "Edit5", "Label34", "Edit6"}) {
+            const QWidget* w = child<QWidget>(window.get(), field);
+            QVERIFY2(w->isVisible(), field);
+            QVERIFY2(!w->geometry().intersects(box->geometry()) ||
+                         w->parentWidget() != box->parentWidget(),
+                     field);
+            QVERIFY2(
+                window->rect().contains(QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size())),
+                field);
+        }
+        box->setCurrentIndex(box->findText(QStringLiteral("Hayford")));
+    }
+    const std::unique_ptr<QWidget> again(windowRow(name)->make());
+    QCOMPARE(child<QComboBox>(again.get(), "ComboBox1")->currentText(), QStringLiteral("Hayford"));
 }
 
 QTEST_MAIN(WindowsTest)

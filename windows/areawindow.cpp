@@ -1,6 +1,7 @@
 #include "windows/areawindow.h"
 
 #include "commands/catalogue.h"
+#include "geodesy/angletext.h"
 #include "kit/board.h"
 #include "kit/commandrun.h"
 #include "kit/ellipsoidselector.h"
@@ -9,6 +10,7 @@
 #include "kit/picture.h"
 #include "kit/resultfield.h"
 #include "kit/warning.h"
+#include "pointlist/chunks.h"
 #include "pointlist/columns.h"
 #include "pointlist/table.h"
 
@@ -37,24 +39,207 @@ constexpr const char* kStartParcel[][2] = {{"35 41 21.12", "51 23 20.4"},
                                            {"35 41 20.04", "51 23 31.56"},
                                            {"35 41 14.64", "51 23 23.64"}};
 
-// The latitude and longitude of a pasted line: its first two fields, or for a line of blanks
-// between degrees, minutes and seconds ("35 41 22.2 51 23 20") each half of its fields.
-std::optional<std::pair<QString, QString>> pastedVertex(const std::string& line) {
-    using namespace pointlist;
-    const Delimiter delimiter = detectDelimiter(line);
-    const auto fields = splitFields(line, delimiter);
-    if (!fields || fields->size() < 2 || looksLikeHeader(*fields))
+// The columns of the table: a vertex's latitude and longitude, which the command reads, then its
+// name, the user's own.
+enum Column { kLatitude, kLongitude, kName, kColumns };
+
+// A vertex pasted, as its cells show it.
+struct PastedVertex {
+    QString lat, lon, name;
+};
+
+// Rows pasted, or why they cannot be taken (a message for the box).
+struct Pasted {
+    std::vector<PastedVertex> vertices;
+    QString error;
+};
+
+// Whether a cell's text reads as one angle, with either decimal separator.
+bool readsAsAngle(const std::string& text) {
+    return geodesy::SplitAngle(text, ",").has_value();
+}
+
+// A text pasted that is one cell's: one line, one angle or one field.
+std::optional<QString> oneCell(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char('\n')))
         return std::nullopt;
-    std::size_t half = 1;
-    if (delimiter == Delimiter::Blanks && fields->size() % 2 == 0)
-        half = fields->size() / 2;
+    const std::string utf8 = trimmed.toStdString();
+    const auto fields = pointlist::splitFields(utf8, pointlist::detectDelimiter(utf8));
+    if (readsAsAngle(utf8) || (fields && fields->size() == 1))
+        return trimmed;
+    return std::nullopt;
+}
+
+// A line's message for the box, which gives it its full stop.
+QString lineMessage(std::size_t line, std::string_view message) {
+    if (message.ends_with('.'))
+        message.remove_suffix(1);
+    return QStringLiteral("Line %1: %2")
+        .arg(line)
+        .arg(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+}
+
+QString cell(const std::vector<std::string>& fields, std::size_t k) {
+    return k < fields.size() ? QString::fromStdString(fields[k]) : QString();
+}
+
+// The fields of a row of blanks without a header: a name first or last, when the row has more
+// than two fields and that one is not an angle; the angles two, or for degrees, minutes and
+// seconds written with blanks ("35 41 22.2 51 23 20") each half of them.
+std::optional<PastedVertex> blankSeparatedVertex(std::vector<std::string> fields) {
+    PastedVertex vertex;
+    if (fields.size() > 2 && !readsAsAngle(fields.front())) {
+        vertex.name = QString::fromStdString(fields.front());
+        fields.erase(fields.begin());
+    } else if (fields.size() > 2 && !readsAsAngle(fields.back())) {
+        vertex.name = QString::fromStdString(fields.back());
+        fields.pop_back();
+    }
+    if (fields.size() < 2 || fields.size() % 2 != 0)
+        return std::nullopt;
+    const std::size_t half = fields.size() / 2;
     const auto join = [&](std::size_t from) {
         QStringList parts;
         for (std::size_t k = from; k < from + half; ++k)
-            parts << QString::fromStdString((*fields)[k]).trimmed();
+            parts << QString::fromStdString(fields[k]);
         return parts.join(QLatin1Char(' '));
     };
-    return std::make_pair(join(0), join(half));
+    vertex.lat = join(0);
+    vertex.lon = join(half);
+    return vertex;
+}
+
+// Rows copied from a spreadsheet or a text: one delimiter for all of them (a tab, a semicolon, a
+// comma or blanks, found in the first row as a list's), each number with either decimal
+// separator. A first row that names the columns (any known name, "Latitude", or none of its
+// fields an angle: "Punkt;Breite;Länge") is a header, skipped, and so is a row repeating it.
+// Latitude and longitude are the columns a header names so (lat, latitude, phi; lon, long,
+// longitude, lan), the name the first other column it does not name as another input; without
+// such names, the two columns of angles, in order, and the first column of text (one without
+// an angle in any row). More columns of numbers than two cannot be told apart and are refused,
+// as is a row with more or fewer fields than the first: never read shifted.
+Pasted pastedVertices(const QString& text) {
+    using namespace pointlist;
+    struct Row {
+        std::size_t line;
+        std::vector<std::string> fields;
+    };
+    std::vector<Row> rows;
+    std::optional<Delimiter> delimiter;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        QString line = lines[k];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const std::string utf8 = line.toStdString();
+        if (carriesNoRow(utf8))
+            continue;
+        if (!delimiter)
+            delimiter = detectDelimiter(utf8);
+        auto fields = splitFields(utf8, *delimiter);
+        if (!fields)
+            return {{}, lineMessage(static_cast<std::size_t>(k + 1), kUnclosedQuote)};
+        for (std::string& field : *fields)
+            field = QString::fromStdString(field).trimmed().toStdString();
+        rows.push_back({static_cast<std::size_t>(k + 1), std::move(*fields)});
+    }
+    if (rows.empty())
+        return {};
+
+    std::optional<std::vector<std::string>> header;
+    const std::vector<std::string>& first = rows.front().fields;
+    if (looksLikeHeader(first) ||
+        (rows.size() > 1 && std::none_of(first.begin(), first.end(), readsAsAngle))) {
+        header = first;
+        rows.erase(rows.begin());
+        std::erase_if(rows, [&](const Row& row) { return row.fields == *header; });
+    }
+    if (rows.empty())
+        return {};
+
+    // The columns a header names.
+    std::optional<Columns> named;
+    if (header) {
+        try {
+            named = findColumns(commands::kPolygonArea, {&commands::kLat, &commands::kLon},
+                                &*header, {});
+            if (named->pairs)
+                named.reset();
+        } catch (const ColumnError&) {
+        }
+    }
+    if (!named && *delimiter == Delimiter::Blanks) {
+        Pasted pasted;
+        for (const Row& row : rows) {
+            const auto vertex = blankSeparatedVertex(row.fields);
+            if (!vertex)
+                return {{},
+                        QStringLiteral("Line %1: its latitude cannot be told from its longitude "
+                                       "(\"35 40 51\" could be 35 | 40 51 or 35 40 | 51); put a "
+                                       "tab, a semicolon or a comma between them")
+                            .arg(row.line)};
+            pasted.vertices.push_back(*vertex);
+        }
+        return pasted;
+    }
+
+    // Every row as wide as the header, or the first row.
+    Layout layout;
+    layout.delimiter = *delimiter;
+    layout.headerLine = header ? 1 : 0;
+    layout.fields = header ? header->size() : rows.front().fields.size();
+    for (const Row& row : rows)
+        if (row.fields.size() != layout.fields)
+            return {{}, lineMessage(row.line, fieldCountMessage(row.fields.size(), layout, true))};
+
+    std::size_t lat = 0, lon = 0;
+    std::optional<std::size_t> name;
+    if (named) {
+        lat = named->index[0];
+        lon = named->index[1];
+        for (std::size_t k = 0; k < layout.fields && !name; ++k)
+            if (k != lat && k != lon && !looksLikeHeader({(*header)[k]}))
+                name = k;
+    } else {
+        // A column of angles has one in some row; a column of text has text and no angle.
+        std::vector<std::size_t> angles;
+        for (std::size_t k = 0; k < layout.fields; ++k) {
+            bool angle = false, filled = false;
+            for (const Row& row : rows) {
+                angle = angle || readsAsAngle(row.fields[k]);
+                filled = filled || !row.fields[k].empty();
+            }
+            if (angle)
+                angles.push_back(k);
+            else if (filled && !name)
+                name = k;
+        }
+        if (angles.size() != 2) {
+            QString message =
+                angles.size() < 2
+                    ? QStringLiteral("The rows pasted have %1 of angles: a vertex needs a "
+                                     "latitude and a longitude")
+                          .arg(angles.size() == 1 ? QStringLiteral("one column")
+                                                  : QStringLiteral("no column"))
+                    : QStringLiteral("The rows pasted have %1 columns of numbers, and which are "
+                                     "the latitude and the longitude cannot be told: paste a "
+                                     "header line that names them (Name, Latitude, Longitude), "
+                                     "or only those two columns")
+                          .arg(angles.size());
+            if (*delimiter == Delimiter::Comma)
+                message += QStringLiteral(
+                    ". Between numbers with a decimal comma put a tab or a semicolon");
+            return {{}, message};
+        }
+        lat = angles[0];
+        lon = angles[1];
+    }
+    Pasted pasted;
+    for (const Row& row : rows)
+        pasted.vertices.push_back({cell(row.fields, lat), cell(row.fields, lon),
+                                   name ? cell(row.fields, *name) : QString()});
+    return pasted;
 }
 
 } // namespace
@@ -66,21 +251,24 @@ AreaWindow::AreaWindow()
     setSizeGripEnabled(true);
 
     // The vertices, one row each.
-    table_ = new QTableWidget(0, 2, this);
+    table_ = new QTableWidget(0, kColumns, this);
     table_->setObjectName(QStringLiteral("Vertices"));
     table_->setAccessibleName(QStringLiteral("vertices"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Latitude"), QStringLiteral("Longitude")});
+    table_->setHorizontalHeaderLabels(
+        {QStringLiteral("Latitude"), QStringLiteral("Longitude"), QStringLiteral("Name")});
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->setToolTip(QStringLiteral(
         "The parcel's vertices in order, a latitude and a longitude each: degrees, minutes and "
-        "seconds in one cell (\"35 41 22.2\", \"35°41'22.2\\\"N\") or decimal degrees; south and "
-        "west negative. Ctrl+V pastes rows copied from a spreadsheet in place of the rows "
-        "selected, or of them all"));
+        "seconds in one cell (\"35 41 22.2\", \"35°41'22.2\\\"N\") or decimal degrees, with "
+        "either decimal separator; south and west negative; a name if you like. Ctrl+V pastes "
+        "rows copied from a spreadsheet in place of the rows selected, or of them all: the "
+        "columns a header line names (Name, Latitude, Longitude), else the two columns of "
+        "numbers and a column of text as the name"));
     for (const auto& vertex : kStartParcel) {
         const int row = table_->rowCount();
         table_->insertRow(row);
-        table_->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(vertex[0])));
-        table_->setItem(row, 1, new QTableWidgetItem(QString::fromLatin1(vertex[1])));
+        table_->setItem(row, kLatitude, new QTableWidgetItem(QString::fromLatin1(vertex[0])));
+        table_->setItem(row, kLongitude, new QTableWidgetItem(QString::fromLatin1(vertex[1])));
     }
     auto* verticesLabel = new QLabel(QStringLiteral("&Vertices :"), this);
     verticesLabel->setBuddy(table_);
@@ -169,7 +357,7 @@ AreaWindow::AreaWindow()
     board::tabOrder({table_, addButton, removeButton, selector_->selectorField(),
                      selector_->semiMajorAxisField(), selector_->inverseFlatteningField(),
                      computeButton_, area_, hectares_, perimeter_});
-    resize(420, 440);
+    resize(500, 440);
 
     // The start parcel's results; typing starts in the table.
     compute();
@@ -183,7 +371,7 @@ void AreaWindow::compute() {
     const FieldBinding binding = std::move(
         FieldBinding(selector_)
             .recomputedBy(computeButton_)
-            .readsRows(table_->model(), QStringLiteral("the vertices"))
+            .readsRows(table_->model(), QStringLiteral("the vertices"), kName)
             .writes({{&kArea, area_}, {&kAreaHectares, hectares_}, {&kPerimeter, perimeter_}})
             .onText(kNote, [&note](const QString& text) { note = text; }));
     const bool done = runCommand(this, [&] {
@@ -200,15 +388,22 @@ void AreaWindow::compute() {
 }
 
 void AreaWindow::pasteRows() {
-    std::vector<std::pair<QString, QString>> pasted;
-    for (const QString& text : QGuiApplication::clipboard()->text().split(QLatin1Char('\n'))) {
-        const std::string line = text.trimmed().toStdString();
-        if (pointlist::carriesNoRow(line))
-            continue;
-        if (const auto vertex = pastedVertex(line))
-            pasted.push_back(*vertex);
+    const QString text = QGuiApplication::clipboard()->text();
+    // One angle or one field alone goes into the current cell, as into a field.
+    if (const auto one = oneCell(text)) {
+        if (QTableWidgetItem* item = table_->currentItem())
+            item->setText(*one);
+        else if (table_->currentRow() >= 0 && table_->currentColumn() >= 0)
+            table_->setItem(table_->currentRow(), table_->currentColumn(),
+                            new QTableWidgetItem(*one));
+        return;
     }
-    if (pasted.empty())
+    const Pasted pasted = pastedVertices(text);
+    if (!pasted.error.isEmpty()) {
+        showError(this, pasted.error);
+        return;
+    }
+    if (pasted.vertices.empty())
         return;
     // The rows selected, or the whole table for a selection within one row.
     QList<int> rows;
@@ -225,10 +420,11 @@ void AreaWindow::pasteRows() {
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         table_->removeRow(*row);
     int row = at;
-    for (const auto& [lat, lon] : pasted) {
+    for (const PastedVertex& vertex : pasted.vertices) {
         table_->insertRow(row);
-        table_->setItem(row, 0, new QTableWidgetItem(lat));
-        table_->setItem(row, 1, new QTableWidgetItem(lon));
+        table_->setItem(row, kLatitude, new QTableWidgetItem(vertex.lat));
+        table_->setItem(row, kLongitude, new QTableWidgetItem(vertex.lon));
+        table_->setItem(row, kName, new QTableWidgetItem(vertex.name));
         ++row;
     }
     table_->setCurrentCell(at, 0);

@@ -3,6 +3,7 @@
 #include "commands/catalogue.h"
 #include "kit/board.h"
 #include "kit/dmstriple.h"
+#include "kit/ellipsoidselector.h"
 #include "kit/enterkey.h"
 #include "kit/fieldio.h"
 #include "kit/resultfield.h"
@@ -108,8 +109,13 @@ GeodesicWindow::GeodesicWindow()
     latitude1_->pairWith(longitude1_);
     latitude2_->pairWith(longitude2_);
 
-    // The ellipsoid row; the a and 1/f fields of "Other Ellipsoid" stand to its right.
-    selector_ = twoPointEllipsoidRow(this, box, "EllipsoidLabel");
+    // The ellipsoid row, wide enough for every name; the a and 1/f fields of "Other Ellipsoid"
+    // stand to its right. The commands' own ellipsoid first, WGS 84 with its defining 1/f,
+    // unless one was chosen in an earlier run.
+    selector_ = twoPointEllipsoidRow(this, box, "EllipsoidLabel", true);
+    selector_->setInitial(
+        QString::fromUtf8(commands::kGeodesic.ellipsoid.data(),
+                          static_cast<qsizetype>(commands::kGeodesic.ellipsoid.size())));
 
     bevel(box, "GeodesicBevel", QRect(6, kBevelRow, 550, 2));
 

@@ -8,6 +8,7 @@
 #include "kit/enterkey.h"
 #include "kit/fieldio.h"
 #include "kit/fieldtext.h"
+#include "kit/numberpaste.h"
 #include "kit/picture.h"
 #include "kit/resultfield.h"
 #include "kit/separator.h"
@@ -357,22 +358,17 @@ QString GridReferenceWindow::copyGridPosition() {
                numberForCopy(northing_);
     });
     if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+        copyText(text);
     return text;
 }
 
 void GridReferenceWindow::showMenu(QLineEdit* field, const QPoint& at) {
     QMenu* menu = field->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* paste : menu->actions())
-        if (disconnect(paste, SIGNAL(triggered()), field, SLOT(paste()))) {
-            paste->setObjectName(QStringLiteral("edit-paste"));
-            connect(paste, &QAction::triggered, this, [this, field] {
-                const QString text = QGuiApplication::clipboard()->text();
-                if (!pasteGridText(text))
-                    field->insert(text);
-            });
-        }
+    routePaste(menu, field, [this, field](const QString& text) {
+        if (!pasteGridText(text))
+            insertPasted(field, text);
+    });
     menu->addSeparator();
     QAction* copy =
         menu->addAction(QStringLiteral("Copy grid position"), this, [this] { copyGridPosition(); });

@@ -2,13 +2,13 @@
 
 #include "kit/commandrun.h"
 #include "kit/mapregistry.h"
+#include "kit/numberpaste.h"
 #include "kit/settings.h"
 #include "map/grid.h"
 #include "windows/mapview.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -230,7 +230,7 @@ QString MapWindow::copyPosition() {
     if (!pointer_)
         return {};
     const QString text = plainPosition(*pointer_);
-    QGuiApplication::clipboard()->setText(text);
+    copyText(text);
     return text;
 }
 

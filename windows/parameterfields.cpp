@@ -5,6 +5,7 @@
 #include "kit/fieldio.h"
 #include "kit/separator.h"
 #include "kit/systemfield.h"
+#include "pointlist/columns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +40,19 @@ const char* startText(const Parameter& p, std::size_t k) {
     if (p.initial[k] != nullptr)
         return p.initial[k];
     return k == 0 ? p.listDefault : nullptr;
+}
+
+// The names the column a parameter names is found by without it, in their order: the first two
+// as its empty field shows them ("polygon, parcel, …"), or all of them ("..., ring or feature").
+QString namesShown(const Parameter& p, bool all = false) {
+    QStringList names;
+    for (const std::string& name : pointlist::columnNames(p.namesColumnOf->name))
+        names << QString::fromStdString(name);
+    if (!all && names.size() > 2)
+        return names.mid(0, 2).join(QStringLiteral(", ")) + QStringLiteral(", …");
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + ParameterFields::tr(" or ") + last;
 }
 
 // A field or check box of some command, by its object name, with what first asked for it.
@@ -151,7 +165,9 @@ ParameterFields::ParameterFields(QWidget* window, QFormLayout* form)
             widget->setObjectName(name);
             widget->setAccessibleName(accessible);
             if (!f.toolTip.empty())
-                widget->setToolTip(fromUtf8(f.toolTip));
+                widget->setToolTip(p.namesColumnOf != nullptr
+                                       ? fromUtf8(f.toolTip).arg(namesShown(p, true))
+                                       : fromUtf8(f.toolTip));
             if (parts != nullptr)
                 parts->insertWidget(parts->count() - 1, widget);
         }
@@ -160,10 +176,11 @@ ParameterFields::ParameterFields(QWidget* window, QFormLayout* form)
             form->addRow(label + QStringLiteral(" :"), place.row);
         places_.push_back(place);
     }
-    // A zone given or left to a column changes the columns.
+    // A zone given or left to a column changes the columns, and so does a column named.
     for (const Command* c : commands::Catalogue())
         for (const Parameter& p : c->parameters)
-            if (p.field != nullptr && p.whenOmitted == WhenOmitted::FromColumn)
+            if (p.field != nullptr &&
+                (p.whenOmitted == WhenOmitted::FromColumn || p.namesColumnOf != nullptr))
                 if (const Place* at = place(*p.field); at != nullptr && at->edit != nullptr)
                     connect(at->edit, &QLineEdit::textChanged, this,
                             &ParameterFields::columnsChanged, Qt::UniqueConnection);
@@ -193,7 +210,8 @@ void ParameterFields::showFor(const Command& command) {
             at->edit->setPlaceholderText(p.whenOmitted == WhenOmitted::FromColumn ? tr("a column")
                                          : p.whenOmitted == WhenOmitted::Derived
                                              ? tr("each point's")
-                                             : QString());
+                                         : p.namesColumnOf != nullptr ? namesShown(p)
+                                                                      : QString());
         }
     }
     for (const commands::OptionalResult& r : command.optionalResults)

@@ -325,7 +325,9 @@ const PointListModel::Cells& PointListModel::cells(int row) const {
 QString PointListModel::cellText(const Cells& c, int column) const {
     const int results = resultColumns();
     const int firstResult = columnCount() - results;
-    const bool separator = decimalSeparator() != QLatin1String(".");
+    // A list with decimal commas is shown as written, so that a number written with the point
+    // (which fails its row) is seen as it stands.
+    const bool separator = decimalSeparator() != QLatin1String(".") && !layout_.decimals.comma();
     const auto localized = [&](const std::string& s) {
         QString t = fromUtf8(s);
         return separator ? t.replace(QLatin1Char('.'), decimalSeparator()) : t;

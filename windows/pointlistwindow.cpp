@@ -12,6 +12,7 @@
 #include "kit/fieldio.h"
 #include "kit/fieldtext.h"
 #include "kit/mapregistry.h"
+#include "kit/numberpaste.h"
 #include "kit/separator.h"
 #include "kit/settings.h"
 #include "kit/systemfield.h"
@@ -79,6 +80,7 @@ PointListWindow::PointListWindow() {
     setWindowTitle(QStringLiteral("Point List"));
     setWindowFlag(Qt::Window);
     setAcceptDrops(true);
+    takeNumbersPasted(this);
     model_ = new PointListModel(this);
 
     const auto button = [&](const char* name, const QString& text) {
@@ -99,7 +101,10 @@ PointListWindow::PointListWindow() {
     conversion_ = new QComboBox(conversionBox);
     conversion_->setObjectName(QStringLiteral("ConversionBox"));
     for (const commands::Command* c : commands::Catalogue())
-        conversion_->addItem(fromUtf8(c->title), fromUtf8(c->name));
+        conversion_->addItem(QString::fromStdString(c->offeredAs()), fromUtf8(c->name));
+    // The standard grid first, as GPS receivers and GIS give it, unless another conversion was
+    // chosen in an earlier run (restoreChoices).
+    conversion_->setCurrentIndex(conversion_->findData(fromUtf8(commands::kUtmUps.name)));
     // The closed box as wide as some 30 characters, the list as wide as its longest line.
     conversion_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     conversion_->setMinimumContentsLength(30);
@@ -124,6 +129,8 @@ PointListWindow::PointListWindow() {
     connect(parameters_, &ParameterFields::columnsChanged, this, [this] {
         if (columnRoles() != chosenRoles_)
             rebuildColumnChoosers();
+        else
+            followNamedColumns();
     });
 
     columnsBox_ = new QGroupBox(tr("Columns"), this);
@@ -336,6 +343,9 @@ PointListWindow::columnRoles(std::vector<bool>* optional) const {
     std::vector<bool> none;
     if (command().columnsFollowParameters)
         parameterColumns(roles, optional != nullptr ? *optional : none);
+    else if (optional != nullptr) // the inputs a list may leave out (a polygon column)
+        for (std::size_t k = 0; k < roles.size(); ++k)
+            optional->push_back(k >= command().requiredInputs);
     // A parameter left to the rows that a column gives (the UTM inverse's zone).
     for (const commands::Parameter& p : command().parameters)
         if (p.whenOmitted == commands::WhenOmitted::FromColumn && parameters_->leftToRows(p))
@@ -388,6 +398,32 @@ void PointListWindow::rebuildColumnChoosers() {
     }
     columnsLayout_->addStretch();
     columnsBox_->setEnabled(!model_->empty());
+    followNamedColumns();
+}
+
+void PointListWindow::followNamedColumns() {
+    const auto& header = model_->header();
+    for (const commands::Parameter& p : command().parameters) {
+        const auto role = std::find(chosenRoles_.begin(), chosenRoles_.end(), p.namesColumnOf);
+        if (p.namesColumnOf == nullptr || role == chosenRoles_.end())
+            continue;
+        // The column the field names, or else the one found by the column's own names.
+        const std::string name = parameters_->text(p).trimmed().toStdString();
+        std::vector<pointlist::NamedColumn> named;
+        if (!name.empty())
+            named.push_back({p.namesColumnOf, name});
+        std::size_t column = pointlist::kNoColumn;
+        try {
+            column = pointlist::findColumns(command(), {p.namesColumnOf},
+                                            header.empty() ? nullptr : &header, {}, {true}, named)
+                         .index[0];
+        } catch (const pointlist::ColumnError&) {
+        }
+        QComboBox* chooser = columnChoosers_[static_cast<std::size_t>(role - chosenRoles_.begin())];
+        chooser->setCurrentIndex(column < static_cast<std::size_t>(model_->inputColumns())
+                                     ? static_cast<int>(column)
+                                     : chooser->count() - 1);
+    }
 }
 
 void PointListWindow::showCommandEllipsoid(const commands::Command& c) {
@@ -450,6 +486,8 @@ QString PointListWindow::listFilter() {
 }
 
 void PointListWindow::chooseFile() {
+    if (!mayReplaceList(tr("Save it before another list replaces it?"), tr("Open &without Saving")))
+        return;
     if (const QString path = QFileDialog::getOpenFileName(this, tr("Open a list of points"),
                                                           lastFolder(), listFilter());
         !path.isEmpty())
@@ -713,9 +751,10 @@ pointlist::Parameters PointListWindow::readParameters() const {
     for (const commands::Parameter& parameter : c.parameters) {
         const commands::Value& value = *parameter.value;
         // Without a field the list derives it or reads its default; a column of the list (a
-        // grid zone's hemisphere) is chosen with the others.
+        // grid zone's hemisphere, the column a field names) is chosen with the others.
         if (parameter.field == nullptr || parameters_->leftToRows(parameter) ||
-            parameter.whenOmitted == commands::WhenOmitted::ColumnIfAny)
+            parameter.whenOmitted == commands::WhenOmitted::ColumnIfAny ||
+            parameter.namesColumnOf != nullptr)
             continue;
         if (value.kind == commands::Kind::Text)
             p.setText(value, reader.text(value));
@@ -734,6 +773,24 @@ void PointListWindow::convert() {
     runCommand(this, [&] { parameters = readParameters(); });
     if (!parameters)
         return;
+    // A column a field names that the list does not have is refused, as terravue-convert
+    // refuses it.
+    for (const commands::Parameter& p : command().parameters) {
+        const QString name =
+            p.namesColumnOf != nullptr ? parameters_->text(p).trimmed() : QString();
+        const auto& header = model_->header();
+        if (name.isEmpty())
+            continue;
+        if (const auto column =
+                pointlist::namedColumn(name.toStdString(), header.empty() ? nullptr : &header);
+            column && *column < static_cast<std::size_t>(model_->inputColumns()))
+            continue;
+        QWidget* field = parameterBinding().fieldRead(*p.value);
+        showError(this, fromUtf8(p.label) + tr(": no column '%1'").arg(name));
+        if (field != nullptr)
+            field->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
     pointlist::Layout layout = model_->layout();
     try {
         converter_ = std::make_shared<pointlist::RowConverter>(*parameters);
@@ -743,6 +800,8 @@ void PointListWindow::convert() {
         const auto& header = model_->header();
         layout.columns =
             pointlist::findColumns(*converter_, header.empty() ? nullptr : &header, chosen);
+        // The decimal separator from the first rows, as terravue-convert finds it.
+        pointlist::findDecimals(layout, *model_->chunk(0), *converter_);
     } catch (const pointlist::ParameterError& e) {
         // A parameter's own failure points at its field; a step of the command says its name.
         const FieldBinding binding = parameterBinding();
@@ -773,7 +832,8 @@ void PointListWindow::convert() {
     layer_ = std::make_shared<PointListPlaces>();
     layer_->commandTitle = fromUtf8(parameters->command->name);
     runner_ = std::thread([this, converter = converter_, layout, model = model_,
-                           chunks = model_->chunkCount(), layer = layer_] {
+                           chunks = model_->chunkCount(), layer = layer_,
+                           header = model_->header()] {
         pointlist::ChunkWorkers workers(*converter, layout);
         const pointlist::RowPoints rows(*converter, layout);
         const pointlist::ChunkWorkers::Take take =
@@ -790,7 +850,7 @@ void PointListWindow::convert() {
             if (converter->gathers()) {
                 // A command that gathers rows reads the whole list in order first; then each
                 // group's results stand on its last row.
-                pointlist::GatheredLines lines(*converter, layout);
+                pointlist::GatheredLines lines(*converter, layout, header);
                 for (std::size_t k = 0; k < chunks && !cancelled_; ++k)
                     lines.read(*model->chunk(k));
                 lines.finish();
@@ -907,9 +967,30 @@ void PointListWindow::updateButtons() {
     columnsBox_->setEnabled(!busy && !model_->empty());
 }
 
+namespace {
+
+// The filter of the text list Save… writes, named after what it holds: a list is written with
+// the delimiter it was read with, so a semicolon-separated list is saved as one, in a .csv as
+// spreadsheets of regions with a decimal comma write it. Its first extension is the one
+// proposed.
+QString savedListFilter(pointlist::Delimiter delimiter) {
+    switch (delimiter) {
+    case pointlist::Delimiter::Comma:
+        break;
+    case pointlist::Delimiter::Semicolon:
+        return PointListWindow::tr("Semicolon-separated (*.csv *.txt)");
+    case pointlist::Delimiter::Tab:
+        return PointListWindow::tr("Tab-separated (*.tsv *.txt)");
+    case pointlist::Delimiter::Blanks:
+        return PointListWindow::tr("Blank-separated (*.txt *.dat *.xyz)");
+    }
+    return PointListWindow::tr("Comma-separated (*.csv *.txt)");
+}
+
+} // namespace
+
 bool PointListWindow::chooseSaveFile() {
-    QStringList filters{tr("Comma-separated (*.csv)"), tr("Text (*.txt)"),
-                        tr("Tab-separated (*.tsv)")};
+    QStringList filters{savedListFilter(model_->layout().delimiter)};
     for (const gis::Format& format : gis::Formats())
         filters << QStringLiteral("%1 (%2)").arg(title(format), patterns(format));
     filters << tr("All files (*)");
@@ -1031,12 +1112,18 @@ bool PointListWindow::saveGisFile(const QString& path, const std::string& driver
 }
 
 QString PointListWindow::proposedSavePath() const {
-    // Beside the list, named after it and the command: points.csv gives points_utm.csv.
+    // Beside the list, named after it and the command, with the extension of what is written:
+    // points.csv gives points_utm.csv, pasted tab-separated rows points_utm.tsv.
     const QString command = fromUtf8(this->command().name);
+    const QString extension =
+        QFileInfo(withFilterExtension(QStringLiteral("list"),
+                                      savedListFilter(model_->layout().delimiter)))
+            .suffix();
     if (inputPath_.isEmpty())
-        return QDir(lastFolder()).filePath(QStringLiteral("points_%1.csv").arg(command));
+        return QDir(lastFolder()).filePath(QStringLiteral("points_%1.%2").arg(command, extension));
     const QFileInfo input(inputPath_);
-    return input.dir().filePath(QStringLiteral("%1_%2.csv").arg(input.completeBaseName(), command));
+    return input.dir().filePath(
+        QStringLiteral("%1_%2.%3").arg(input.completeBaseName(), command, extension));
 }
 
 QString PointListWindow::withFilterExtension(const QString& path, const QString& filter) {
@@ -1063,6 +1150,41 @@ QString PointListWindow::withFilterExtension(const QString& path, const QString&
     return path;
 }
 
+namespace {
+
+// Asks whether the converted list, not saved yet, is to be saved before it goes (`question`):
+// Save, Discard (captioned `discard`) or Cancel, each with an access key whatever the platform's
+// theme captions them (GNOME's "Close without Saving" has none). The answer, a standard button.
+int askToSave(QWidget* window, const QString& question, const QString& discard) {
+    QMessageBox box(QMessageBox::Warning, PointListWindow::tr("Point List"),
+                    PointListWindow::tr("The converted list has not been saved."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window);
+    box.setObjectName(QStringLiteral("UnsavedBox"));
+    box.setInformativeText(question);
+    box.button(QMessageBox::Save)->setText(PointListWindow::tr("&Save…"));
+    box.button(QMessageBox::Discard)->setText(discard);
+    box.button(QMessageBox::Cancel)->setText(PointListWindow::tr("&Cancel"));
+    box.setDefaultButton(QMessageBox::Save);
+    return box.exec();
+}
+
+} // namespace
+
+bool PointListWindow::mayReplaceList(const QString& question, const QString& discard) {
+    // While busy nothing replaces the list (opening and pasting are refused).
+    if (!unsaved_ || running() || reading() || saving_)
+        return true;
+    switch (askToSave(this, question, discard)) {
+    case QMessageBox::Save:
+        return chooseSaveFile();
+    case QMessageBox::Discard:
+        unsaved_ = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool PointListWindow::mayClose() {
     // A list being read is dropped; a run is asked about as its converted rows would be after
     // it ended, and stopped unless the window stays.
@@ -1071,13 +1193,8 @@ bool PointListWindow::mayClose() {
         return false;
     if (!unsaved_ && !running())
         return true;
-    QMessageBox box(QMessageBox::Warning, tr("Point List"),
-                    tr("The converted list has not been saved."),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setObjectName(QStringLiteral("UnsavedBox"));
-    box.setInformativeText(tr("Save it before it is closed?"));
-    box.setDefaultButton(QMessageBox::Save);
-    const int answer = box.exec();
+    const int answer =
+        askToSave(this, tr("Save it before it is closed?"), tr("Close &without Saving"));
     if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
         stopRun();
     switch (answer) {
@@ -1155,6 +1272,11 @@ void PointListWindow::copyRows() {
 }
 
 void PointListWindow::pasteRows() {
+    // Pasted rows replace the list: a converted list not saved yet is asked about first.
+    if (QGuiApplication::clipboard()->text().isEmpty() ||
+        !mayReplaceList(tr("Save it before the pasted rows replace it?"),
+                        tr("Paste &without Saving")))
+        return;
     openText(QGuiApplication::clipboard()->text().toUtf8());
 }
 
@@ -1186,10 +1308,24 @@ void PointListWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void PointListWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile()) {
-        event->acceptProposedAction();
-        openFile(urls.first().toLocalFile());
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.first().toLocalFile();
+    if (!unsaved_) {
+        openFile(path);
+        return;
     }
+    // A converted list not saved yet is asked about once the drop has ended (the program the
+    // file came from waits for its end).
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (mayReplaceList(tr("Save it before the dropped list replaces it?"),
+                               tr("Open &without Saving")))
+                openFile(path);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace terravue

@@ -71,6 +71,9 @@ public:
     // Asks whether converted rows not saved yet are to be saved, discarded or kept open (Save,
     // Discard, Cancel); true when the window may close.
     bool mayClose();
+    // Asks the same before another list replaces it (`question`, with Discard captioned
+    // `discard`); true when it may be replaced.
+    bool mayReplaceList(const QString& question, const QString& discard);
     // The file Save… proposes: <list name>_<command>.csv beside the list; and a chosen name with
     // the chosen filter's extension when it has none of its own, or when the name is a text
     // list's and the filter a GIS format's (the name proposed with the GeoJSON filter).
@@ -108,6 +111,9 @@ private:
     void goToFailedRow(bool forward);
     void commandChanged();
     void rebuildColumnChoosers();
+    // The choosers of the columns a parameter's field names (area's group column) set to that
+    // column, or where the field is empty to the one the column's own names find (else none).
+    void followNamedColumns();
     void listOpened(bool ok, const QString& source);
     // The reading thread's end: shows the list read, or says why there is none.
     void readFinished(std::shared_ptr<void> list, const QString& path, const QString& error);
