@@ -14,6 +14,7 @@
 #include "pointlist/gather.h"
 #include "pointlist/output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -264,6 +265,17 @@ int Run(int argc, char** argv) {
     if (gisOutput)
         prepare = [&gis = *gisOutput](Chunk& chunk) { gis.prepare(chunk); };
     ChunkWorkers workers(*converter, layout, kProgram, prepare);
+    // A note many rows carry alike is short in each row and given whole here, once, when the
+    // first row that carries it is written.
+    std::vector<commands::SharedNote> told;
+    const auto tellNotes = [&](const Chunk& chunk, std::size_t lines) {
+        for (const Chunk::Shared& shared : chunk.sharedNotes)
+            if (shared.line < lines &&
+                std::find(told.begin(), told.end(), shared.note) == told.end()) {
+                told.push_back(shared.note);
+                PrintError(std::string(kProgram) + ": note: " + shared.note.whole + "\n");
+            }
+    };
     // Writes a converted chunk; false when --strict or a failed write ends the run.
     const auto writeChunk = [&](std::unique_ptr<Chunk> chunk) -> bool {
         if (!chunk->failures.empty()) {
@@ -272,6 +284,7 @@ int Run(int argc, char** argv) {
                 const std::size_t firstFailure = chunk->failures.front();
                 const std::size_t upTo = firstFailure == 0 ? 0 : chunk->outEnds[firstFailure - 1];
                 write(std::string_view(chunk->out).substr(0, upTo));
+                tellNotes(*chunk, firstFailure);
                 const std::size_t nl = chunk->messages.find('\n');
                 PrintError(std::string_view(chunk->messages).substr(0, nl + 1));
                 stoppedAtFailure = true;
@@ -279,6 +292,7 @@ int Run(int argc, char** argv) {
             }
             PrintError(chunk->messages);
         }
+        tellNotes(*chunk, chunk->lines());
         if (gisOutput) {
             try {
                 gisOutput->write(*chunk);

@@ -21,6 +21,10 @@ double Reader::latitude(const Value& value) {
     return lat;
 }
 
+void Writer::sharedNote(std::string_view, std::string_view whole) {
+    text(kNote, whole);
+}
+
 std::string Parameter::option() const {
     std::string option = "--" + std::string(value->name);
     std::replace(option.begin(), option.end(), '_', '-');

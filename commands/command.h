@@ -189,6 +189,14 @@ public:
     double latitude(const Value& value);
 };
 
+// A note many rows of a list may carry alike (Writer::sharedNote): briefly in each row, whole
+// once for the list.
+struct SharedNote {
+    std::string brief;
+    std::string whole;
+    bool operator==(const SharedNote&) const = default;
+};
+
 // Where a command writes its results. Each value is turned into text when it is written, and
 // the texts appear at the next flush() or when the command ends, so a command that fails
 // halfway leaves the fields of the texts it had not flushed as they were.
@@ -202,6 +210,11 @@ public:
     // carries), with the text a window shows in its place ("not transformed"); a list leaves
     // its column empty.
     virtual void missing(const Value& value, std::string_view why) { text(value, why); }
+    // A note that many rows of a list may carry alike (a point outside a system's area of use,
+    // whose text runs to 700 characters): `brief` in the row's note, `whole` given once for the
+    // list (terravue-convert on standard error, the Point List window in its status line's
+    // tooltip). A window shows the whole note (text(kNote, whole)).
+    virtual void sharedNote(std::string_view brief, std::string_view whole);
     // Whether anything is done with a value: a command need not work out what costs more than
     // the rest (a note, the Coordinate Transformation window's operation) for a writer without a
     // place for it.

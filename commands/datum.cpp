@@ -28,6 +28,8 @@ constexpr Field kTargetField{.objectName = "TargetCrs",
 
 struct DatumSetup {
     std::shared_ptr<const geodesy::SharedTransformation> transformation;
+    SharedNote outsideSource, outsideTarget; // a point outside a system's area of use
+    std::string gridFolder;                  // where a missing grid goes (geodesy::GridFolder)
 };
 
 // The two systems are read, then resolved (geodesy::SharedTransformation::Of: the transformation
@@ -73,6 +75,8 @@ public:
                  "cs2cs does); where the target has no height, target_h is empty (a height",
                  "given is noted as not transformed). A point outside a system's area of",
                  "use is transformed and noted; one outside every operation's area fails.",
+                 "A note names a missing grid a more accurate operation needs. A note many",
+                 "rows share is short in the row, whole once on standard error.",
                  "--operation adds an operation column: the operation used for each row,",
                  "with its EPSG code and accuracy (about 0.1 ms a row where PROJ chooses",
                  "among several operations)"};
@@ -88,6 +92,13 @@ protected:
         } catch (const geodesy::SystemFault& fault) {
             throw Failure(fault, fault.source() ? kSourceSystem.name : kTargetSystem.name);
         }
+        const auto outside = [](const geodesy::SystemInfo& system) {
+            return SharedNote{geodesy::OutsideAreaOfUseBriefly(system),
+                              geodesy::OutsideAreaOfUse(system)};
+        };
+        s.outsideSource = outside(s.transformation->Source());
+        s.outsideTarget = outside(s.transformation->Target());
+        s.gridFolder = geodesy::GridFolder();
         return s;
     }
 
@@ -158,7 +169,10 @@ protected:
         else
             out.missing(height, kNotTransformed);
         if (out.wants(kNote)) {
-            out.text(kNote, p.outside);
+            if (p.outsideSource)
+                out.sharedNote(s.outsideSource.brief, s.outsideSource.whole);
+            if (p.outsideTarget)
+                out.sharedNote(s.outsideTarget.brief, s.outsideTarget.whole);
             if (!p.hasHeight && !in.textOf(third).empty())
                 out.text(kNote, geodesy::HeightNotTransformed(shared.Source(), shared.Target()));
             // A list that shows no operation says in the note when it was one of unknown
@@ -166,6 +180,12 @@ protected:
             if (!out.wants(kOperation) && !out.wants(kOperationUsed))
                 if (const auto unknown = here.UnknownAccuracyOfLast())
                     out.text(kNote, "Transformed by " + geodesy::OperationText(*unknown) + ".");
+            // A list names a more accurate operation's missing grid, as the window's operation
+            // does (its operation column names the operation applied only).
+            if (!out.wants(kOperation))
+                if (const auto grid = AtStep(point, [&] { return here.MissingGridOfLast(); }))
+                    out.sharedNote(geodesy::MissingGridNote(*grid, {}),
+                                   geodesy::MissingGridNote(*grid, s.gridFolder));
         }
         if (out.wants(kOperation))
             out.text(kOperation, geodesy::OperationText(

@@ -11,9 +11,11 @@
 #include <atomic>
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -334,7 +336,7 @@ std::optional<Resolved> Promoted(PJ_CONTEXT* ctx, const Resolved& flat, std::str
     return promoted;
 }
 
-// The first grid of an operation that is not installed (an optional one, "@name" in a PROJ
+// The first grid of an operation that PROJ does not find (an optional one, "@name" in a PROJ
 // string, is not counted).
 std::optional<std::string> MissingGrid(PJ_CONTEXT* ctx, const PJ* op);
 
@@ -569,7 +571,26 @@ DatumOperation Description(PJ_CONTEXT* ctx, const PJ* op) {
     return d;
 }
 
-// The first grid of an operation that is not installed.
+// Whether PROJ's grid reader opens a grid by the name an operation gives it (proj_grid_info):
+// asked of a grid the database's look-up calls unavailable, for the names that are not files,
+// which PROJ resolves itself ("null", the grid of no shift, that PROJ before 9.3 calls
+// unavailable there). The reader works in PROJ's default context: one call at a time, that
+// context kept off the network and quiet.
+bool GridReaderOpens(const char* name) {
+    static std::mutex reading;
+    const std::lock_guard lock(reading);
+    static const bool quiet = [] {
+        Proj().proj_context_set_enable_network(nullptr, 0);
+        Proj().proj_log_func(nullptr, nullptr, Silent);
+        return true;
+    }();
+    static_cast<void>(quiet);
+    const PJ_GRID_INFO info = Proj().proj_grid_info(name);
+    return std::string_view(info.format, strnlen(info.format, sizeof info.format)) != "missing";
+}
+
+// The first grid of an operation that PROJ does not find (an optional one, "@name" in a PROJ
+// string, is not counted).
 std::optional<std::string> MissingGrid(PJ_CONTEXT* ctx, const PJ* op) {
     const int count = Proj().proj_coordoperation_get_grid_used_count(ctx, op);
     for (int i = 0; i < count; ++i) {
@@ -577,7 +598,7 @@ std::optional<std::string> MissingGrid(PJ_CONTEXT* ctx, const PJ* op) {
         int available = 1;
         if (Proj().proj_coordoperation_get_grid_used(ctx, op, i, &name, nullptr, nullptr, nullptr,
                                                      nullptr, nullptr, &available) &&
-            !available && name && *name && *name != '@')
+            !available && name && *name && *name != '@' && !GridReaderOpens(name))
             return std::string(name);
     }
     return std::nullopt;
@@ -665,6 +686,20 @@ std::string OutsideAreaOfUse(const SystemInfo& system) {
     return text;
 }
 
+std::string OutsideAreaOfUseBriefly(const SystemInfo& system) {
+    std::string text = "Outside the area of use of " + system.name;
+    if (!text.ends_with('.'))
+        text += '.';
+    return text;
+}
+
+std::string MissingGridNote(std::string_view grid, std::string_view folder) {
+    std::string text = "More accurate with the grid " + std::string(grid) + ", not installed";
+    if (!folder.empty())
+        text += " (put it in " + std::string(folder) + ")";
+    return text + ".";
+}
+
 std::string HeightNotTransformed(const SystemInfo& source, const SystemInfo& target) {
     if (!source.hasHeight)
         return "The height is not transformed: neither " + source.name + " nor " + target.name +
@@ -696,9 +731,13 @@ std::string OperationText(const DatumOperation& op) {
     if (!op.code.empty())
         text += " (" + op.code + ")";
     text += ", accuracy " + op.accuracyText;
-    if (op.missingGrid)
-        text += "; more accurate with the grid " + *op.missingGrid + ", not installed (put it in " +
-                GridFolder() + ")";
+    if (op.missingGrid) {
+        // The note's sentence as a clause.
+        std::string note = MissingGridNote(*op.missingGrid, GridFolder());
+        note.front() = Lower(note.front());
+        note.pop_back();
+        text += "; " + note;
+    }
     return text;
 }
 
@@ -729,6 +768,70 @@ struct AreaTest {
     }
 };
 
+// An operation whose grid is missing, of known accuracy, and where it may be used: its area of
+// use in source coordinates, placed as AreasOfUse places the others (an area across the
+// antimeridian is two).
+struct WithoutGrid {
+    Area area;
+    double accuracy;
+    std::string grid;
+};
+
+std::vector<WithoutGrid> OperationsWithoutGrid(PJ_CONTEXT* ctx, const PJ* source,
+                                               const PJ* target) {
+    std::vector<WithoutGrid> found;
+    const PjList list = Operations(ctx, source, target, PROJ_GRID_AVAILABILITY_IGNORED);
+    const int count = list ? Proj().proj_list_get_count(list.get()) : 0;
+    Pj toSource; // made for the first operation found
+    for (int i = 0; i < count; ++i) {
+        const Pj op(Proj().proj_list_get(ctx, list.get(), i));
+        if (!op)
+            continue;
+        const double accuracy = Proj().proj_coordoperation_get_accuracy(ctx, op.get());
+        if (!(accuracy >= 0))
+            continue;
+        double west = -180, south = -90, east = 180, north = 90;
+        std::optional<std::string> grid = MissingGrid(ctx, op.get());
+        if (!grid ||
+            !Proj().proj_get_area_of_use(ctx, op.get(), &west, &south, &east, &north, nullptr))
+            continue;
+        if (!toSource)
+            toSource = FromLongitudeLatitude(ctx, source);
+        if (!toSource)
+            return {};
+        const auto add = [&](double w, double e) {
+            const Area area = Reproject(toSource.get(), w, south, e, north);
+            if (area.Valid())
+                found.push_back({area, accuracy, *grid});
+        };
+        if (west <= east) {
+            add(west, east);
+        } else {
+            add(west, 180);
+            add(-180, east);
+        }
+    }
+    return found;
+}
+
+// Of the operations more accurate than the one applied (its accuracy negative when unknown)
+// whose grid is missing, the most accurate: OperationAt's and MissingGridOfLast's choice.
+class MostAccurateWithoutGrid {
+public:
+    explicit MostAccurateWithoutGrid(double applied) : best_(applied) {}
+    // Whether an operation of this accuracy would be more accurate than those so far.
+    bool Beats(double accuracy) const { return accuracy >= 0 && (best_ < 0 || accuracy < best_); }
+    void Take(double accuracy, std::string grid) {
+        best_ = accuracy;
+        grid_ = std::move(grid);
+    }
+    std::optional<std::string>& Grid() { return grid_; }
+
+private:
+    double best_;
+    std::optional<std::string> grid_;
+};
+
 } // namespace
 
 struct DatumTransformation::State {
@@ -747,8 +850,26 @@ struct DatumTransformation::State {
     std::optional<DatumOperation> unknownAccuracy;
     mutable bool knownHere = true;
     AreaTest sourceArea, targetArea;
-    PJ_COORD last{}, lastResult{}; // the point last transformed, and its result
-    std::vector<std::pair<std::string, DatumOperation>> described; // by the name PROJ gives
+    std::vector<WithoutGrid> withoutGrid; // none for a given operation
+    PJ_COORD last{}, lastResult{};        // the point last transformed, and its result
+    // The operations LastOperation described, by the name PROJ gives them ("" for a single
+    // operation): shared by the copies of a transformation, so that the database is asked about
+    // each once, by the thread that meets it first while the others wait for it.
+    struct Described {
+        std::mutex mutex;
+        std::vector<std::pair<std::string, DatumOperation>> byName;
+
+        template <class Describe>
+        DatumOperation Of(const std::string& name, const Describe& describe) {
+            const std::lock_guard lock(mutex);
+            const auto known = std::find_if(byName.begin(), byName.end(),
+                                            [&](const auto& d) { return d.first == name; });
+            if (known != byName.end())
+                return known->second;
+            return byName.emplace_back(name, describe()).second;
+        }
+    };
+    std::shared_ptr<Described> described = std::make_shared<Described>();
     // The operations LastOperation learnt, each with the areas of `areas` that held the point
     // it was learnt at: a point held by the same areas is most often given the same operation,
     // which the same result confirms.
@@ -849,10 +970,8 @@ struct DatumTransformation::State {
     void NoteAreas(PJ_COORD c, PJ_COORD r, DatumResult& p) {
         if (given)
             return;
-        if (sourceArea.Outside(ctx.get(), source.get(), c))
-            p.outside = OutsideAreaOfUse(from.info);
-        if (targetArea.Outside(ctx.get(), target.get(), r))
-            p.outside += (p.outside.empty() ? "" : " ") + OutsideAreaOfUse(to.info);
+        p.outsideSource = sourceArea.Outside(ctx.get(), source.get(), c);
+        p.outsideTarget = targetArea.Outside(ctx.get(), target.get(), r);
     }
 
     // The point as longitude, latitude in degrees, for the operations' areas of interest.
@@ -946,6 +1065,7 @@ DatumTransformation::DatumTransformation(std::string_view source, std::string_vi
         if (d.accuracy < 0)
             s.unknownAccuracy = std::move(d);
     }
+    s.withoutGrid = OperationsWithoutGrid(s.ctx.get(), s.source.get(), s.target.get());
     s.PrepareAreaTests();
 }
 
@@ -1013,6 +1133,7 @@ DatumTransformation DatumTransformation::Clone() const {
     copy->to = s.to;
     copy->areas = s.areas;
     copy->unknownAccuracy = s.unknownAccuracy;
+    copy->withoutGrid = s.withoutGrid;
     copy->described = s.described;
     copy->PrepareAreaTests();
     return DatumTransformation(std::move(copy));
@@ -1065,38 +1186,51 @@ DatumOperation DatumTransformation::OperationAt(double a, double b, double h) {
 
     // A more accurate operation whose grid is missing: the most accurate of them.
     const int count = candidates ? Proj().proj_list_get_count(candidates.get()) : 0;
-    double best = d.accuracy;
+    MostAccurateWithoutGrid better(d.accuracy);
     for (int i = 0; i < count; ++i) {
         const Pj candidate(Proj().proj_list_get(ctx, candidates.get(), i));
         if (!candidate)
             continue;
         const double accuracy = Proj().proj_coordoperation_get_accuracy(ctx, candidate.get());
-        if (!(accuracy >= 0) || (best >= 0 && accuracy >= best))
+        if (!better.Beats(accuracy))
             continue;
-        if (std::optional<std::string> grid = MissingGrid(ctx, candidate.get())) {
-            d.missingGrid = std::move(grid);
-            best = accuracy;
-        }
+        if (std::optional<std::string> grid = MissingGrid(ctx, candidate.get()))
+            better.Take(accuracy, std::move(*grid));
     }
+    d.missingGrid = std::move(better.Grid());
     return d;
+}
+
+std::optional<std::string> DatumTransformation::MissingGridOfLast() {
+    State& s = *state_;
+    if (s.withoutGrid.empty())
+        return std::nullopt;
+    const auto here = [&](const WithoutGrid& w) {
+        return w.area.Holds(s.last.xyzt.x, s.last.xyzt.y);
+    };
+    if (std::none_of(s.withoutGrid.begin(), s.withoutGrid.end(), here))
+        return std::nullopt;
+    const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
+    MostAccurateWithoutGrid better(LastOperation().accuracy);
+    for (const WithoutGrid& w : s.withoutGrid)
+        if (here(w) && better.Beats(w.accuracy))
+            better.Take(w.accuracy, w.grid);
+    return std::move(better.Grid());
 }
 
 DatumOperation DatumTransformation::LastOperation() {
     State& s = *state_;
     const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
     PJ_CONTEXT* ctx = s.ctx.get();
-    if (s.single) {
-        if (s.described.empty()) {
+    if (s.single)
+        return s.described->Of("", [&] {
             Pj used(Proj().proj_trans_get_last_used_operation(s.operation.get()));
             if (!used)
                 used.reset(Proj().proj_clone(ctx, s.operation.get()));
             if (!used)
                 throw CommandError(CannotTransform(s.from.info, s.to.info, ProjReason(ctx)));
-            s.described.emplace_back(
-                "", s.DescribeUsed(used.get(), s.given ? nullptr : s.CandidatesAt(s.last)));
-        }
-        return s.described.front().second;
-    }
+            return s.DescribeUsed(used.get(), s.given ? nullptr : s.CandidatesAt(s.last));
+        });
 
     // An operation learnt at a point held by the same areas, if it gives the same result here.
     const std::vector<bool> inside = s.Inside(s.last);
@@ -1113,13 +1247,8 @@ DatumOperation DatumTransformation::LastOperation() {
     if (!used)
         throw CommandError(CannotTransform(s.from.info, s.to.info, ProjReason(ctx)));
     const std::string name = OrEmpty(Proj().proj_get_name(used.get()));
-    const auto known = std::find_if(s.described.begin(), s.described.end(),
-                                    [&](const auto& d) { return d.first == name; });
-    DatumOperation d = known != s.described.end()
-                           ? known->second
-                           : s.DescribeUsed(used.get(), s.CandidatesAt(s.last));
-    if (known == s.described.end())
-        s.described.emplace_back(name, d);
+    DatumOperation d =
+        s.described->Of(name, [&] { return s.DescribeUsed(used.get(), s.CandidatesAt(s.last)); });
     constexpr std::size_t kLearnt = 64;
     if (s.learnt.size() < kLearnt)
         s.learnt.push_back({inside, std::move(used), d});

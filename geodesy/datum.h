@@ -38,7 +38,8 @@
 // two 2D systems depends on it a little.
 //
 // Areas of use. A point outside the area of use of the source or the target system (EPSG:27700's
-// is Great Britain) is transformed all the same, and the result says so (DatumResult::outside).
+// is Great Britain) is transformed all the same, and the result says so (DatumResult's
+// outsideSource and outsideTarget).
 //
 // Failures throw CommandError with a plain message (no final full stop):
 // - no text (kNoSystem), a text naming nothing PROJ knows (NotAKnownSystem), or something other
@@ -51,7 +52,9 @@
 //   finite number (kInvalidOperation);
 // - a point outside the area of use of every operation (OutsideEveryArea);
 // - a grid that is not installed, which a definition names ("+nadgrids=conus") or a single
-//   operation needs (GridNotInstalled, naming the folder to put it in);
+//   operation needs (GridNotInstalled, naming the folder to put it in). PROJ is asked whether
+//   it finds a grid: the names it resolves itself are never missing ("null", the grid of no
+//   shift; "@name", a grid PROJ goes on without);
 // - a point PROJ cannot transform (CannotTransform, with PROJ's reason: outside a projection's
 //   domain or a grid, for instance), or whose result would not be a finite number.
 // No NaN or infinity is ever returned. The fault flags PROJ raises (invalid operation, division
@@ -179,8 +182,17 @@ std::string CannotTransform(const SystemInfo& source, const SystemInfo& target,
 // /home/ann/.local/share/proj".
 std::string GridNotInstalled(std::string_view grid);
 // "Outside the area of use of OSGB36 / British National Grid: United Kingdom (UK) - offshore
-// ... Isle of Man onshore." (a sentence: with its full stop).
+// ... Isle of Man onshore." (a sentence: with its full stop); and the same without the area,
+// "Outside the area of use of OSGB36 / British National Grid.", for the rows of a list, which
+// give the area once (an area's text runs to 700 characters).
 std::string OutsideAreaOfUse(const SystemInfo& system);
+std::string OutsideAreaOfUseBriefly(const SystemInfo& system);
+// The note on a more accurate operation whose grid is missing, as OperationText ends with it
+// (one text for both), with the folder to put it in (GridFolder): "More accurate with the grid
+// us_noaa_conus.tif, not installed (put it in /home/ann/.local/share/proj)."; without a folder,
+// "More accurate with the grid us_noaa_conus.tif, not installed.", for the rows of a list, which
+// give the folder once.
+std::string MissingGridNote(std::string_view grid, std::string_view folder);
 // The note on a height that no system of a transformation carries, when one was given.
 std::string HeightNotTransformed(const SystemInfo& source, const SystemInfo& target);
 
@@ -215,12 +227,12 @@ struct DatumPoint {
 };
 
 // A point transformed. hasHeight is false, and h is 0, where the target system has no height
-// (the height is not transformed). `outside` holds OutsideAreaOfUse of the source system, the
-// target system or both (one sentence each, the source's first) where the point lies outside
-// their areas of use; it is empty within them.
+// (the height is not transformed). outsideSource and outsideTarget say that the point lies
+// outside the area of use of the source or the target system (OutsideAreaOfUse says so).
 struct DatumResult : DatumPoint {
     bool hasHeight = true;
-    std::string outside;
+    bool outsideSource = false;
+    bool outsideTarget = false;
 };
 
 // The operation applied to a point.
@@ -289,12 +301,20 @@ public:
     // operation at the edge of a grid may be missed.
     std::optional<DatumOperation> UnknownAccuracyOfLast() const;
 
+    // For a list's every row: the grid of a more accurate operation than the one the point last
+    // given to Transform was transformed by, one PROJ would have taken there had its grid been
+    // installed (OperationAt's missingGrid); none where there is none. The operations whose grid
+    // is missing are listed once, with their areas of use: a point outside all of them costs a
+    // test of each area; within one, learning the operation applied (LastOperation). A point
+    // at the very edge of an area may be taken for one within it or outside it.
+    std::optional<std::string> MissingGridOfLast();
+
     // The operation the last Transform applied, without the better one that lacks its grid: for
     // every row of a list. Each operation is described once (as OperationAt describes it, at
-    // the first point it is applied to) and kept. Where PROJ chooses among several, learning
-    // which one it applied costs it half a millisecond; the operation learnt at a point held by
-    // the same operations' areas is tried first, and kept when it gives the same result, which
-    // costs one more transformation (bench/systemsearch.cpp).
+    // the first point it is applied to) and kept, for the copies (Clone) too. Where PROJ chooses
+    // among several, learning which one it applied costs it half a millisecond; the operation
+    // learnt at a point held by the same operations' areas is tried first, and kept when it gives
+    // the same result, which costs one more transformation (bench/systemsearch.cpp).
     DatumOperation LastOperation();
 
 private:

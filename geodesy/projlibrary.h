@@ -60,6 +60,7 @@ namespace geodesy {
     X(proj_get_source_crs)                                                                         \
     X(proj_get_target_crs)                                                                         \
     X(proj_get_type)                                                                               \
+    X(proj_grid_info)                                                                              \
     X(proj_info)                                                                                   \
     X(proj_is_crs)                                                                                 \
     X(proj_list_destroy)                                                                           \

@@ -34,6 +34,7 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
     chunk.messages.clear();
     chunk.failures.clear();
     chunk.noted.clear();
+    chunk.sharedNotes.clear();
     chunk.rows = 0;
     std::size_t begin = 0;
     std::vector<std::string> fields;
@@ -56,6 +57,7 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
             appendField(chunk.out, "note", layout.delimiter);
         } else if (tooLong || !carriesNoRow(line)) {
             ++chunk.rows;
+            result.shared.clear();
             if (tooLong) {
                 // Not kept: its results are empty, the error says why, in their columns.
                 result.fields.assign(resultNames.size(), std::string());
@@ -74,6 +76,10 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
             appendField(chunk.out, result.note, layout.delimiter);
             if (!result.note.empty())
                 chunk.noted.push_back(static_cast<std::uint32_t>(k));
+            for (const commands::SharedNote& note : result.shared)
+                if (std::none_of(chunk.sharedNotes.begin(), chunk.sharedNotes.end(),
+                                 [&](const Chunk::Shared& s) { return s.note == note; }))
+                    chunk.sharedNotes.push_back({note, static_cast<std::uint32_t>(k)});
             if (!result.error.empty()) {
                 if (!program.empty())
                     chunk.messages += std::string(program) + ": line " + std::to_string(number) +

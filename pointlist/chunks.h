@@ -96,7 +96,14 @@ struct Chunk {
     std::string messages;                // "program: line N: message" lines, in line order
     std::vector<std::uint32_t> failures; // indices of the lines whose row failed, ascending
     std::vector<std::uint32_t> noted;    // indices of the lines whose row carries a note
-    std::size_t rows = 0;                // lines that carry a row, the header not counted
+    // The notes its rows carry alike (RowResult::shared), each once in the order met, with the
+    // index of the first line that carries it: for the list to give them whole once.
+    struct Shared {
+        commands::SharedNote note;
+        std::uint32_t line;
+    };
+    std::vector<Shared> sharedNotes;
+    std::size_t rows = 0; // lines that carry a row, the header not counted
     bool done = false;
     // What the writer of the output made of the converted lines on the worker's thread
     // (ChunkWorkers' `then`), for it to write them as they are: a GIS file's features, read.

@@ -231,9 +231,9 @@ private:
 class RowWriter : public commands::Writer {
 public:
     RowWriter(const commands::Command& command, const std::vector<const Value*>& results, bool dms,
-              std::vector<std::string>& fields, std::string& note, std::string_view separator)
-        : rounding_(command.rounding), results_(results), dms_(dms), fields_(fields), note_(note),
-          separator_(separator) {
+              RowResult& result, std::string_view separator)
+        : rounding_(command.rounding), results_(results), dms_(dms), fields_(result.fields),
+          note_(result.note), shared_(result.shared), separator_(separator) {
         fields_.resize(results.size());
         for (std::string& field : fields_)
             field.clear();
@@ -265,6 +265,13 @@ public:
         else if (std::string* field = at(value))
             *field = text;
     }
+    void sharedNote(std::string_view brief, std::string_view whole) override {
+        addNote(note_, brief);
+        for (const commands::SharedNote& note : shared_)
+            if (note.brief == brief && note.whole == whole)
+                return;
+        shared_.push_back({std::string(brief), std::string(whole)});
+    }
     bool wants(const Value& value) const override {
         return &value == &commands::kNote || &value == &commands::kListNote ||
                indexOf(results_, value) < results_.size();
@@ -282,6 +289,7 @@ private:
     bool dms_;
     std::vector<std::string>& fields_;
     std::string& note_;
+    std::vector<commands::SharedNote>& shared_;
     std::string_view separator_;
 };
 
@@ -306,9 +314,11 @@ template <class Step>
 void writeChecked(RowResult& result, std::size_t fieldCount, const Step& step) {
     result.error.clear();
     result.note.clear();
+    result.shared.clear();
     if (!runChecked(result.error, step)) {
         result.fields.assign(fieldCount, std::string());
         result.note.clear();
+        result.shared.clear();
     }
 }
 
@@ -498,8 +508,7 @@ void RowConverter::convert(std::span<const Input> inputs, RowResult& result,
                            const Decimals& decimals) const {
     writeChecked(result, results_.size(), [&] {
         ListReader reader(*this, inputs, &result.note, decimals);
-        RowWriter writer(command_, results_, parameters_.dms, result.fields, result.note,
-                         decimals.separator());
+        RowWriter writer(command_, results_, parameters_.dms, result, decimals.separator());
         setup_->row(reader, writer);
     });
 }
@@ -517,8 +526,7 @@ std::string RowConverter::take(commands::Group& group, std::span<const Input> in
 void RowConverter::write(const commands::Group& group, RowResult& result,
                          const Decimals& decimals) const {
     writeChecked(result, results_.size(), [&] {
-        RowWriter writer(command_, results_, parameters_.dms, result.fields, result.note,
-                         decimals.separator());
+        RowWriter writer(command_, results_, parameters_.dms, result, decimals.separator());
         group.write(writer);
     });
 }

@@ -74,6 +74,9 @@ struct RowResult {
     std::vector<std::string> fields;
     std::string error;
     std::string note;
+    // The notes of `note` that many rows may carry alike, each with its whole text, which the
+    // list gives once (commands::Writer::sharedNote).
+    std::vector<commands::SharedNote> shared;
 };
 
 // One input of a row: its text, and for an angle that came out of a latitude/longitude pair its

@@ -29,6 +29,15 @@ protected:
     std::size_t filesInDir() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
     }
+    // Runs terravue-convert as run() does, with a data folder of the test's own in place of the
+    // user's (XDG_DATA_HOME): PROJ finds the grids of proj-data, and the user folder where a grid
+    // goes (gridFolder()) holds those the test puts there.
+    int runOnOwnGrids(const std::string& arguments) const {
+        fs::create_directories(gridFolder());
+        return shell("XDG_DATA_HOME='" + path("data").string() + "' '" + TERRAVUE_CONVERT + "' " +
+                     arguments);
+    }
+    fs::path gridFolder() const { return path("data") / "proj"; }
 };
 
 } // namespace
@@ -199,8 +208,11 @@ TEST_F(ConvertProgram, DatumTransformations) {
 // The pairs a surveyor asks for, through terravue-convert, against cs2cs 9.1.1 on this machine
 // (cs2cs -f %.12f SOURCE TARGET, the same grids; figures as in datum_test.cpp): a file each with
 // a header, the results in the target's columns, the operation column asked for. Numbers are
-// written to 15 significant digits, which hold the micrometre and 1e-6" here.
+// written to 15 significant digits, which hold the micrometre and 1e-6" here. In Great Britain
+// the note names the grid of OSTN15, which proj-data lacks, as the window's operation does.
 TEST_F(ConvertProgram, DatumPairsAgreeWithCs2cs) {
+    constexpr const char* kOstn15 =
+        "More accurate with the grid uk_os_OSTN15_NTv2_OSGBtoETRS.tif, not installed.";
     const struct {
         const char* from;
         const char* to;
@@ -208,19 +220,22 @@ TEST_F(ConvertProgram, DatumPairsAgreeWithCs2cs) {
         double expected[3]; // target_lat/target_x, target_lon/target_y, target_h/target_z
         bool hasHeight;
         const char* operation; // the start of the operation column
+        const char* note = "";
     } cases[] = {
         {"EPSG:4326",
          "EPSG:27700",
          "lat,lon\n51.5074,-0.1278\n",
          {530028.746949174674, 180380.094251255679, 0},
          false,
-         "Inverse of OSGB36 to WGS 84 (6)"},
+         "Inverse of OSGB36 to WGS 84 (6)",
+         kOstn15},
         {"EPSG:27700",
          "EPSG:4326",
          "easting,northing\n530028.746949,180380.094251\n",
          {51.507399995393, -0.127799987498, 0},
          false,
-         "Inverse of British National Grid"},
+         "Inverse of British National Grid",
+         kOstn15},
         {"EPSG:4326",
          "EPSG:2154",
          "lat,lon\n48.8566,2.3522\n",
@@ -267,8 +282,9 @@ TEST_F(ConvertProgram, DatumPairsAgreeWithCs2cs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
         write("in.csv", c.input);
-        ASSERT_EQ(
-            run(std::string("datum --operation --from ") + c.from + " --to " + c.to + " in.csv"), 0)
+        ASSERT_EQ(runOnOwnGrids(std::string("datum --operation --from ") + c.from + " --to " +
+                                c.to + " in.csv"),
+                  0)
             << read("err.txt");
         std::stringstream out(read("out.txt"));
         std::string header, row;
@@ -303,16 +319,20 @@ TEST_F(ConvertProgram, DatumPairsAgreeWithCs2cs) {
         EXPECT_TRUE(fields[first + 3].starts_with(c.operation)) << fields[first + 3];
         EXPECT_NE(fields[first + 3].find(", accuracy "), std::string::npos) << fields[first + 3];
         EXPECT_EQ(fields[first + 4], "");
-        EXPECT_EQ(fields[first + 5], "");
+        EXPECT_EQ(fields[first + 5], c.note);
     }
 
-    // Outside the target's area of use: transformed, and noted.
+    // Outside the target's area of use: transformed, and noted; the area once on standard error.
     write("paris.csv", "name,lat,lon\nParis,48.8566,2.3522\n");
     EXPECT_EQ(run("datum --from EPSG:4326 --to EPSG:27700 paris.csv"), 0);
-    EXPECT_NE(read("out.txt").find(",,\"Outside the area of use of OSGB36 / British National Grid: "
-                                   "United Kingdom (UK) - offshore"),
-              std::string::npos)
+    EXPECT_NE(
+        read("out.txt").find(",,\"Outside the area of use of OSGB36 / British National Grid. "),
+        std::string::npos)
         << read("out.txt");
+    EXPECT_TRUE(read("err.txt").starts_with(
+        "terravue-convert: note: Outside the area of use of OSGB36 / British National Grid: "
+        "United Kingdom (UK) - offshore"))
+        << read("err.txt");
 
     // --operation is the datum's; a grid a definition names must be installed.
     EXPECT_EQ(run("utm --operation paris.csv"), 2);
@@ -772,10 +792,12 @@ TEST_F(ConvertProgram, NotesAndBandsSayWhatTheWindowsShow) {
     write("london.csv", "lat,lon\n51.5,-0.12\n");
     EXPECT_EQ(run("datum --from EPSG:4267 --to EPSG:4326 london.csv"), 0) << read("err.txt");
     out = read("out.txt");
-    // London lies outside NAD27's area too: both are said.
-    EXPECT_NE(out.find(",\"Outside the area of use of NAD27: North and central America"),
-              std::string::npos)
+    // London lies outside NAD27's area too: both are said, the area once on standard error.
+    EXPECT_NE(out.find(",\"Outside the area of use of NAD27. Transformed by"), std::string::npos)
         << out;
+    EXPECT_TRUE(read("err.txt").starts_with(
+        "terravue-convert: note: Outside the area of use of NAD27: North and central America"))
+        << read("err.txt");
     EXPECT_NE(out.find(" Transformed by Ballpark geographic offset from NAD27 to WGS 84, "
                        "accuracy unknown.\"\n"),
               std::string::npos)
@@ -787,6 +809,76 @@ TEST_F(ConvertProgram, NotesAndBandsSayWhatTheWindowsShow) {
     EXPECT_EQ(read("err.txt"),
               "terravue-convert: line 2: The zone '31X' is in latitude band X, but its easting and "
               "northing lie at 9.0466\u00b0, in band P.\n");
+}
+
+// PROJ's own "null" grid, the grid of no shift, names no file: a definition that falls back on
+// it transforms as cs2cs does (PROJ 9.1.1's test/cli/testdatumfile and td_out.dist: ntf_r93.gsb
+// on its edge, a wee bit outside it, inside, and beyond it where the null grid holds).
+TEST_F(ConvertProgram, ProjsNullGridIsNoMissingGrid) {
+    write("edge.csv", "lat,lon\n52.0,-5.5\n52.0000000000001,-5.5000000000001\n51.9999,-5.4999\n"
+                      "52.0,-5.5001\n");
+    ASSERT_EQ(runOnOwnGrids("datum --from '+proj=latlong +ellps=WGS84 +nadgrids=ntf_r93.gsb,null' "
+                            "--to '+proj=latlong +datum=WGS84' edge.csv"),
+              0)
+        << read("err.txt");
+    // cs2cs's longitude, latitude, for each row.
+    const double cs2cs[][2] = {{-5.501106465528, 51.999890470284},
+                               {-5.501106465529, 51.999890470284},
+                               {-5.501006458305, 51.999790470257},
+                               {-5.500100000000, 52.000000000000}};
+    std::stringstream out(read("out.txt"));
+    std::string line;
+    std::getline(out, line);
+    EXPECT_EQ(line, "lat,lon,target_lat,target_lon,target_h,error,note");
+    for (const auto& expected : cs2cs) {
+        ASSERT_TRUE(std::getline(out, line));
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string field; std::getline(row, field, ',');)
+            fields.push_back(field);
+        ASSERT_GE(fields.size(), 4u) << line;
+        EXPECT_NEAR(std::stod(fields[2]), expected[1], 1e-11) << line;
+        EXPECT_NEAR(std::stod(fields[3]), expected[0], 1e-11) << line;
+    }
+}
+
+// A note many rows carry alike is short in each row and given whole once on standard error, when
+// the first row carrying it is written: a point outside ED50's area of use (the area runs to 700
+// characters), and in Spain the grid of the more accurate ED50 to WGS 84 (41), which proj-data
+// lacks, named as the Coordinate Transformation window's operation names it, with the folder to
+// put it in. With --strict, only the notes of the rows written before the failure.
+TEST_F(ConvertProgram, NotesManyRowsShareAreGivenWholeOnce) {
+    write("points.csv", "name,lat,lon\nNew York,40.7,-74\nMadrid,40.4,-3.7\nBoston,42.36,-71.06\n"
+                        "Seville,37.39,-5.99\nParis,48.85,2.35\n");
+    ASSERT_EQ(runOnOwnGrids("datum --from 'WGS 84' --to ED50 points.csv"), 0) << read("err.txt");
+    const std::string ballpark =
+        " Transformed by Ballpark geographic offset from WGS 84 to ED50, accuracy unknown.";
+    const std::string outside = "Outside the area of use of ED50.";
+    const std::string spain = "More accurate with the grid es_ign_SPED2ETV2.tif, not installed.";
+    std::stringstream out(read("out.txt"));
+    std::vector<std::string> notes;
+    std::string header;
+    std::getline(out, header);
+    for (std::string line; std::getline(out, line);)
+        notes.push_back(line.substr(line.find(",,,") + 3)); // no height, no error
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "\"" + outside + ballpark + "\"", "\"" + spain + "\"",
+                         "\"" + outside + ballpark + "\"", "\"" + spain + "\"", ""}));
+    const std::string folder = gridFolder().string();
+    const std::string area =
+        "terravue-convert: note: Outside the area of use of ED50: Europe - west: Andorra; Cyprus;";
+    const std::string grid = "terravue-convert: note: More accurate with the grid "
+                             "es_ign_SPED2ETV2.tif, not installed (put it in " +
+                             folder + ").\n";
+    const std::string err = read("err.txt");
+    EXPECT_TRUE(err.starts_with(area)) << err;
+    EXPECT_TRUE(err.ends_with(" Jordan.\n" + grid)) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+
+    write("bad.csv", "name,lat,lon\nMadrid,40.4,-3.7\nBad,4O,-3\nNew York,40.7,-74\n");
+    EXPECT_EQ(runOnOwnGrids("datum --strict --from 'WGS 84' --to ED50 bad.csv"), 1);
+    EXPECT_EQ(read("err.txt"),
+              grid + "terravue-convert: line 3: '4O' is not a valid floating point value.\n");
 }
 
 // A utm row whose grid is not the standard one says so: no false easting in a zone west of

@@ -18,6 +18,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -389,6 +390,12 @@ TEST(DatumTest, MissingGridsAndWhereToPutThem) {
               "accuracy 11 m; more accurate with the grid us_noaa_conus.tif, not installed (put "
               "it in " +
                   folder + ")");
+    // A list's note, from the same text: in its rows without the folder, once whole.
+    EXPECT_EQ(geodesy::MissingGridNote("us_noaa_conus.tif", {}),
+              "More accurate with the grid us_noaa_conus.tif, not installed.");
+    EXPECT_EQ(geodesy::MissingGridNote("us_noaa_conus.tif", folder),
+              "More accurate with the grid us_noaa_conus.tif, not installed (put it in " + folder +
+                  ").");
 
     const std::string nadgrids = "+proj=longlat +ellps=clrk66 +nadgrids=conus";
     try {
@@ -410,6 +417,21 @@ TEST(DatumTest, MissingGridsAndWhereToPutThem) {
                       .Transform(40, -100, 0);
               }),
               "");
+    // The names PROJ resolves itself are never missing: its "null" grid of no shift, alone or
+    // after another grid; a grid missing before it still is.
+    for (const char* grids : {"null", "@null", "ntf_r93.gsb,null", "@conus,null"})
+        EXPECT_EQ(MessageOf([&] {
+                      DatumTransformation(
+                          std::string("+proj=longlat +ellps=WGS84 +nadgrids=") + grids, "EPSG:4326")
+                          .Transform(40, -100, 0);
+                  }),
+                  "")
+            << grids;
+    EXPECT_EQ(MessageOf([] {
+                  DatumTransformation("+proj=longlat +ellps=clrk66 +nadgrids=conus,null",
+                                      "EPSG:4326");
+              }),
+              "The grid conus is not installed: put it in " + folder);
     DatumTransformation nadcon = DatumTransformation::Through("EPSG:1241");
     const std::string message = MessageOf([&] { nadcon.Transform(40, -100, 0); });
     if (message.empty())
@@ -420,16 +442,22 @@ TEST(DatumTest, MissingGridsAndWhereToPutThem) {
 }
 
 // The operation of each point of a list, described once for each operation PROJ applies: the
-// same as OperationAt gives there, without the better operation that lacks its grid.
+// same as OperationAt gives there, without the better operation that lacks its grid; and that
+// grid, for the list's note, the same as OperationAt names (es_ign_SPED2ETV2.tif, ED50 to WGS 84
+// (41) of 1 m, is not in proj-data: in Spain PROJ applies ED50 to WGS 84 (28) of 1.5 m).
 TEST(DatumTest, LastOperationOfAList) {
+    constexpr const char* kSpain = "es_ign_SPED2ETV2.tif";
     const struct {
         const char* source;
         const char* target;
         double a, b;
+        const char* grid = nullptr; // the missing grid, where this machine's is known
     } points[] = {
-        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},  // ED50 to WGS 84: North Sea
-        {"EPSG:4230", "EPSG:4326", 40.4, -3.7}, // Spain
-        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},  // the North Sea again
+        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},          // ED50 to WGS 84: North Sea
+        {"EPSG:4230", "EPSG:4326", 40.4, -3.7, kSpain}, // Spain
+        {"EPSG:4230", "EPSG:4326", 53.8, 2.1},          // the North Sea again
+        {"EPSG:4326", "EPSG:4230", 40.4, -3.7, kSpain}, // Spain, the other way
+        {"EPSG:4326", "EPSG:4230", 40.7, -74},          // New York: PROJ's ballpark offset alone
         {"EPSG:4272", "EPSG:4167", -41.25, 174.75},
         {"EPSG:4326", "EPSG:27700", 51.5, -0.12}, // a single operation
         {"NAD27", "NAD83", 40, -100},
@@ -438,10 +466,15 @@ TEST(DatumTest, LastOperationOfAList) {
         SCOPED_TRACE(std::string(p.source) + " to " + p.target + " at " + std::to_string(p.a));
         DatumTransformation t(p.source, p.target);
         DatumOperation expected = t.OperationAt(p.a, p.b, 0);
+        const std::optional<std::string> grid = expected.missingGrid;
         expected.missingGrid.reset();
         t.Transform(p.a, p.b, 0);
+        EXPECT_EQ(t.MissingGridOfLast(), grid);
         const DatumOperation last = t.LastOperation();
         EXPECT_EQ(geodesy::OperationText(last), geodesy::OperationText(expected));
+        if (p.grid != nullptr) {
+            EXPECT_EQ(grid, p.grid);
+        }
     }
     // One transformation through a list: the operation changes with the place, and comes back.
     DatumTransformation ed50("EPSG:4230", "EPSG:4326");
@@ -658,7 +691,8 @@ TEST_P(AgreesWithCs2cs, ToTheMicrometre) {
     if (c.hasHeight) {
         EXPECT_NEAR(p.h, c.out[2], 1e-6);
     }
-    EXPECT_EQ(p.outside, "");
+    EXPECT_FALSE(p.outsideSource);
+    EXPECT_FALSE(p.outsideTarget);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -717,6 +751,40 @@ INSTANTIATE_TEST_SUITE_P(
         Cs2csCase{
             "EPSG:4277", "EPSG:4979", {52, -1, 50}, {52.000439570460, -1.001526212419, 50}, true}));
 
+// PROJ's own cs2cs cases (test/cli/testdatumfile of PROJ 9.1.1, its results in td_out.dist):
+// "we use grid shift files even if we are right on the edge or even a wee bit outside" of
+// ntf_r93.gsb, and beyond it PROJ's "null" grid, the grid of no shift, which names no file.
+// Four points (on the grid's corner, outside it within epsilon, inside, outside), each way:
+//   cs2cs +proj=latlong +ellps=WGS84 +nadgrids=ntf_r93.gsb,null +to +proj=latlong +datum=WGS84
+//         -E -f "%.12f", and the same the other way.
+std::vector<Cs2csCase> NtfGridEdgeCases() {
+    constexpr const char* kNtfGridOrNone = "+proj=latlong +ellps=WGS84 +nadgrids=ntf_r93.gsb,null";
+    constexpr const char* kWgs84 = "+proj=latlong +datum=WGS84";
+    // Latitude and longitude in, cs2cs's results from kNtfGridOrNone and to it.
+    const struct {
+        double in[2], from[2], to[2];
+    } points[] = {
+        {{52.0, -5.5}, {51.999890470284, -5.501106465528}, {52.000109529716, -5.498893534472}},
+        {{52.0000000000001, -5.5000000000001},
+         {51.999890470284, -5.501106465529},
+         {52.000109529717, -5.498893534472}},
+        {{51.9999, -5.4999},
+         {51.999790470257, -5.501006458305},
+         {52.000009531513, -5.498793593803}},
+        {{52.0, -5.5001}, {52, -5.5001}, {52, -5.5001}},
+    };
+    std::vector<Cs2csCase> cases;
+    for (const auto& p : points) {
+        cases.push_back(
+            {kNtfGridOrNone, kWgs84, {p.in[0], p.in[1], 0}, {p.from[0], p.from[1], 0}, false});
+        cases.push_back(
+            {kWgs84, kNtfGridOrNone, {p.in[0], p.in[1], 0}, {p.to[0], p.to[1], 0}, false});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjsOwnCases, AgreesWithCs2cs, testing::ValuesIn(NtfGridEdgeCases()));
+
 // A system without a height is promoted to 3D when the other side has one and it was given by
 // a name or a definition; given by its code it stays as it is.
 TEST(DatumTest, PromotedWhenTheOtherSideHasAHeight) {
@@ -754,33 +822,41 @@ TEST(DatumTest, PromotedWhenTheOtherSideHasAHeight) {
                 5.356506347656, 1e-6);
 }
 
-// A point outside a system's area of use is transformed and said to be outside, with the area
-// as PROJ's database describes it; inside, nothing is said.
+// A point outside a system's area of use is transformed and said to be outside, the area as
+// PROJ's database describes it (a list's rows say it briefly); inside, nothing is said.
 TEST(DatumTest, OutsideTheAreaOfUse) {
-    const std::string britishGrid =
+    // Which of the two areas a point lies outside of: "source", "target", both or "".
+    const auto outside = [](DatumTransformation& t, double a, double b) {
+        const geodesy::DatumResult p = t.Transform(a, b, 0);
+        return std::string(p.outsideSource ? "source" : "") +
+               (p.outsideSource && p.outsideTarget ? " " : "") + (p.outsideTarget ? "target" : "");
+    };
+    DatumTransformation toGrid("EPSG:4326", "EPSG:27700");
+    EXPECT_EQ(
+        geodesy::OutsideAreaOfUse(toGrid.Target()),
         "Outside the area of use of OSGB36 / British National Grid: United Kingdom (UK) - "
         "offshore to boundary of UKCS within 49\u00b045'N to 61\u00b0N and 9\u00b0W to "
-        "2\u00b0E; onshore Great Britain (England, Wales and Scotland). Isle of Man onshore.";
-    DatumTransformation toGrid("EPSG:4326", "EPSG:27700");
-    EXPECT_EQ(toGrid.Transform(51.5074, -0.1278, 0).outside, "");
-    const geodesy::DatumResult paris = toGrid.Transform(48.8566, 2.3522, 0);
-    EXPECT_EQ(paris.outside, britishGrid);
-    EXPECT_GT(paris.a, 700000); // transformed all the same
+        "2\u00b0E; onshore Great Britain (England, Wales and Scotland). Isle of Man onshore.");
+    EXPECT_EQ(geodesy::OutsideAreaOfUseBriefly(toGrid.Target()),
+              "Outside the area of use of OSGB36 / British National Grid.");
+    EXPECT_EQ(outside(toGrid, 51.5074, -0.1278), "");
+    EXPECT_EQ(outside(toGrid, 48.8566, 2.3522), "target");
+    EXPECT_GT(toGrid.Transform(48.8566, 2.3522, 0).a, 700000); // transformed all the same
     // The target's area (Edinburgh lies beyond France's bounding box, London within it); the
-    // source's, then the target's (a point in Scandinavia).
-    const std::string france =
-        "Outside the area of use of RGF93 v1 / Lambert-93: France - onshore and offshore, "
-        "mainland and Corsica (France m\u00e9tropolitaine including Corsica).";
+    // source's and the target's (a point in Scandinavia).
     DatumTransformation fromGrid("EPSG:27700", "EPSG:2154");
-    EXPECT_EQ(fromGrid.Transform(530028.75, 180380.09, 0).outside, "");
-    EXPECT_EQ(fromGrid.Transform(325000, 673000, 0).outside, france);
-    EXPECT_EQ(fromGrid.Transform(2500000, 1500000, 0).outside, britishGrid + " " + france);
+    EXPECT_EQ(geodesy::OutsideAreaOfUse(fromGrid.Target()),
+              "Outside the area of use of RGF93 v1 / Lambert-93: France - onshore and offshore, "
+              "mainland and Corsica (France m\u00e9tropolitaine including Corsica).");
+    EXPECT_EQ(outside(fromGrid, 530028.75, 180380.09), "");
+    EXPECT_EQ(outside(fromGrid, 325000, 673000), "target");
+    EXPECT_EQ(outside(fromGrid, 2500000, 1500000), "source target");
     // A system of the whole world has nothing to say; nor has one across the antimeridian
     // within it (NZGD2000: 160 E to 170 W).
     DatumTransformation nz("EPSG:4326", "EPSG:4167");
-    EXPECT_EQ(nz.Transform(-41.25, 174.75, 0).outside, "");
-    EXPECT_EQ(nz.Transform(-45, -175, 0).outside, "");
-    EXPECT_NE(nz.Transform(-45, -150, 0).outside, "");
+    EXPECT_EQ(outside(nz, -41.25, 174.75), "");
+    EXPECT_EQ(outside(nz, -45, -175), "");
+    EXPECT_EQ(outside(nz, -45, -150), "target");
     ASSERT_TRUE(nz.Target().area.has_value());
     EXPECT_GT(nz.Target().area->west, nz.Target().area->east);
 }

@@ -579,6 +579,17 @@ void DatumWindowTest::outsideTheAreaOfUse() {
         QVERIFY2(!isMarked(child(&form, name)), name);
         QVERIFY2(!child(&form, name)->toolTip().contains(QLatin1String("Outside")), name);
     }
+
+    // Outside both areas (a point in Scandinavia): both named whole, the source's first.
+    setSystems(form, "EPSG:27700", "EPSG:2154");
+    child(&form, "Easting")->setText(QStringLiteral("2500000"));
+    child(&form, "Northing")->setText(QStringLiteral("1500000"));
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QCOMPARE(child(&form, "ResultEasting")->toolTip(),
+             kOutsideBritishGrid +
+                 QStringLiteral(" Outside the area of use of RGF93 v1 / Lambert-93: France - "
+                                "onshore and offshore, mainland and Corsica (France "
+                                "m\u00e9tropolitaine including Corsica)."));
 }
 
 // Each failure: one box with its message, the focus on the field at fault, nothing written

@@ -182,6 +182,7 @@ private slots:
     void convertsAsTheProgramDoes_data();
     void convertsAsTheProgramDoes();
     void badRowsStandOut();
+    void notesManyRowsShareGivenWhole();
     void showsTheCommandsParameters_data();
     void showsTheCommandsParameters();
     void datumSystemsAndColumns();
@@ -382,6 +383,41 @@ void PointListWindowTest::badRowsStandOut() {
         QVERIFY(!model->index(r, 1).data(Qt::BackgroundRole).isValid());
         QVERIFY(!model->index(r, 1).data(Qt::ToolTipRole).isValid());
     }
+}
+
+// A note many rows carry alike is brief in each row, as terravue-convert writes it, and whole
+// in the status line's tooltip, once, and in the tooltip of each row that carries it: the area
+// of use of ED50 and the grid of a more accurate operation in Spain.
+void PointListWindowTest::notesManyRowsShareGivenWhole() {
+    PointListWindow form;
+    form.openText("name,lat,lon\nNew York,40.7,-74\nBoston,42.36,-71.06\nMadrid,40.4,-3.7\n");
+    chooseCommand(form, "datum");
+    for (const auto& [name, text] : {std::pair{"SourceCrs", "WGS 84 (EPSG:4326)"},
+                                     std::pair{"TargetCrs", "ED50 (EPSG:4230)"}}) {
+        auto* box = child<QComboBox>(&form, name);
+        box->setEditText(QString::fromLatin1(text));
+        emit box->lineEdit()->editingFinished();
+    }
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(statusText(form),
+             QStringLiteral("3 converted, 0 failed, 3 with notes (notes in full in the tooltip)"));
+    const PointListModel* model = form.model();
+    const QString outside = QStringLiteral("Outside the area of use of ED50");
+    const QString grid = QStringLiteral("More accurate with the grid es_ign_SPED2ETV2.tif, not "
+                                        "installed");
+    QVERIFY(model->rowTexts(0).last().startsWith(outside + QStringLiteral(". Transformed by")));
+    QCOMPARE(model->rowTexts(2).last(), grid + QStringLiteral("."));
+    const QString tip = child<QLabel>(&form, "StatusLine")->toolTip();
+    QCOMPARE(tip.count(outside), 1);
+    QVERIFY2(tip.contains(outside + QStringLiteral(": Europe - west: Andorra;")), qPrintable(tip));
+    QVERIFY2(tip.contains(grid + QStringLiteral(" (put it in ")), qPrintable(tip));
+    const QString rowTip = model->index(1, 0).data(Qt::ToolTipRole).toString();
+    QVERIFY2(rowTip.contains(outside + QStringLiteral(": Europe")), qPrintable(rowTip));
+    QVERIFY2(rowTip.contains(QStringLiteral("Transformed by Ballpark")), qPrintable(rowTip));
+    QVERIFY(model->index(2, 0)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .contains(QStringLiteral("(put it in ")));
 }
 
 void PointListWindowTest::showsTheCommandsParameters_data() {

@@ -78,7 +78,9 @@ QStringList answerDuring(const std::function<void()>& action, int standardButton
 
 namespace {
 
-// A configuration folder of the test's own, set before main() makes the application.
+// A configuration folder of the test's own, set before main() makes the application; and a
+// data folder in it, where PROJ looks for the grids a user adds, so that the user's grids do not
+// change what the windows show.
 struct SettingsFolder {
     QByteArray path;
     SettingsFolder() {
@@ -86,6 +88,7 @@ struct SettingsFolder {
         if (const char* made = ::mkdtemp(pattern)) {
             path = made;
             ::setenv("XDG_CONFIG_HOME", made, 1);
+            ::setenv("XDG_DATA_HOME", (path + "/data").constData(), 1);
         }
     }
     ~SettingsFolder() {

@@ -26,6 +26,7 @@ QStringList answerDuring(const std::function<void()>& action, int standardButton
 // The remembered choices are kept in a folder of the test's own (XDG_CONFIG_HOME is set to a
 // new temporary folder before the application starts, and removed at the end), never the
 // user's; forgetSettings() clears them, for a test that must start from the designed defaults.
+// XDG_DATA_HOME is a folder in it: the user's own PROJ grids are not found.
 void forgetSettings();
 
 // A calculator window on its own, not the application's, made as the table of windows makes it;

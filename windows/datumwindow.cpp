@@ -573,11 +573,11 @@ void DatumWindow::transform() {
         const auto shared = resolve();
         showSystems(shared->Source(), shared->Target());
         FieldBinding fields = binding();
-        // The notes of a point outside the area of use of either system (a height not
-        // transformed reads so in its field).
+        // The notes of a point outside the area of use of either system, one after the other
+        // (a height not transformed reads so in its field).
         fields.onText(commands::kNote, [&](const QString& note) {
             if (note.startsWith(QLatin1String("Outside")))
-                outside = note;
+                outside += (outside.isEmpty() ? QString() : QStringLiteral(" ")) + note;
         });
         runOnFields(commands::kDatum, fields);
     });

@@ -77,6 +77,7 @@ void PointListModel::show(List&& list) {
     chunks_.clear();
     ran_ = running_ = false;
     converted_ = failed_ = noted_ = 0;
+    sharedNotes_.clear();
     shown_.clear();
     cachedRow_ = -1;
     numeric_.assign(static_cast<std::size_t>(inputColumns_), false);
@@ -103,6 +104,7 @@ void PointListModel::setCommand(const commands::Command& command) {
     chunks_.clear();
     ran_ = false;
     converted_ = failed_ = noted_ = 0;
+    sharedNotes_.clear();
     shown_.clear();
     cachedRow_ = -1;
     endResetModel();
@@ -150,6 +152,9 @@ void PointListModel::addChunk(std::shared_ptr<const Chunk> chunk) {
     converted_ += chunk->rows - chunk->failures.size();
     failed_ += chunk->failures.size();
     noted_ += chunk->noted.size();
+    for (const Chunk::Shared& shared : chunk->sharedNotes)
+        if (std::find(sharedNotes_.begin(), sharedNotes_.end(), shared.note) == sharedNotes_.end())
+            sharedNotes_.push_back(shared.note);
     const std::size_t first = k * kChunkLines, last = first + chunk->lines() - 1;
     chunks_[k] = std::move(chunk);
     cachedRow_ = -1;
@@ -367,8 +372,13 @@ QVariant PointListModel::data(const QModelIndex& index, int role) const {
         const Cells& c = cells(index.row());
         if (c.failed || (c.converted && !c.split))
             return cellText(c, errorColumn());
-        if (c.noted)
-            return cellText(c, noteColumn());
+        if (c.noted) {
+            // The notes many rows carry alike, whole.
+            QString note = cellText(c, noteColumn());
+            for (const commands::SharedNote& shared : sharedNotes_)
+                note.replace(fromUtf8(shared.brief), fromUtf8(shared.whole));
+            return toolTipOf({note});
+        }
         return {};
     }
     case Qt::BackgroundRole: {
@@ -403,6 +413,17 @@ QVariant PointListModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+QString PointListModel::toolTipOf(const QStringList& paragraphs) {
+    constexpr qsizetype kLongest = 160; // characters: a line a screen shows whole
+    if (std::all_of(paragraphs.begin(), paragraphs.end(),
+                    [](const QString& p) { return p.size() <= kLongest; }))
+        return paragraphs.join(QLatin1Char('\n'));
+    QString rich;
+    for (const QString& p : paragraphs)
+        rich += QStringLiteral("<p>%1</p>").arg(p.toHtmlEscaped());
+    return rich;
 }
 
 QVariant PointListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -84,6 +84,12 @@ public:
     std::size_t failed() const { return failed_; }
     // Converted rows that carry a note.
     std::size_t noted() const { return noted_; }
+    // The notes the rows converted so far carry alike, briefly in each row (a point outside a
+    // system's area of use), each once, whole in the order met.
+    const std::vector<commands::SharedNote>& sharedNotes() const { return sharedNotes_; }
+    // A tooltip of paragraphs (notes): plain lines while they are short, else rich text, which
+    // a tooltip wraps.
+    static QString toolTipOf(const QStringList& paragraphs);
     std::size_t notConverted() const;
 
     // The converted list as terravue-convert's writers take it, chunk after chunk: rows the run
@@ -143,6 +149,7 @@ private:
         chunks_; // by chunk index, null until converted
     bool ran_ = false, running_ = false;
     std::size_t converted_ = 0, failed_ = 0, noted_ = 0;
+    std::vector<commands::SharedNote> sharedNotes_;
 
     int changedFirst_ = -1, changedLast_ = -1; // rows converted and not yet shown
     bool failedOnly_ = false;

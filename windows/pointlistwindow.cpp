@@ -946,7 +946,15 @@ void PointListWindow::updateStatus() {
         if (const std::size_t rest = model_->notConverted())
             text += tr(", %1 not converted").arg(rest);
     }
+    // The notes many rows carry alike are brief in the rows: whole in the tooltip (and in each
+    // row's).
+    QStringList notes;
+    for (const commands::SharedNote& note : model_->sharedNotes())
+        notes << QString::fromStdString(note.whole);
+    if (!notes.isEmpty())
+        text += tr(" (notes in full in the tooltip)");
     status_->setText(text);
+    status_->setToolTip(notes.isEmpty() ? QString() : PointListModel::toolTipOf(notes));
 }
 
 void PointListWindow::updateButtons() {
