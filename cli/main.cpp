@@ -16,9 +16,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,6 +66,36 @@ std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options,
     return list;
 }
 
+// A copy of a list that cannot be read twice (a pipe, a GIS file read as a list), in a file of
+// the temporary folder ($TMPDIR, else /tmp) that is gone as soon as it is closed, rewound; and
+// its size. Ends the program with a usage error when the copy cannot be made or the list cannot
+// be read (`readFailure` says why).
+std::FILE* CopyToRead(std::FILE* input, std::size_t& size, const std::string& inputName,
+                      const std::function<std::string()>& readFailure) {
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                       "/terravue-list-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    std::FILE* copy = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
+    const auto cannot = [&] {
+        cli::UsageError("cannot copy " + inputName + " to read it twice for a GIS file (" + name +
+                        "): " + std::strerror(errno));
+    };
+    if (copy == nullptr)
+        cannot();
+    ::unlink(name.c_str());
+    std::vector<char> buffer(1 << 20);
+    size = 0;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), input)) > 0; size += n)
+        if (std::fwrite(buffer.data(), 1, n, copy) != n)
+            cannot();
+    if (std::ferror(input))
+        cli::UsageError(readFailure());
+    if (std::fflush(copy) != 0 || std::fseek(copy, 0, SEEK_SET) != 0)
+        cannot();
+    return copy;
+}
+
 int Run(int argc, char** argv) {
     cli::Options options = cli::ParseOptions(argc, argv);
     const commands::Command& command = *options.parameters.command;
@@ -85,16 +118,35 @@ int Run(int argc, char** argv) {
             cli::UsageError("cannot read " + inputName + ": " + std::strerror(errno));
     }
     std::size_t inputSize = 0;
+    bool regular = false;
     struct stat st {};
     if (!gisInput && ::fstat(::fileno(input), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             cli::UsageError("cannot read " + inputName + ": it is a directory");
-        if (S_ISREG(st.st_mode))
+        regular = S_ISREG(st.st_mode);
+        if (regular)
             inputSize = static_cast<std::size_t>(st.st_size);
     }
-    cli::Progress progress(!options.quiet && ::isatty(2), inputSize);
+    const auto readFailure = [&] {
+        return "cannot read " + inputName + (gisInput ? ": " + gisInput->error() : std::string());
+    };
+    // A GIS file's fields take their types from every row (gis::FeatureWriter::scan): the list is
+    // read twice, from where it starts, a list that cannot be read twice from a copy.
+    const bool twice = !converter->gathers() && gis::OutputDriver(options.output, options.format);
+    off_t start = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> copy(nullptr, std::fclose);
+    if (twice && regular)
+        start = ::ftello(input);
+    if (twice && (!regular || start < 0)) {
+        copy.reset(CopyToRead(input, inputSize, inputName, readFailure));
+        input = copy.get();
+        start = 0;
+    }
+    // The progress of both readings.
+    const std::size_t firstReading = twice ? inputSize : 0;
+    cli::Progress progress(!options.quiet && ::isatty(2), inputSize + firstReading);
 
-    ChunkReader reader(input);
+    std::optional<ChunkReader> reader(std::in_place, input);
     std::unique_ptr<OutputFile> output;
     // A GIS output (by its extension or --format) is written through GDAL instead.
     std::unique_ptr<gis::FeatureWriter> gisOutput;
@@ -141,16 +193,13 @@ int Run(int argc, char** argv) {
         abandon();
         cli::UsageError(message);
     };
-    const auto readFailure = [&] {
-        return "cannot read " + inputName + (gisInput ? ": " + gisInput->error() : std::string());
-    };
 
     // The end of a run: a failed write or read told, the output put in place (or, when --strict
     // stopped the run, left as it was), the exit status.
     const auto finishOutput = [&](bool anyFailed, bool stoppedAtFailure) {
         if (!writeError.empty())
             fail(writeError);
-        if (reader.failed())
+        if (reader->failed())
             fail(readFailure());
         try {
             if (stoppedAtFailure) {
@@ -184,22 +233,44 @@ int Run(int argc, char** argv) {
     };
 
     // The lines up to the first one that carries a row decide the delimiter and the header.
-    std::unique_ptr<Chunk> first = reader.readUntilLayout();
-    Layout layout = reader.layout();
-    if (reader.hasLayout()) {
+    std::unique_ptr<Chunk> first = reader->readUntilLayout();
+    Layout layout = reader->layout();
+    if (reader->hasLayout()) {
         try {
-            layout.columns = findColumns(*converter, layout.headerLine ? &reader.header() : nullptr,
-                                         options.columns);
+            layout.columns = findColumns(
+                *converter, layout.headerLine ? &reader->header() : nullptr, options.columns);
         } catch (const ColumnError& e) {
             fail(cli::Describe(e, command));
         }
     }
-    if (reader.failed())
+    if (reader->failed())
         fail(readFailure());
-    if (reader.hadByteOrderMark() && !gisOutput)
+    if (reader->hadByteOrderMark() && !gisOutput)
         write("\xef\xbb\xbf");
-    if (gisOutput)
-        gisOutput->setLayout(layout, reader.header());
+    if (gisOutput) {
+        gisOutput->setLayout(layout, reader->header());
+        // The first reading: every row scanned for the file's fields. Then the list is read again
+        // from its start.
+        try {
+            gisOutput->scan(*first);
+            while (const std::unique_ptr<Chunk> chunk = reader->read(kChunkLines, kChunkBytes)) {
+                gisOutput->scan(*chunk);
+                progress.update(reader->consumed());
+            }
+        } catch (const std::bad_alloc&) {
+            progress.finish();
+            fail("out of memory");
+        }
+        if (reader->failed())
+            fail(readFailure());
+        std::clearerr(input);
+        if (::fseeko(input, start, SEEK_SET) != 0)
+            fail("cannot read " + inputName + " again: " + std::strerror(errno));
+        reader.emplace(input);
+        first = reader->readUntilLayout();
+        if (reader->failed())
+            fail(readFailure());
+    }
 
     bool anyFailed = false, stoppedAtFailure = false;
     if (converter->gathers()) {
@@ -231,10 +302,10 @@ int Run(int argc, char** argv) {
         try {
             bool going = true;
             for (std::unique_ptr<Chunk> chunk = std::move(first); going && chunk;
-                 chunk = reader.read(kChunkLines, kChunkBytes)) {
+                 chunk = reader->read(kChunkLines, kChunkBytes)) {
                 gatherer.take(*chunk, done);
                 going = writeGroups();
-                progress.update(reader.consumed());
+                progress.update(firstReading + reader->consumed());
             }
             if (going) {
                 gatherer.finish(done);
@@ -279,7 +350,7 @@ int Run(int argc, char** argv) {
         } else if (!write(chunk->out)) {
             return false;
         }
-        progress.update(reader.consumed());
+        progress.update(firstReading + reader->consumed());
         return true;
     };
 
@@ -287,7 +358,7 @@ int Run(int argc, char** argv) {
     try {
         ok = workers.submit(std::move(first), writeChunk);
         while (ok) {
-            std::unique_ptr<Chunk> chunk = reader.read(kChunkLines, kChunkBytes);
+            std::unique_ptr<Chunk> chunk = reader->read(kChunkLines, kChunkBytes);
             if (!chunk)
                 break;
             ok = workers.submit(std::move(chunk), writeChunk);

@@ -14,7 +14,9 @@ class Azimuth : public TypedCommand<EllipsoidSetup> {
 public:
     Azimuth()
         : TypedCommand("azimuth", "azimuth:  two points  TO  their azimuths",
-                       {&kLat1, &kLon1, &kLat2, &kLon2}, {}, {&kAzimuth1, &kAzimuth2}) {}
+                       {&kLat1, &kLon1, &kLat2, &kLon2}, {}, {&kAzimuth1, &kAzimuth2}) {
+        geometry = Geometry::GeodesicLine(kLat1, kLon1, kLat2, kLon2, false);
+    }
 
 protected:
     EllipsoidSetup read(Reader& in) const override {
@@ -50,6 +52,7 @@ public:
         : TypedCommand("geodesic", "geodesic:  two points  TO  distance and azimuths",
                        {&kLat1, &kLon1, &kLat2, &kLon2}, {},
                        {&kDistance, &kAzimuth1, &kAzimuth2, &kBackAzimuth}) {
+        geometry = Geometry::GeodesicLine(kLat1, kLon1, kLat2, kLon2, false);
         notes = {"the exact geodesic of the Geodesic Line window: azimuth1 at point 1",
                  "towards 2, azimuth2 at 2 onwards, back_azimuth at 2 towards 1"};
     }
@@ -77,6 +80,7 @@ public:
         : TypedCommand("geodesic-direct", "geodesic-direct:  point, azimuth, distance  TO  point",
                        {&kLat1, &kLon1, &kAzimuth1, &kDistance}, {},
                        {&kLat2, &kLon2, &kAzimuth2, &kBackAzimuth}) {
+        geometry = Geometry::GeodesicLine(kLat1, kLon1, kLat2, kLon2, true);
         notes = {"a negative distance runs the line backwards"};
     }
 

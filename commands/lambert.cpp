@@ -80,7 +80,9 @@ class Lambert : public TypedCommand<LambertSetup> {
 public:
     Lambert()
         : TypedCommand("lambert", "lambert:  ( Phi , Lan )  TO  Lambert ( X , Y )", {&kLat, &kLon},
-                       kLambertParameters, {&kX, &kY}) {}
+                       kLambertParameters, {&kX, &kY}) {
+        geometry = Geometry::InputPoint(kLat, kLon);
+    }
 
 protected:
     LambertSetup read(Reader& in) const override { return ReadLambertSetup(in); }
@@ -98,7 +100,9 @@ class LambertInverse : public TypedCommand<LambertSetup> {
 public:
     LambertInverse()
         : TypedCommand("lambert-inverse", "lambert-inverse:  Lambert ( X , Y )  TO  ( Phi, Lan )",
-                       {&kX, &kY}, kLambertParameters, {&kLatWholeSeconds, &kLonWholeSeconds}) {}
+                       {&kX, &kY}, kLambertParameters, {&kLatWholeSeconds, &kLonWholeSeconds}) {
+        geometry = Geometry::ResultPoint(kLatWholeSeconds, kLonWholeSeconds);
+    }
 
 protected:
     LambertSetup read(Reader& in) const override { return ReadLambertSetup(in); }

@@ -85,6 +85,7 @@ public:
                          .help = "the central meridian of every point, in decimal degrees",
                          .check = ZoneOfCentralMeridian}},
                        {&kZone, &kX, &kY, &kScale}) {
+        geometry = Geometry::InputPoint(kLat, kLon);
         notes = {"without either, each point goes to the zone the UTM window gives its",
                  "longitude (Iran's four bands 45, 51, 57, 63 included)"};
     }
@@ -117,7 +118,9 @@ class UtmInverse : public TypedCommand<EllipsoidSetup> {
 public:
     UtmInverse()
         : TypedCommand("utm-inverse", "utm-inverse:  UTM ( X , Y )  TO  ( Phi, Lan )", {&kX, &kY},
-                       {kInverseZone, kInverseCentralMeridian}, {&kLat, &kLon}) {}
+                       {kInverseZone, kInverseCentralMeridian}, {&kLat, &kLon}) {
+        geometry = Geometry::ResultPoint(kLat, kLon);
+    }
 
 protected:
     EllipsoidSetup read(Reader& in) const override { return {ReadEllipsoid(in)}; }
@@ -215,7 +218,9 @@ class Tm : public TypedCommand<TmSetup> {
 public:
     Tm()
         : TypedCommand("tm", "tm:  ( Phi , Lan )  TO  TM ( X , Y )", {&kLat, &kLon}, kTmParameters,
-                       {&kX, &kY, &kScale}) {}
+                       {&kX, &kY, &kScale}) {
+        geometry = Geometry::InputPoint(kLat, kLon);
+    }
 
 protected:
     TmSetup read(Reader& in) const override { return ReadTmSetup(in, true); }
@@ -236,7 +241,9 @@ class TmInverse : public TypedCommand<TmSetup> {
 public:
     TmInverse()
         : TypedCommand("tm-inverse", "tm-inverse:  TM ( X , Y )  TO  ( Phi, Lan )", {&kX, &kY},
-                       kTmParameters, {&kLat, &kLon}) {}
+                       kTmParameters, {&kLat, &kLon}) {
+        geometry = Geometry::ResultPoint(kLat, kLon);
+    }
 
 protected:
     TmSetup read(Reader& in) const override { return ReadTmSetup(in, false); }
