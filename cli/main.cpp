@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -66,34 +65,39 @@ std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options,
     return list;
 }
 
-// A copy of a list that cannot be read twice (a pipe, a GIS file read as a list), in a file of
-// the temporary folder ($TMPDIR, else /tmp) that is gone as soon as it is closed, rewound; and
-// its size. Ends the program with a usage error when the copy cannot be made or the list cannot
-// be read (`readFailure` says why).
-std::FILE* CopyToRead(std::FILE* input, std::size_t& size, const std::string& inputName,
-                      const std::function<std::string()>& readFailure) {
+// A copy of a list that cannot be read twice (a pipe, a GIS file read as a list), rewound, in a
+// file of the temporary folder ($TMPDIR, else /tmp) that is gone as soon as it is closed; and its
+// size. None when the list cannot be read (`error` empty) or the copy cannot be made (`error`
+// says why).
+std::FILE* CopyToRead(std::FILE* input, std::size_t& size, std::string& error) {
     const char* folder = std::getenv("TMPDIR");
     std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
                        "/terravue-list-XXXXXX";
     const int fd = ::mkstemp(name.data());
-    std::FILE* copy = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
+    if (fd >= 0)
+        ::unlink(name.c_str());
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> copy(fd < 0 ? nullptr : ::fdopen(fd, "w+b"),
+                                                         std::fclose);
     const auto cannot = [&] {
-        cli::UsageError("cannot copy " + inputName + " to read it twice for a GIS file (" + name +
-                        "): " + std::strerror(errno));
+        error = name + ": " + std::strerror(errno);
+        return nullptr;
     };
-    if (copy == nullptr)
+    if (!copy) {
         cannot();
-    ::unlink(name.c_str());
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
     std::vector<char> buffer(1 << 20);
     size = 0;
     for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), input)) > 0; size += n)
-        if (std::fwrite(buffer.data(), 1, n, copy) != n)
-            cannot();
+        if (std::fwrite(buffer.data(), 1, n, copy.get()) != n)
+            return cannot();
     if (std::ferror(input))
-        cli::UsageError(readFailure());
-    if (std::fflush(copy) != 0 || std::fseek(copy, 0, SEEK_SET) != 0)
-        cannot();
-    return copy;
+        return nullptr;
+    if (std::fflush(copy.get()) != 0 || std::fseek(copy.get(), 0, SEEK_SET) != 0)
+        return cannot();
+    return copy.release();
 }
 
 int Run(int argc, char** argv) {
@@ -130,23 +134,7 @@ int Run(int argc, char** argv) {
     const auto readFailure = [&] {
         return "cannot read " + inputName + (gisInput ? ": " + gisInput->error() : std::string());
     };
-    // A GIS file's fields take their types from every row (gis::FeatureWriter::scan): the list is
-    // read twice, from where it starts, a list that cannot be read twice from a copy.
-    const bool twice = !converter->gathers() && gis::OutputDriver(options.output, options.format);
-    off_t start = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> copy(nullptr, std::fclose);
-    if (twice && regular)
-        start = ::ftello(input);
-    if (twice && (!regular || start < 0)) {
-        copy.reset(CopyToRead(input, inputSize, inputName, readFailure));
-        input = copy.get();
-        start = 0;
-    }
-    // The progress of both readings.
-    const std::size_t firstReading = twice ? inputSize : 0;
-    cli::Progress progress(!options.quiet && ::isatty(2), inputSize + firstReading);
 
-    std::optional<ChunkReader> reader(std::in_place, input);
     std::unique_ptr<OutputFile> output;
     // A GIS output (by its extension or --format) is written through GDAL instead.
     std::unique_ptr<gis::FeatureWriter> gisOutput;
@@ -169,6 +157,29 @@ int Run(int argc, char** argv) {
     // A GIS output gets no text: standard output stands in for the text file, untouched.
     if (!output)
         output = std::make_unique<OutputFile>("-");
+
+    // A GIS file's fields take their types from every row (gis::FeatureWriter::scan): the list is
+    // read twice, from where it starts, a list that cannot be read twice from a copy.
+    off_t start = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> copy(nullptr, std::fclose);
+    if (gisOutput && regular)
+        start = ::ftello(input);
+    if (gisOutput && (!regular || start < 0)) {
+        std::string error;
+        copy.reset(CopyToRead(input, inputSize, error));
+        if (!copy) {
+            gisOutput->abandon();
+            cli::UsageError(error.empty() ? readFailure()
+                                          : "cannot copy " + inputName +
+                                                " to read it twice for a GIS file: " + error);
+        }
+        input = copy.get();
+        start = 0;
+    }
+    // The progress of both readings.
+    const std::size_t firstReading = gisOutput ? inputSize : 0;
+    cli::Progress progress(!options.quiet && ::isatty(2), inputSize + firstReading);
+    std::optional<ChunkReader> reader(std::in_place, input);
     std::vector<char> outBuffer(1 << 20);
     std::setvbuf(output->file(), outBuffer.data(), _IOFBF, outBuffer.size());
     // A failed write ends the run: the workers are stopped first, then it is told (writeError).

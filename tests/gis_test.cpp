@@ -934,6 +934,19 @@ TEST_F(GisFiles, NumericColumnsAreNumberFields) {
             EXPECT_EQ(b.values.at("big"), "-5");
         }
     }
+    // A pipe is copied to $TMPDIR to be read twice: where it cannot be, the run says so and
+    // leaves nothing.
+    EXPECT_EQ(shell("{ cat in.csv | TMPDIR='" + path("none").string() + "' '" +
+                    std::string(TERRAVUE_CONVERT) + "' utm -o none.gpkg; }"),
+              2);
+    EXPECT_EQ(read("err.txt").find("terravue-convert: cannot copy standard input to read it twice "
+                                   "for a GIS file: "),
+              0u)
+        << read("err.txt");
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_TRUE(entry.path().filename().string().find("none") == std::string::npos &&
+                    entry.path().filename().string().find(".terravue-") == std::string::npos)
+            << entry.path();
 }
 
 // The types come from every row, read before the first is written: a list that no longer holds
