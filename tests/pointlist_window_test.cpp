@@ -986,7 +986,7 @@ void PointListWindowTest::readsAFifoWithoutFreezing() {
     QCOMPARE(convertAndWait(form), QStringList{});
     QCOMPARE(statusText(form), QStringLiteral("3 converted, 0 failed, 0 with notes"));
 
-    QCOMPARE(boxesDuring([&] { QVERIFY(!form.openFile(dir.path())); }),
+    QCOMPARE(boxesDuring([&] { QVERIFY(!openAndWait(form, dir.path())); }),
              QStringList{
                  QStringLiteral("Cannot read '%1': it is a folder, not a file.").arg(dir.path())});
 }
