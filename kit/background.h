@@ -1,0 +1,94 @@
+// Work a window does on a thread of its own while it keeps answering: PROJ looking up a system
+// whose grid is slow to open (or never opens), the area of a polygon of many vertices. The
+// window waits for the work's result as a dialog waits for its answer, the program's events
+// handled meanwhile (it repaints, takes other input, can be moved, closed or quit); past a moment
+// it says that it is working. A newer run supersedes the one under way, which is given up:
+// asked to stop and left to end by itself on its thread (pointlist::Task), its result dropped.
+#pragma once
+
+#include "pointlist/task.h"
+
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <utility>
+
+namespace terravue {
+
+class WorkInBackground : public QObject {
+    Q_OBJECT
+public:
+    // The time a work may take before its window says that it is working; a work that ends
+    // sooner (most do) is waited for without handling any event, as if done on the window's
+    // thread.
+    static constexpr std::chrono::milliseconds kPatience{150};
+
+    explicit WorkInBackground(QObject* parent) : QObject(parent) {}
+    // Gives up the work under way.
+    ~WorkInBackground() override { cancel(); }
+
+    // Runs `work` on a thread of its own and waits for its result. None when it was given up:
+    // cancel(), a newer run of this object begun meanwhile (from an event handled while this one
+    // waited), or the program quitting. What the work throws is thrown here. The work must own
+    // what it uses (copies of the window's texts and values), never the window's objects.
+    template <class T> std::optional<T> run(std::function<T(std::stop_token)> work) {
+        const int number = ++runs_;
+        QEventLoop loop;
+        pointlist::Task<T> task(
+            [work = std::move(work)](std::stop_token stop) {
+                pauseForTests(stop);
+                return work(stop);
+            },
+            [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+        if (!task.waitFor(kPatience)) {
+            const bool outermost = waiting_ == 0;
+            ++waiting_;
+            loops_.push_back(&loop);
+            if (outermost)
+                emit working(true);
+            // Quit at once when the program quits (a loop begun after that returns at once).
+            if (number == runs_)
+                loop.exec();
+            loops_.removeOne(&loop);
+            --waiting_;
+            if (waiting_ == 0)
+                emit working(false);
+        }
+        if (number != runs_ || !task.finished())
+            return std::nullopt; // given up: the task's destructor leaves it to end by itself
+        return task.take();
+    }
+
+    // Gives up the run under way, and any it superseded still waiting.
+    void cancel() {
+        ++runs_;
+        for (QEventLoop* loop : loops_)
+            loop->quit();
+    }
+    // Whether a run is waiting past its patience (the window says that it works).
+    bool waiting() const { return waiting_ > 0; }
+
+    // For the tests: a pause every work takes first, standing for a library call that does not
+    // return soon (a grid that is slow to open), until its stop is asked or the pause is lifted
+    // (nullptr). No work pauses otherwise.
+    using Pause = std::function<void(std::stop_token)>;
+    static void setPauseForTests(Pause pause);
+    static void pauseForTests(std::stop_token stop);
+
+signals:
+    // The window is to show that it is working (true), or no longer (false).
+    void working(bool on);
+
+private:
+    int runs_ = 0;
+    int waiting_ = 0;
+    QList<QEventLoop*> loops_;
+};
+
+} // namespace terravue
