@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cfenv>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -53,8 +54,13 @@ public:
             if (outermost)
                 emit working(true);
             // Quit at once when the program quits (a loop begun after that returns at once).
+            // What the events handled meanwhile raise of the floating-point flags is not the
+            // command's: the flags are as they were before.
+            std::fexcept_t flags;
+            std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
             if (number == runs_)
                 loop.exec();
+            std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
             loops_.removeOne(&loop);
             --waiting_;
             if (waiting_ == 0)

@@ -1026,6 +1026,7 @@ bool runOnRows(const commands::Command& command, const FieldBinding& binding,
         gathered->setup = command.setup(reader);
         gathered->group = gathered->setup->group();
         takeRows(command, binding, *gathered->group, vertices);
+        geodesy::fp::Check(); // a row read to a fault fails here, as it would below
     }
     std::optional<WorkDone> done =
         background.run<WorkDone>([gathered, wanted = FieldWriter::wanted(binding),

@@ -5,6 +5,7 @@
 // remembered between runs.
 #include "app/application.h"
 #include "geodesy/datum.h"
+#include "kit/background.h"
 #include "kit/dmstriple.h"
 #include "kit/fieldtext.h"
 #include "kit/mapregistry.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -26,10 +28,21 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace terravue;
 using terravue::test::boxesDuring;
@@ -137,6 +150,37 @@ void chooseSystem(QWidget& form, const char* box, const QString& text) {
     QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
 }
 
+// A system put into a box and chosen, as a system pasted and the box left (no search list opened
+// on the way).
+void enterSystem(QWidget& form, const char* box, const QString& text) {
+    auto* field = child<SystemField>(&form, box);
+    field->setEditText(text);
+    emit field->chosen();
+}
+
+// The longest time the window's events waited while an action ran: a timer ticks every 20 ms.
+qint64 longestWait(const std::function<void()>& action) {
+    QElapsedTimer since;
+    qint64 longest = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longest = std::max(longest, since.restart()); });
+    since.start();
+    ticker.start(20);
+    action();
+    return std::max(longest, since.elapsed());
+}
+
+// A pause every work of the windows takes first (WorkInBackground's, for the tests), lifted when
+// the test ends.
+class PausedWork {
+public:
+    explicit PausedWork(WorkInBackground::Pause pause) {
+        WorkInBackground::setPauseForTests(std::move(pause));
+    }
+    ~PausedWork() { WorkInBackground::setPauseForTests(nullptr); }
+};
+
 const QString kOutsideBritishGrid = QStringLiteral(
     "Outside the area of use of OSGB36 / British National Grid: United Kingdom (UK) - offshore to "
     "boundary of UKCS within 49\u00b045'N to 61\u00b0N and 9\u00b0W to 2\u00b0E; onshore Great "
@@ -174,6 +218,8 @@ private slots:
     void mapGetsThePoint_data();
     void mapGetsThePoint();
     void systemsAreRemembered();
+    void aGridThatNeverOpensLeavesTheWindowAnswering();
+    void aNewerSystemSupersedesASlowOne();
 };
 
 void DatumWindowTest::initTestCase() {}
@@ -943,6 +989,95 @@ void DatumWindowTest::systemsAreRemembered() {
     DatumWindow next;
     QCOMPARE(sourceBox(next)->currentText(), QStringLiteral("EPSG:4267"));
     QCOMPARE(targetBox(next)->currentText(), QStringLiteral("NAD83 (EPSG:4269)"));
+}
+
+// A system naming a grid that never opens (a FIFO nothing writes to, on which PROJ's open()
+// waits) leaves the window answering: it says that it reads the systems, the point waits, and a
+// system chosen meanwhile takes over. The FIFO is let go at the end (each opening then gets an
+// empty file), so that no thread waits on it after the test.
+void DatumWindowTest::aGridThatNeverOpensLeavesTheWindowAnswering() {
+    QTemporaryDir dir;
+    const std::string fifo =
+        QFile::encodeName(dir.filePath(QStringLiteral("never.gsb"))).toStdString();
+    QVERIFY(::mkfifo(fifo.c_str(), 0600) == 0);
+    std::atomic<bool> release{false}, stop{false};
+    std::thread releaser([&] {
+        // Let go after 6 s at the latest, so that a window that waits on PROJ ends too.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+        while (!release && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!stop) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    DatumWindow form;
+    showActive(&form);
+    QString working;
+    bool pointWaited = false;
+    QTimer::singleShot(700, &form, [&] {
+        working = child<QLabel>(&form, "WorkingText")->text();
+        pointWaited = !child<QGroupBox>(&form, "PointGroup")->isEnabled() &&
+                      !child<QPushButton>(&form, "TransformButton")->isEnabled();
+        enterSystem(form, "SourceCrs", QStringLiteral("WGS 84 (EPSG:4326)"));
+    });
+    const qint64 waited = longestWait([&] {
+        enterSystem(form, "SourceCrs",
+                    QStringLiteral("+proj=longlat +ellps=clrk80ign +nadgrids=%1 +no_defs")
+                        .arg(QString::fromStdString(fifo)));
+    });
+    release = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // PROJ's openings let go
+    stop = true;
+    releaser.join();
+    QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
+    QCOMPARE(working, QStringLiteral("Reading the systems…"));
+    QVERIFY(pointWaited);
+    QVERIFY(child<QLabel>(&form, "WorkingText")->text().isEmpty());
+    QVERIFY(child<QGroupBox>(&form, "PointGroup")->isEnabled());
+    QCOMPARE(sourceBox(form)->currentText(), QStringLiteral("WGS 84 (EPSG:4326)"));
+    QVERIFY(shownIn(form, "LatDeg"));
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QVERIFY(!child(&form, "ResultLatDeg")->text().isEmpty());
+}
+
+// While PROJ takes long over a system (here a pause every work takes first, until it is given
+// up), a system chosen meanwhile supersedes it: its fields are shown, never the first one's; a
+// transformation that waits is given up when a system's text changes, writing nothing.
+void DatumWindowTest::aNewerSystemSupersedesASlowOne() {
+    DatumWindow form;
+    showActive(&form);
+    // Every work waits until it is given up, until the newer system is chosen.
+    std::atomic<bool> quick{false};
+    const PausedWork paused([&](std::stop_token stop) {
+        while (!quick && !stop.stop_requested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    QTimer::singleShot(400, &form, [&] {
+        quick = true;
+        enterSystem(form, "TargetCrs", QStringLiteral("NAD27 (EPSG:4267)"));
+    });
+    const qint64 waited = longestWait([&] {
+        enterSystem(form, "TargetCrs",
+                    QStringLiteral("OSGB36 / British National Grid (EPSG:27700)"));
+    });
+    QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
+    QCOMPARE(targetBox(form)->currentText(), QStringLiteral("NAD27 (EPSG:4267)"));
+    QVERIFY(shownIn(form, "ResultLatDeg"));
+    QVERIFY(!shownIn(form, "ResultEasting"));
+
+    // A transformation that waits, then a system's text typed: nothing written.
+    quick = false;
+    QTimer::singleShot(400, &form, [&] {
+        QVERIFY(!child<QLabel>(&form, "WorkingText")->text().isEmpty());
+        targetBox(form)->setEditText(QStringLiteral("ED50 (EPSG:4230)"));
+    });
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QVERIFY(child(&form, "ResultLatDeg")->text().isEmpty());
+    QVERIFY(child<QLabel>(&form, "WorkingText")->text().isEmpty());
+    QVERIFY(child<QPushButton>(&form, "TransformButton")->isEnabled());
 }
 
 QTEST_MAIN(DatumWindowTest)
