@@ -1027,6 +1027,7 @@ void DatumWindowTest::aGridThatNeverOpensLeavesTheWindowAnswering() {
         enterSystem(form, "SourceCrs",
                     QStringLiteral("+proj=longlat +ellps=clrk80ign +nadgrids=%1 +no_defs")
                         .arg(QString::fromStdString(fifo)));
+        QTest::qWait(1200);
     });
     release = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // PROJ's openings let go
@@ -1062,6 +1063,7 @@ void DatumWindowTest::aNewerSystemSupersedesASlowOne() {
     const qint64 waited = longestWait([&] {
         enterSystem(form, "TargetCrs",
                     QStringLiteral("OSGB36 / British National Grid (EPSG:27700)"));
+        QTest::qWait(800); // the first system's work given up, and never heard of
     });
     QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
     QCOMPARE(targetBox(form)->currentText(), QStringLiteral("NAD27 (EPSG:4267)"));

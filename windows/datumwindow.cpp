@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -364,12 +363,11 @@ DatumWindow::DatumWindow()
                 background_->cancel();
         });
 
-    // The common systems are known without PROJ, which other systems load, once the window is
-    // made.
+    // The common systems are known without PROJ, which other systems load.
     if (isCommonSystem(source_->currentText()) && isCommonSystem(target_->currentText()))
         showSystems(commonSystemInfo(), commonSystemInfo());
     else
-        QTimer::singleShot(0, this, &DatumWindow::showChosenSystems);
+        showChosenSystems();
 }
 
 void DatumWindow::showWorking(bool on) {
@@ -539,14 +537,14 @@ std::optional<std::pair<geodesy::SystemInfo, geodesy::SystemInfo>> DatumWindow::
 
 void DatumWindow::showChosenSystems() {
     // The systems as a transformation between them takes them; without one, each as it is,
-    // where PROJ reads it.
+    // where PROJ reads it. Not waited for past a moment: the choice is made as the focus moves.
     struct Shown {
         std::optional<geodesy::SystemInfo> source, target;
     };
     workingText_ = QStringLiteral("Reading the systems…");
-    const std::optional<Shown> shown =
-        background_->run<Shown>([source = source_->currentText().toStdString(),
-                                 target = target_->currentText().toStdString()](std::stop_token) {
+    background_->start<Shown>(
+        [source = source_->currentText().toStdString(),
+         target = target_->currentText().toStdString()](std::stop_token) {
             Shown s;
             try {
                 const auto shared = geodesy::SharedTransformation::Of(source, target);
@@ -565,10 +563,10 @@ void DatumWindow::showChosenSystems() {
             describe(source, s.source);
             describe(target, s.target);
             return s;
+        },
+        [this](const Shown& shown) {
+            showSystems(shown.source.value_or(sourceShown_), shown.target.value_or(targetShown_));
         });
-    if (!shown) // a newer input took over
-        return;
-    showSystems(shown->source.value_or(sourceShown_), shown->target.value_or(targetShown_));
 }
 
 FieldBinding DatumWindow::binding() const {
