@@ -453,10 +453,6 @@ void AreaWindow::cancel() {
     background_->cancel();
 }
 
-bool AreaWindow::computing() const {
-    return background_->waiting();
-}
-
 void AreaWindow::keyPressEvent(QKeyEvent* event) {
     // Esc while the area is worked out stops that, and leaves the window open.
     if (event->key() == Qt::Key_Escape && background_->waiting()) {

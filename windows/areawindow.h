@@ -33,7 +33,6 @@ public:
     void compute();
     // Gives up a computation under way.
     void cancel();
-    bool computing() const;
     // Rows copied from a spreadsheet or a text (tab, semicolon or comma between the latitude and
     // the longitude; a header line is skipped) in place of the rows selected, or of every row
     // when the selection lies within one row: a parcel pasted is the parcel. More than
