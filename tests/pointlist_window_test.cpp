@@ -1400,9 +1400,9 @@ void PointListWindowTest::polygonsGroupedByTheGroupColumn() {
         QVERIFY(group->isVisibleTo(&form));
         QCOMPARE(group->text(), QString());
         QCOMPARE(group->placeholderText(), QStringLiteral("polygon, parcel, …"));
-        QVERIFY(
-            group->toolTip().contains("Empty: a column named polygon, parcel, plot, lot, ring or "
-                                      "feature, the first of them in this order"));
+        QVERIFY(group->toolTip().contains("Empty: a column named polygon, parcel, plot, lot, ring, "
+                                          "feature, polygone, "));
+        QVERIFY(group->toolTip().contains(" or lote, the first of them in this order"));
         QVERIFY(openAndWait(form, named));
         // The chooser is made anew for each list.
         const auto polygon = [&] {
