@@ -457,6 +457,8 @@ bool PointListWindow::updateHeader(const std::vector<pointlist::ColumnChoice>& c
     }
     if (!model_->takeFirstRowAsHeader(header))
         return false;
+    // The rows converted are gone with the rows they stood in.
+    unsaved_ = false;
     showSource();
     for (QComboBox* chooser : columnChoosers_)
         for (int c = 0; c < model_->inputColumns() && c < chooser->count(); ++c)
