@@ -509,11 +509,15 @@ std::unique_ptr<Chunk> ChunkReader::readUntilLayout(bool decimals) {
     chunk->firstLine = lineNumber_ + 1;
     while (!found_ && take(*chunk)) {
     }
-    // The records findDecimals looks at, where the separator is not known yet.
-    if (decimals && found_ && layout_.decimals.from == Decimals::From::Default)
+    // The records findDecimals looks at, where the separator is not known yet, and at least
+    // the row after the first, which shows whether the first is a header (takeHeaderByRows).
+    if (decimals && found_) {
+        const bool separator = layout_.decimals.from == Decimals::From::Default;
+        bool nextRow = false;
         while (chunk->lines() < kDecimalRecords && chunk->text.size() < kDecimalBytes &&
-               take(*chunk)) {
-        }
+               (separator || !nextRow) && take(*chunk))
+            nextRow = nextRow || recordWithRow(*chunk, chunk->lines() - 1).has_value();
+    }
     return chunk;
 }
 

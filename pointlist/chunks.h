@@ -195,7 +195,7 @@ public:
 
     // Reads the lines up to and including the first one that carries a row (or to the end) into
     // a new chunk numbered from line 1; with `decimals`, on to the records findDecimals looks
-    // at.
+    // at, and at least to the next row (takeHeaderByRows looks at it).
     std::unique_ptr<Chunk> readUntilLayout(bool decimals = false);
     // Reads the next lines into a new chunk, at most maxLines lines and about maxBytes bytes;
     // null at the end of the file.

@@ -166,6 +166,10 @@ TEST_F(ListHeader, FirstRowsReadAsTheProgramReadsThem) {
          "utmups --columns \"N\u00f6rdl. Breite,\u00d6stl. "
          "L\u00e4nge\"",
          "Nr;N\u00f6rdl. Breite;\u00d6stl. L\u00e4nge\nA;52,5;13,4\n", true},
+        {"names unknown, comma-separated", "utmups --columns 2,3", "Nr,Foo,Bar\n1,52.5,13.4\n",
+         true},
+        {"names unknown, the decimal comma given", "utmups --decimal-comma --columns 2,3",
+         "Nr;Foo;Bar\n1;52;13\n", true},
         {"names unknown, a point's number read", "utmups --columns 1,2",
          "Nr;Foo;Bar\n1;52,5;13,4\n", true},
         {"names unknown, a point's name read", "utmups", "Name;Foo;Bar\nA;52,5;13,4\n", false},
@@ -196,7 +200,8 @@ TEST_F(ListHeader, FirstRowsReadAsTheProgramReadsThem) {
             std::string(c.arguments).starts_with("area")
                 ? out.size() == 2 && out.back().starts_with("1;3;")
                 : !out.empty() && out.front().starts_with(inputs) &&
-                      (out.front().ends_with("error;note") || out.front().ends_with("error note"));
+                      (out.front().ends_with("error;note") || out.front().ends_with("error note") ||
+                       out.front().ends_with("error,note"));
         EXPECT_EQ(header, c.header) << read("out.txt") << read("err.txt");
     }
 }

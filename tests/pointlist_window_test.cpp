@@ -1559,6 +1559,10 @@ void PointListWindowTest::unknownNamesAskForTheColumns() {
     QVERIFY(child<QLabel>(&form, "StatusLine")
                 ->toolTip()
                 .startsWith("No column named lat, latitude, phi, breite, "));
+    QVERIFY(child<QLabel>(&form, "StatusLine")
+                ->toolTip()
+                .endsWith(" or \u0448\u0438\u0440\u0438\u043d\u0430: choose its column under "
+                          "Columns."));
     const QStringList boxes = convertAndWait(form);
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("No column named lat, latitude, phi, breite, ") &&

@@ -406,7 +406,8 @@ void PointListWindow::rebuildColumnChoosers() {
         // An optional column may be left out: its last choice is none.
         if (r < optional.size() && optional[r])
             chooser->addItem(tr("(none)"), QStringLiteral("none"));
-        chooser->setPlaceholderText(tr("(choose)"));
+        if (!header.empty())
+            chooser->setPlaceholderText(tr("(choose)"));
         if (found[r] < static_cast<std::size_t>(chooser->count()))
             chooser->setCurrentIndex(static_cast<int>(found[r]));
         else if (found[r] == pointlist::kNoColumn)
@@ -480,9 +481,11 @@ std::string_view PointListWindow::roleOf(const QComboBox* chooser) const {
 }
 
 QString PointListWindow::unchosenMessage(const QComboBox* chooser) const {
+    if (model_->header().empty())
+        return tr("The rows have no column for %1").arg(fromUtf8(roleOf(chooser)));
     QString message = QString::fromStdString(pointlist::noColumnNamed(roleOf(chooser)));
     message[0] = message[0].toUpper();
-    return message;
+    return message + tr(": choose its column under Columns");
 }
 
 void PointListWindow::followNamedColumns() {
@@ -892,7 +895,7 @@ void PointListWindow::convert() {
         converter_ = std::make_shared<pointlist::RowConverter>(*parameters);
         // A column the header does not name is chosen, not guessed.
         if (QComboBox* chooser = unchosenColumn()) {
-            showError(this, unchosenMessage(chooser) + tr(": choose its column under Columns"));
+            showError(this, unchosenMessage(chooser));
             chooser->setFocus(Qt::ActiveWindowFocusReason);
             return;
         }
@@ -1039,6 +1042,10 @@ void PointListWindow::updateStatus() {
     if (!model_->hasResults()) {
         // A column the header's names do not give is chosen by the user, never guessed.
         if (const QComboBox* chooser = model_->empty() ? nullptr : unchosenColumn()) {
+            if (model_->header().empty()) {
+                status_->setText(unchosenMessage(chooser) + QLatin1Char('.'));
+                return;
+            }
             status_->setText(tr("The header names no %1 column: choose the columns under Columns.")
                                  .arg(fromUtf8(roleOf(chooser))));
             status_->setToolTip(unchosenMessage(chooser) + QLatin1Char('.'));

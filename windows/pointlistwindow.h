@@ -128,7 +128,9 @@ private:
     QComboBox* unchosenColumn() const;
     // What a column chooser stands for ("lat").
     std::string_view roleOf(const QComboBox* chooser) const;
-    // The message that chooser's column gives: "No column named lat, latitude, ... or λ".
+    // Why that chooser has no column, without a full stop: "No column named lat, latitude, ...
+    // or λ: choose its column under Columns", or in a list without a header, "The rows have no
+    // column for lon".
     QString unchosenMessage(const QComboBox* chooser) const;
     void listOpened(bool ok, const QString& source);
     // The source line of a text list: where it was read from, its lines, delimiter and header.
