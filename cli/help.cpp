@@ -264,11 +264,14 @@ when --columns names three columns.
 GIS files, through GDAL: -o out.gpkg (GeoPackage), .geojson or .json (GeoJSON), .kml (KML),
 .shp (Shapefile), .fgb (FlatGeobuf) writes a feature per row: the input point (forward
 commands), the result (inverse ones, datum: in the --to system), or for azimuth, geodesic and
-geodesic-direct the geodesic between the two points; every column and result an attribute; the
-system EPSG:4326 for WGS 84 (298.257223563), else a geographic system on the ellipsoid. A
-failed row has no geometry; KML and FlatGeobuf leave it out. An INPUT that GDAL reads as
-vector data (.gpkg, .geojson, .kml, .shp, .fgb, ...) is read as a list: lat, lon (x, y when
-projected) from its points, then its attributes; datum takes its system as --from.
+geodesic-direct the geodesic between the two points; every column and result an attribute (a
+column whose every value is a number an Integer or Real field, any other a String); the
+system EPSG:4326 for WGS 84 (298.257223563), else a geographic system on the ellipsoid.
+GeoJSON is RFC 7946's: longitude and latitude on WGS 84 whatever the system, no crs; GeoJSON
+and KML cut lines at the antimeridian. The list is read twice (a pipe through a temporary
+copy). A failed row has no geometry; KML and FlatGeobuf leave it out. An INPUT that GDAL
+reads as vector data (.gpkg, .geojson, .kml, .shp, .fgb, ...) is read as a list: lat, lon (x,
+y when projected) from its points, then its attributes; datum takes its system as --from.
 
 Exit status: 0 every row converted, 1 some row failed, 2 usage or file error.
 )";

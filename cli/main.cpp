@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +66,41 @@ std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options,
     return list;
 }
 
+// A copy of a list that cannot be read twice (a pipe, a GIS file read as a list), rewound, in a
+// file of the temporary folder ($TMPDIR, else /tmp) that is gone as soon as it is closed; and its
+// size. None when the list cannot be read (`error` empty) or the copy cannot be made (`error`
+// says why).
+std::FILE* CopyToRead(std::FILE* input, std::size_t& size, std::string& error) {
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                       "/terravue-list-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd >= 0)
+        ::unlink(name.c_str());
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> copy(fd < 0 ? nullptr : ::fdopen(fd, "w+b"),
+                                                         std::fclose);
+    const auto cannot = [&] {
+        error = name + ": " + std::strerror(errno);
+        return nullptr;
+    };
+    if (!copy) {
+        cannot();
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    std::vector<char> buffer(1 << 20);
+    size = 0;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), input)) > 0; size += n)
+        if (std::fwrite(buffer.data(), 1, n, copy.get()) != n)
+            return cannot();
+    if (std::ferror(input))
+        return nullptr;
+    if (std::fflush(copy.get()) != 0 || std::fseek(copy.get(), 0, SEEK_SET) != 0)
+        return cannot();
+    return copy.release();
+}
+
 int Run(int argc, char** argv) {
     cli::Options options = cli::ParseOptions(argc, argv);
     const commands::Command& command = *options.parameters.command;
@@ -89,16 +126,19 @@ int Run(int argc, char** argv) {
             cli::UsageError("cannot read " + inputName + ": " + std::strerror(errno));
     }
     std::size_t inputSize = 0;
+    bool regular = false;
     struct stat st {};
     if (!gisInput && ::fstat(::fileno(input), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             cli::UsageError("cannot read " + inputName + ": it is a directory");
-        if (S_ISREG(st.st_mode))
+        regular = S_ISREG(st.st_mode);
+        if (regular)
             inputSize = static_cast<std::size_t>(st.st_size);
     }
-    cli::Progress progress(!options.quiet && ::isatty(2), inputSize);
+    const auto readFailure = [&] {
+        return "cannot read " + inputName + (gisInput ? ": " + gisInput->error() : std::string());
+    };
 
-    ChunkReader reader(input, options.reading);
     std::unique_ptr<OutputFile> output;
     // A GIS output (by its extension or --format) is written through GDAL instead.
     std::unique_ptr<gis::FeatureWriter> gisOutput;
@@ -121,6 +161,29 @@ int Run(int argc, char** argv) {
     // A GIS output gets no text: standard output stands in for the text file, untouched.
     if (!output)
         output = std::make_unique<OutputFile>("-");
+
+    // A GIS file's fields take their types from every row (gis::FeatureWriter::scan): the list is
+    // read twice, from where it starts, a list that cannot be read twice from a copy.
+    off_t start = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> copy(nullptr, std::fclose);
+    if (gisOutput && regular)
+        start = ::ftello(input);
+    if (gisOutput && (!regular || start < 0)) {
+        std::string error;
+        copy.reset(CopyToRead(input, inputSize, error));
+        if (!copy) {
+            gisOutput->abandon();
+            cli::UsageError(error.empty() ? readFailure()
+                                          : "cannot copy " + inputName +
+                                                " to read it twice for a GIS file: " + error);
+        }
+        input = copy.get();
+        start = 0;
+    }
+    // The progress of both readings.
+    const std::size_t firstReading = gisOutput ? inputSize : 0;
+    cli::Progress progress(!options.quiet && ::isatty(2), inputSize + firstReading);
+    std::optional<ChunkReader> reader(std::in_place, input, options.reading);
     std::vector<char> outBuffer(1 << 20);
     std::setvbuf(output->file(), outBuffer.data(), _IOFBF, outBuffer.size());
     // A failed write ends the run: the workers are stopped first, then it is told (writeError).
@@ -145,16 +208,13 @@ int Run(int argc, char** argv) {
         abandon();
         cli::UsageError(message);
     };
-    const auto readFailure = [&] {
-        return "cannot read " + inputName + (gisInput ? ": " + gisInput->error() : std::string());
-    };
 
     // The end of a run: a failed write or read told, the output put in place (or, when --strict
     // stopped the run, left as it was), the exit status.
     const auto finishOutput = [&](bool anyFailed, bool stoppedAtFailure) {
         if (!writeError.empty())
             fail(writeError);
-        if (reader.failed())
+        if (reader->failed())
             fail(readFailure());
         try {
             if (stoppedAtFailure) {
@@ -189,14 +249,14 @@ int Run(int argc, char** argv) {
 
     // The lines up to the first one that carries a row decide the delimiter and the header, the
     // first rows the decimal separator.
-    std::unique_ptr<Chunk> first = reader.readUntilLayout(true);
-    Layout layout = reader.layout();
-    std::vector<std::string> header = reader.header();
+    std::unique_ptr<Chunk> first = reader->readUntilLayout(true);
+    Layout layout = reader->layout();
+    std::vector<std::string> header = reader->header();
     if (options.reading.decimalComma && layout.decimals.from == Decimals::From::CommaDelimited)
         fail("--decimal-comma: " + inputName +
              " is comma-separated, and a comma-separated list writes its numbers with the "
              "decimal point");
-    if (reader.hasLayout()) {
+    if (reader->hasLayout()) {
         // A first row its names do not make the header may be one by its rows.
         takeHeaderByRows(layout, header, *first, *converter, options.columns);
         try {
@@ -207,12 +267,34 @@ int Run(int argc, char** argv) {
         }
         findDecimals(layout, *first, *converter);
     }
-    if (reader.failed())
+    if (reader->failed())
         fail(readFailure());
-    if (reader.hadByteOrderMark() && !gisOutput)
+    if (reader->hadByteOrderMark() && !gisOutput)
         write("\xef\xbb\xbf");
-    if (gisOutput)
+    if (gisOutput) {
         gisOutput->setLayout(layout, header);
+        // The first reading: every row scanned for the file's fields. Then the list is read again
+        // from its start.
+        try {
+            gisOutput->scan(*first);
+            while (const std::unique_ptr<Chunk> chunk = reader->read(kChunkLines, kChunkBytes)) {
+                gisOutput->scan(*chunk);
+                progress.update(reader->consumed());
+            }
+        } catch (const std::bad_alloc&) {
+            progress.finish();
+            fail("out of memory");
+        }
+        if (reader->failed())
+            fail(readFailure());
+        std::clearerr(input);
+        if (::fseeko(input, start, SEEK_SET) != 0)
+            fail("cannot read " + inputName + " again: " + std::strerror(errno));
+        reader.emplace(input, options.reading);
+        first = reader->readUntilLayout(true);
+        if (reader->failed())
+            fail(readFailure());
+    }
 
     bool anyFailed = false, stoppedAtFailure = false;
     if (converter->gathers()) {
@@ -245,10 +327,10 @@ int Run(int argc, char** argv) {
         try {
             bool going = true;
             for (std::unique_ptr<Chunk> chunk = std::move(first); going && chunk;
-                 chunk = reader.read(kChunkLines, kChunkBytes)) {
+                 chunk = reader->read(kChunkLines, kChunkBytes)) {
                 gatherer.take(*chunk, done);
                 going = writeGroups();
-                progress.update(reader.consumed());
+                progress.update(firstReading + reader->consumed());
             }
             if (going) {
                 gatherer.finish(done);
@@ -306,7 +388,7 @@ int Run(int argc, char** argv) {
         } else if (!write(chunk->out)) {
             return false;
         }
-        progress.update(reader.consumed());
+        progress.update(firstReading + reader->consumed());
         return true;
     };
 
@@ -314,7 +396,7 @@ int Run(int argc, char** argv) {
     try {
         ok = workers.submit(std::move(first), writeChunk);
         while (ok) {
-            std::unique_ptr<Chunk> chunk = reader.read(kChunkLines, kChunkBytes);
+            std::unique_ptr<Chunk> chunk = reader->read(kChunkLines, kChunkBytes);
             if (!chunk)
                 break;
             ok = workers.submit(std::move(chunk), writeChunk);

@@ -134,7 +134,8 @@ extern const Command& kMgrsInverse;    // an MGRS reference -> the centre of its
 // A point from one coordinate system to another, by the operation PROJ ranks first for it among
 // those it can run here (geodesy/datum.h). Its columns follow its systems: a geographic one
 // reads and writes lat, lon and h (the list's h column may be left out: a height of 0), a
-// projected one x, y and h, a geocentric one x, y and z.
+// projected one x, y and h, a geocentric one x, y and z; a row is drawn as the point in the
+// target system.
 extern const Command& kDatum;
 // Vertices (lat, lon), gathered by polygon -> vertices, perimeter and area of each polygon.
 extern const Command& kPolygonArea;

@@ -225,13 +225,57 @@ public:
     virtual void flush() {}
 };
 
+// What a row is drawn as in a GIS file: nothing; a point, by its latitude and longitude on the
+// command's ellipsoid (an input's or a result's) or by its coordinates in a coordinate system a
+// parameter names (the datum transformation's target: latitude and longitude, x and y, or
+// geocentric x, y and z); or the geodesic between two points on the ellipsoid.
+struct Geometry {
+    enum class Shape { None, Point, Geodesic };
+    // A coordinate: the value of a row's input or of its result.
+    struct Coordinate {
+        const Value* value;
+        bool result = false;
+    };
+    Shape shape = Shape::None;
+    // A point's latitude and longitude, or its coordinates in `system` in their order; a
+    // geodesic's first point's latitude and longitude, then its second's.
+    std::vector<Coordinate> coordinates;
+    // The parameter that names the system of a point's coordinates (a coordinate system's
+    // text); none for latitude and longitude on the command's ellipsoid.
+    const Value* system = nullptr;
+
+    // The point a row gives (the forward conversions) or the point its results give (the
+    // inverses).
+    static Geometry InputPoint(const Value& lat, const Value& lon) {
+        return {Shape::Point, {{&lat}, {&lon}}};
+    }
+    static Geometry ResultPoint(const Value& lat, const Value& lon) {
+        return {Shape::Point, {{&lat, true}, {&lon, true}}};
+    }
+    // The point of a row's results in the system the parameter names.
+    static Geometry SystemPoint(const Value& system, std::vector<const Value*> results) {
+        Geometry g{Shape::Point, {}, &system};
+        for (const Value* v : results)
+            g.coordinates.push_back({v, true});
+        return g;
+    }
+    // The geodesic from a row's point to its second point: an input, or a result (the direct
+    // problem's end).
+    static Geometry GeodesicLine(const Value& lat1, const Value& lon1, const Value& lat2,
+                                 const Value& lon2, bool secondIsResult) {
+        return {Shape::Geodesic,
+                {{&lat1}, {&lon1}, {&lat2, secondIsResult}, {&lon2, secondIsResult}}};
+    }
+};
+
 // What a list's rows hold for the parameters a command was set up with: the inputs in the order
 // of its columns, of which the first `required` must be given and the others may be left out,
-// and the results in the order of theirs.
+// the results in the order of theirs, and what a row is drawn as.
 struct Columns {
     std::vector<const Value*> inputs;
     std::size_t required = 0;
     std::vector<const Value*> results;
+    Geometry geometry = {};
 };
 
 // What a command that gathers rows (Command::gatheredBy) keeps of one group while its rows are
@@ -258,9 +302,9 @@ public:
         virtual void formOnce() {}
         // Reads one row's inputs and writes its results.
         virtual void row(Reader& in, Writer& out) const = 0;
-        // The columns of a list's rows (Columns): the command's own inputs and results, unless
-        // they depend on its parameters (the datum transformation's systems). Throws a Failure
-        // about the parameter at fault.
+        // The columns of a list's rows and their geometry (Columns): the command's own inputs,
+        // results and geometry, unless they depend on its parameters (the datum
+        // transformation's systems). Throws a Failure about the parameter at fault.
         virtual Columns columns() const = 0;
         // A new group for the rows of a command that gathers them; none for a command that
         // converts each row alone.
@@ -298,6 +342,9 @@ public:
     // defining flattening (kStandardEllipsoid), as GPS receivers, GIS and MGRS do. Empty for a
     // command that reads no ellipsoid (the datum transformation's systems carry theirs).
     std::string_view ellipsoid = "WGS 84";
+    // What a row is drawn as in a GIS file, unless it depends on its parameters (the datum
+    // transformation's systems): its setup's columns() says it.
+    Geometry geometry;
     // What terravue-convert's help says of it beyond its columns and options, a line of text
     // each ("the exact geodesic of the Geodesic Line window: ...").
     std::vector<std::string_view> notes;
@@ -330,9 +377,9 @@ public:
     // The text read in place of a value a list was not given or a window has no field for: its
     // parameter's default, or "0".
     std::string_view fallback(const Value& value) const;
-    // The columns of its own inputs and results, for a command whose columns do not depend on
-    // its parameters.
-    Columns ownColumns() const { return {inputs, requiredInputs, results}; }
+    // The columns of its own inputs and results and its geometry, for a command whose columns
+    // do not depend on its parameters.
+    Columns ownColumns() const { return {inputs, requiredInputs, results, geometry}; }
 };
 
 // A command whose setup is a SetupT: read() reads it, row() converts a row with it, columns()

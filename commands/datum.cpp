@@ -37,7 +37,8 @@ struct DatumSetup {
 // the system at fault. The point's failures are its latitude's (or easting's, or geocentric
 // X's). The height is read and given to PROJ whatever the systems (a shift through geocentric
 // coordinates depends on it, as cs2cs's does); where the target has none, the result has none
-// ("not transformed") and a height given is noted as not transformed.
+// ("not transformed") and a height given is noted as not transformed. A row is drawn as the
+// transformed point in the target system.
 class Datum : public TypedCommand<DatumSetup> {
 public:
     Datum()
@@ -118,12 +119,15 @@ protected:
         switch (s.transformation->Target().kind) {
         case geodesy::SystemKind::Geographic:
             c.results = {&kTargetLat, &kTargetLon, &kTargetHeight};
+            c.geometry = Geometry::SystemPoint(kTargetSystem, {&kTargetLat, &kTargetLon});
             break;
         case geodesy::SystemKind::Projected:
             c.results = {&kTargetX, &kTargetY, &kTargetHeight};
+            c.geometry = Geometry::SystemPoint(kTargetSystem, {&kTargetX, &kTargetY});
             break;
         case geodesy::SystemKind::Geocentric:
             c.results = {&kTargetX, &kTargetY, &kTargetZ};
+            c.geometry = Geometry::SystemPoint(kTargetSystem, {&kTargetX, &kTargetY, &kTargetZ});
             break;
         }
         return c;

@@ -16,6 +16,7 @@ public:
         : TypedCommand("azimuth", "azimuth:  two points  TO  their azimuths",
                        {&kLat1, &kLon1, &kLat2, &kLon2}, {}, {&kAzimuth1, &kAzimuth2}) {
         designedConventions = true;
+        geometry = Geometry::GeodesicLine(kLat1, kLon1, kLat2, kLon2, false);
     }
 
 protected:
@@ -53,6 +54,7 @@ public:
                        {&kLat1, &kLon1, &kLat2, &kLon2}, {},
                        {&kDistance, &kAzimuth1, &kAzimuth2, &kBackAzimuth}) {
         ellipsoid = kStandardEllipsoid;
+        geometry = Geometry::GeodesicLine(kLat1, kLon1, kLat2, kLon2, false);
         notes = {"the exact geodesic of the Geodesic Line window: azimuth1 at point 1",
                  "towards 2, azimuth2 at 2 onwards, back_azimuth at 2 towards 1"};
     }
@@ -81,6 +83,7 @@ public:
                        {&kLat1, &kLon1, &kAzimuth1, &kDistance}, {},
                        {&kLat2, &kLon2, &kAzimuth2, &kBackAzimuth}) {
         ellipsoid = kStandardEllipsoid;
+        geometry = Geometry::GeodesicLine(kLat1, kLon1, kLat2, kLon2, true);
         notes = {"a negative distance runs the line backwards"};
     }
 

@@ -126,7 +126,9 @@ public:
               {&kGridZone, &kHemisphere, &kEasting, &kNorthing, &kConvergence, &kScale, &kMgrs},
               {"the standard UTM / UPS grid of each point (Norway and Svalbard zones, UPS",
                "beyond 84 N and 80 S), or the zone --zone forces (0 for UPS); convergence",
-               "in decimal degrees; mgrs only on WGS 84 (298.257223563), else empty"}) {}
+               "in decimal degrees; mgrs only on WGS 84 (298.257223563), else empty"}) {
+        geometry = Geometry::InputPoint(kLat, kLon);
+    }
 
 protected:
     void row(const GridSetup& s, Reader& in, Writer& out) const override {
@@ -157,7 +159,9 @@ public:
               {&kLat, &kLon, &kConvergence, &kScale, &kMgrs},
               {"the zone column holds 23S, 23n, 0N or N (UPS, as GeoConvert writes it), or",
                "23K (an MGRS latitude band, checked against the position), or the zone",
-               "alone with a hemisphere column (N or S)"}) {}
+               "alone with a hemisphere column (N or S)"}) {
+        geometry = Geometry::ResultPoint(kLat, kLon);
+    }
 
 protected:
     void row(const GridSetup& s, Reader& in, Writer& out) const override {
@@ -201,7 +205,9 @@ public:
                       {&kMgrs}, {}, {&kLat, &kLon, &kGridZone, &kHemisphere, &kEasting, &kNorthing},
                       {"the centre of the reference's square; on WGS 84 (298.257223563) only",
                        "(a reference written with blanks, 23K PQ 87406 65617, is quoted unless",
-                       "the file is comma-, semicolon- or tab-separated)"}) {}
+                       "the file is comma-, semicolon- or tab-separated)"}) {
+        geometry = Geometry::ResultPoint(kLat, kLon);
+    }
 
 protected:
     GridSetup read(Reader& in) const override {

@@ -82,6 +82,7 @@ public:
         : TypedCommand("lambert", "lambert:  ( Phi , Lan )  TO  Lambert ( X , Y )", {&kLat, &kLon},
                        kLambertParameters, {&kX, &kY}) {
         designedConventions = true;
+        geometry = Geometry::InputPoint(kLat, kLon);
     }
 
 protected:
@@ -102,6 +103,7 @@ public:
         : TypedCommand("lambert-inverse", "lambert-inverse:  Lambert ( X , Y )  TO  ( Phi, Lan )",
                        {&kX, &kY}, kLambertParameters, {&kLatWholeSeconds, &kLonWholeSeconds}) {
         designedConventions = true;
+        geometry = Geometry::ResultPoint(kLatWholeSeconds, kLonWholeSeconds);
     }
 
 protected:

@@ -118,6 +118,7 @@ public:
                          .check = ZoneOfCentralMeridian}},
                        {&kZone, &kX, &kY, &kScale}) {
         designedConventions = true;
+        geometry = Geometry::InputPoint(kLat, kLon);
         notes = {"without either, each point goes to the zone the UTM window gives its",
                  "longitude (Iran's four bands 45, 51, 57, 63 included); no false easting",
                  "in a zone west of Greenwich, no false northing south of the equator (noted):",
@@ -155,6 +156,7 @@ public:
         : TypedCommand("utm-inverse", "utm-inverse:  UTM ( X , Y )  TO  ( Phi, Lan )", {&kX, &kY},
                        {kInverseZone, kInverseCentralMeridian}, {&kLat, &kLon}) {
         designedConventions = true;
+        geometry = Geometry::ResultPoint(kLat, kLon);
     }
 
 protected:
@@ -256,6 +258,7 @@ public:
         : TypedCommand("tm", "tm:  ( Phi , Lan )  TO  TM ( X , Y )", {&kLat, &kLon}, kTmParameters,
                        {&kX, &kY, &kScale}) {
         designedConventions = true;
+        geometry = Geometry::InputPoint(kLat, kLon);
     }
 
 protected:
@@ -279,6 +282,7 @@ public:
         : TypedCommand("tm-inverse", "tm-inverse:  TM ( X , Y )  TO  ( Phi, Lan )", {&kX, &kY},
                        kTmParameters, {&kLat, &kLon}) {
         designedConventions = true;
+        geometry = Geometry::ResultPoint(kLat, kLon);
     }
 
 protected:

@@ -17,7 +17,13 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <limits>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -60,9 +66,10 @@ std::string Simplified(std::string_view name) {
 struct Attribute {
     enum class From { Input, Result, Error, Note, Description } from;
     std::size_t index = 0; // the input field, or the result
-    enum class Type { Text, Number, Angle } type = Type::Text;
+    enum class Type { Text, Real, Integer, Integer64 } type = Type::Text;
     std::string name;
     int field = -1; // in the layer
+    int width = 0;  // an integer's widest text, for a Shapefile's field (0: the format's own)
 };
 
 // Where a coordinate of the geometry is read: an input field holding an angle or a number, one
@@ -79,12 +86,12 @@ struct GeometryPlan {
                                          // lon1, lat2, lon2 (Line)
 };
 
-// The first of a list of values with that name.
-std::optional<std::size_t> Find(const std::vector<const Value*>& values, std::string_view name) {
-    for (std::size_t k = 0; k < values.size(); ++k)
-        if (values[k]->name == name)
-            return k;
-    return std::nullopt;
+// The place of a value among a list's (by its address: two commands' values may share a name).
+std::optional<std::size_t> Find(const std::vector<const Value*>& values, const Value& value) {
+    const auto at = std::find(values.begin(), values.end(), &value);
+    if (at == values.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(at - values.begin());
 }
 
 // The feature's layer name: the file's name without its extension.
@@ -97,9 +104,24 @@ std::string LayerName(const std::string& path) {
     return name.empty() || name == "-" ? "points" : name;
 }
 
-// How a field of a row is read as a number for its attribute: not at all (a text), as an
-// input number or angle is read, or as a result is written.
-enum class Reading : unsigned char { Text, InputNumber, InputAngle, Result };
+// How a field of a row is read as a number for its attribute: not at all (a text), as the
+// command reads its input number or angle, as a result is written, or as a number of a column of
+// the list's own whose every value is one (an integer, or any number).
+enum class Reading : unsigned char { Text, InputNumber, InputAngle, Result, Integer, Real };
+
+// What the rows scanned hold in one field (FeatureWriter::scan): whether every value there is a
+// number (as the command reads it, in its own columns) and an integer, and the integers' range.
+struct ColumnScan {
+    bool numbers = true, integers = true;
+    bool any = false; // a value was seen (an empty field is none)
+    std::int64_t least = 0, most = 0;
+};
+
+// The characters of an integer's text, its sign included.
+int WidthOf(std::int64_t v) {
+    char text[24];
+    return static_cast<int>(std::to_chars(text, text + sizeof text, v).ptr - text);
+}
 
 // A converted chunk's rows read for writing (FeatureWriter::prepare): each row's fields, as
 // texts and, where the attribute is a number, as numbers; its geometry's coordinates.
@@ -108,6 +130,7 @@ struct PreparedRows {
         std::uint32_t begin = 0, size = 0; // its text in `texts` (followed by a NUL)
         bool numeric = false;
         double number = 0;
+        std::int64_t integer = 0; // for an Integer reading
     };
     struct Row {
         std::size_t firstField = 0, inputs = 0; // fields: inputs, results, error, note
@@ -119,6 +142,9 @@ struct PreparedRows {
     std::vector<Field> fields;
     std::vector<double> coordinates; // x, y[, z] of each point, longitude first
     std::vector<Row> rows;
+    // The first field that is not the number its column was scanned to hold (the list changed
+    // between its two readings): the message writing fails with.
+    std::string mismatch;
 
     std::string_view text(const Field& f) const { return {texts.data() + f.begin, f.size}; }
 };
@@ -172,6 +198,74 @@ std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std:
     return std::nullopt;
 }
 
+// A field of a column of the list's own read as a number for its attribute: an integer (digits
+// after an optional sign, within 64 bits) or a decimal number (digits with a decimal separator,
+// an exponent, or both) that a double holds finite, blanks around either; none for any other
+// text, and for a number whose digits a number field would not keep as written (a code such as
+// "007" or "00.5": leading zeros). The decimal separator is the list's.
+struct AttributeNumber {
+    bool integer = false;
+    std::int64_t whole = 0;
+    double real = 0;
+};
+std::optional<AttributeNumber> ReadAttributeNumber(std::string_view text,
+                                                   std::string_view separator) {
+    text = geodesy::Trimmed(text);
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && geodesy::IsDigit(text[i]))
+        ++i;
+    const std::size_t wholeDigits = i - digits;
+    if (wholeDigits > 1 && text[digits] == '0')
+        return std::nullopt;
+    std::size_t fractionDigits = 0;
+    bool decimal = false;
+    if (!separator.empty() && text.substr(i).starts_with(separator)) {
+        decimal = true;
+        i += separator.size();
+        while (i < text.size() && geodesy::IsDigit(text[i])) {
+            ++i;
+            ++fractionDigits;
+        }
+    }
+    if (wholeDigits + fractionDigits == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        decimal = true;
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        const std::size_t exponent = i;
+        while (i < text.size() && geodesy::IsDigit(text[i]))
+            ++i;
+        if (i == exponent)
+            return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    // from_chars reads no plus sign, and a point as the separator.
+    std::string plain(text.starts_with('+') ? text.substr(1) : text);
+    if (decimal && separator != ".")
+        if (const std::size_t at = plain.find(separator); at != std::string::npos)
+            plain.replace(at, separator.size(), ".");
+    const char* const end = plain.data() + plain.size();
+    AttributeNumber n;
+    if (!decimal) {
+        const auto [stop, error] = std::from_chars(plain.data(), end, n.whole);
+        if (error != std::errc() || stop != end)
+            return std::nullopt; // beyond 64 bits
+        n.integer = true;
+        n.real = static_cast<double>(n.whole);
+        return n;
+    }
+    const auto [stop, error] = std::from_chars(plain.data(), end, n.real);
+    if (error != std::errc() || stop != end || !std::isfinite(n.real))
+        return std::nullopt;
+    return n;
+}
+
 // The box around the points: min x, max x, min y, max y.
 OGREnvelope EnvelopeOf(std::span<const double> c, std::size_t step) {
     OGREnvelope e;
@@ -203,6 +297,7 @@ struct FeatureWriter::State {
     OGRSpatialReferenceH system = nullptr;
     std::unique_ptr<GeoPackageIndex> index; // a GeoPackage's spatial index, packed at the end
     std::unique_ptr<GeoPackageRows> rows;   // a GeoPackage's rows, written straight in
+    OGRGeomTransformerH cutAtAntimeridian = nullptr; // a KML file's lines
     bool keepsFailedRows = true, kml = false;
 
     pointlist::Layout layout;
@@ -210,7 +305,13 @@ struct FeatureWriter::State {
     std::vector<Attribute> attributes;
     GeometryPlan plan;
     std::vector<Reading> inputReadings, resultReadings; // by input field and by result
-    std::vector<GeoPackageRows::Value> values;          // of the row being written
+    std::vector<bool> commandFields; // the input fields that hold the command's inputs
+    // What scan() found in the rows: each input field's values, the rows and their bytes.
+    std::vector<ColumnScan> scans;
+    bool scanned = false;
+    std::size_t scannedRows = 0, scannedBytes = 0;
+    std::once_flag settled;                    // the readings made final from the scan, once
+    std::vector<GeoPackageRows::Value> values; // of the row being written
     std::string description;
     const std::string unclosed{pointlist::kUnclosedQuote};
     std::size_t written = 0, leftOut = 0;
@@ -241,6 +342,9 @@ struct FeatureWriter::State {
     void close() {
         rows.reset();
         index.reset();
+        if (cutAtAntimeridian)
+            gdal.OGR_GeomTransformer_Destroy(cutAtAntimeridian);
+        cutAtAntimeridian = nullptr;
         if (feature)
             gdal.OGR_F_Destroy(feature);
         feature = nullptr;
@@ -267,6 +371,10 @@ struct FeatureWriter::State {
         transaction = false;
     }
     void planReadings();
+    void scan(const pointlist::Chunk& chunk);
+    void settle();
+    int pageSize() const;
+    void keepSystemOfShapefile();
     void prepare(const pointlist::Chunk& chunk, PreparedRows& out) const;
     void writeRow(const PreparedRows& prepared, const PreparedRows::Row& row);
     GeoPackageRows::Value valueOf(const Attribute& a, const PreparedRows& prepared,
@@ -274,14 +382,14 @@ struct FeatureWriter::State {
     void setGeometry(std::span<const double> coordinates);
 };
 
-// The system of the features: the datum command's target, WGS 84 by its EPSG code, or a
-// geographic system on the command's ellipsoid.
+// The system of the features: the one a parameter names (the datum command's target), WGS 84 by
+// its EPSG code, or a geographic system on the command's ellipsoid.
 void FeatureWriter::State::makeSystem() {
     system = gdal.OSRNewSpatialReference(nullptr);
     const pointlist::Parameters& p = converter.parameters();
     OGRErr made = OGRERR_NONE;
-    if (&converter.command() == &commands::kDatum) {
-        const std::string text = p.getText(commands::kTargetSystem).value_or("");
+    if (const Value* named = converter.geometry().system) {
+        const std::string text = p.getText(*named).value_or("");
         std::string code;
         try {
             code = geodesy::DescribeSystem(text).code;
@@ -312,8 +420,8 @@ void FeatureWriter::State::makeSystem() {
         // (and "WGS 72" for EPSG:4322), whatever its ellipsoid, and a GeoPackage or FlatGeobuf
         // file would then be given the real one. The catalogue's WGS 84 (1/f = 298.26) is not:
         // such a system gets an identifier of the program's own, its entry in the catalogue.
-        // Not in GeoJSON, whose readers know a system by its identifier alone (and take one
-        // without any for WGS 84, as the format has it).
+        // Not in GeoJSON, whose geometry GDAL gives in WGS 84's longitude and latitude (RFC 7946)
+        // from a system it knows.
         const bool geoJson = driverName.starts_with("GeoJSON");
         OGRSpatialReferenceH identified = gdal.OSRClone(system);
         if (made == OGRERR_NONE && !geoJson && gdal.OSRAutoIdentifyEPSG(identified) == OGRERR_NONE)
@@ -326,13 +434,15 @@ void FeatureWriter::State::makeSystem() {
     gdal.OSRSetAxisMappingStrategy(system, OAMS_TRADITIONAL_GIS_ORDER);
 }
 
+// The geometry the command's description gives a row (commands::Geometry): where each of its
+// coordinates is in a row's fields.
 void FeatureWriter::State::planGeometry() {
     const std::vector<const Value*>& columns = converter.columns();
     const std::vector<const Value*>& results = converter.results();
-    // An input column by its name: its field, or for a latitude and longitude in one field that
-    // field's angle.
-    const auto input = [&](std::string_view name) -> std::optional<Coordinate> {
-        const auto k = Find(columns, name);
+    // An input column: its field, or for a latitude and longitude in one field that field's
+    // angle.
+    const auto input = [&](const Value& value) -> std::optional<Coordinate> {
+        const auto k = Find(columns, value);
         if (!k)
             return std::nullopt;
         const pointlist::Columns& c = layout.columns;
@@ -346,76 +456,146 @@ void FeatureWriter::State::planGeometry() {
         }
         if (*k >= c.index.size() || c.index[*k] == pointlist::kNoColumn)
             return std::nullopt;
-        return Coordinate{Coordinate::From::Input, c.index[*k], columns[*k]->kind == Kind::Angle};
+        return Coordinate{Coordinate::From::Input, c.index[*k], value.kind == Kind::Angle};
     };
-    const auto result = [&](std::string_view name) -> std::optional<Coordinate> {
-        const auto k = Find(results, name);
+    const auto result = [&](const Value& value) -> std::optional<Coordinate> {
+        const auto k = Find(results, value);
         if (!k)
             return std::nullopt;
-        return Coordinate{Coordinate::From::Result, *k, results[*k]->kind == Kind::Angle};
-    };
-    const auto either = [&](std::string_view name) {
-        const auto in = input(name);
-        return in ? in : result(name);
+        return Coordinate{Coordinate::From::Result, *k, value.kind == Kind::Angle};
     };
     plan = {};
-    if (&converter.command() == &commands::kDatum && results.size() >= 3) {
-        // The result in the target system: lat, lon; x, y; or geocentric x, y, z.
-        const bool geographic = results[0]->kind == Kind::Angle;
-        const bool geocentric = results[2] == &commands::kTargetZ;
-        if (geographic)
-            plan = {GeometryPlan::Shape::Point, {*result("lat"), *result("lon")}};
-        else if (geocentric)
-            plan = {GeometryPlan::Shape::PointZ,
-                    {Coordinate{Coordinate::From::Result, 0, false},
-                     Coordinate{Coordinate::From::Result, 1, false},
-                     Coordinate{Coordinate::From::Result, 2, false}}};
-        else
-            plan = {GeometryPlan::Shape::Point,
-                    {Coordinate{Coordinate::From::Result, 0, false},
-                     Coordinate{Coordinate::From::Result, 1, false}}};
+    const commands::Geometry& drawn = converter.geometry();
+    std::vector<Coordinate> coordinates;
+    for (const commands::Geometry::Coordinate& c : drawn.coordinates) {
+        const auto place = c.result ? result(*c.value) : input(*c.value);
+        if (!place)
+            return; // a column the list does not have: no geometry
+        coordinates.push_back(*place);
+    }
+    switch (drawn.shape) {
+    case commands::Geometry::Shape::None:
+        return;
+    case commands::Geometry::Shape::Point:
+        // Latitude and longitude; x and y; or geocentric x, y and z.
+        if (coordinates.size() == 2)
+            plan = {GeometryPlan::Shape::Point, std::move(coordinates)};
+        else if (coordinates.size() == 3)
+            plan = {GeometryPlan::Shape::PointZ, std::move(coordinates)};
+        return;
+    case commands::Geometry::Shape::Geodesic:
+        if (coordinates.size() == 4)
+            plan = {GeometryPlan::Shape::Line, std::move(coordinates)};
         return;
     }
-    const auto lat = result("lat"), lon = result("lon");
-    if (lat && lon && lat->angle && lon->angle) {
-        plan = {GeometryPlan::Shape::Point, {*lat, *lon}};
-        return;
-    }
-    const auto inLat = input("lat"), inLon = input("lon");
-    if (inLat && inLon) {
-        plan = {GeometryPlan::Shape::Point, {*inLat, *inLon}};
-        return;
-    }
-    const auto lat1 = either("lat1"), lon1 = either("lon1"), lat2 = either("lat2"),
-               lon2 = either("lon2");
-    if (lat1 && lon1 && lat2 && lon2)
-        plan = {GeometryPlan::Shape::Line, {*lat1, *lon1, *lat2, *lon2}};
 }
 
-// How each input field and each result is read for its attribute: an input column of the
-// command by its kind (the other fields are texts), a result as a number unless it is a text
-// or an angle written with --dms.
+// How each input field and each result is read for its attribute, before the rows are scanned:
+// an input column of the command by its kind (the other fields are texts), a result as a number
+// unless it is a text or an angle written with --dms.
 void FeatureWriter::State::planReadings() {
     const std::vector<const Value*>& columns = converter.columns();
     const pointlist::Columns& c = layout.columns;
     inputReadings.clear();
-    if (!c.pairs)
-        for (std::size_t j = 0; j < c.index.size() && j < columns.size(); ++j) {
-            const std::size_t field = c.index[j];
-            if (field == pointlist::kNoColumn)
-                continue;
-            if (inputReadings.size() <= field)
-                inputReadings.resize(field + 1, Reading::Text);
+    commandFields.clear();
+    for (std::size_t j = 0; j < c.index.size(); ++j) {
+        const std::size_t field = c.index[j];
+        if (field == pointlist::kNoColumn || (!c.pairs && j >= columns.size()))
+            continue;
+        if (inputReadings.size() <= field) {
+            inputReadings.resize(field + 1, Reading::Text);
+            commandFields.resize(field + 1, false);
+        }
+        commandFields[field] = true;
+        // A latitude and longitude in one field stay its text.
+        if (!c.pairs)
             inputReadings[field] = columns[j]->kind == Kind::Angle    ? Reading::InputAngle
                                    : columns[j]->kind == Kind::Number ? Reading::InputNumber
                                                                       : Reading::Text;
-        }
+    }
     resultReadings.clear();
     for (const Value* result : converter.results())
         resultReadings.push_back(result->kind == Kind::Number || (result->kind == Kind::Angle &&
                                                                   !converter.parameters().dms)
                                      ? Reading::Result
                                      : Reading::Text);
+}
+
+// Reads the input fields of a chunk's rows (as read, or converted: then the fields before the
+// results) for what each column holds.
+void FeatureWriter::State::scan(const pointlist::Chunk& chunk) {
+    scanned = true;
+    const bool converted = !chunk.outEnds.empty();
+    const std::size_t appended = converter.results().size() + 2; // results, error, note
+    std::vector<std::string> fields;
+    for (std::size_t k = 0; k < chunk.lines(); ++k) {
+        if (chunk.lineNumber(k) == layout.headerLine)
+            continue;
+        std::string_view line =
+            converted ? chunk.outLine(k) : pointlist::lineAt(chunk.text, chunk.lineEnds, k);
+        if (pointlist::carriesNoRow(line))
+            continue;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        ++scannedRows;
+        scannedBytes += line.size();
+        if (!pointlist::splitFields(line, layout.delimiter, fields) ||
+            (converted && fields.size() < appended))
+            continue;
+        const std::size_t inputs = converted ? fields.size() - appended : fields.size();
+        if (scans.size() < inputs)
+            scans.resize(inputs);
+        for (std::size_t f = 0; f < inputs; ++f) {
+            ColumnScan& column = scans[f];
+            const std::string& text = fields[f];
+            if (!column.numbers || text.empty())
+                continue;
+            column.any = true;
+            const Reading reading = f < inputReadings.size() ? inputReadings[f] : Reading::Text;
+            if (f < commandFields.size() && commandFields[f]) {
+                // The command's own column: a number as the command reads it, or its text.
+                column.integers = false;
+                column.numbers =
+                    reading != Reading::Text &&
+                    ReadCoordinate({Coordinate::From::Input, f, reading == Reading::InputAngle},
+                                   fields, inputs, layout.decimals.separator())
+                        .has_value();
+                continue;
+            }
+            const auto number = ReadAttributeNumber(text, layout.decimals.separator());
+            if (!number) {
+                column.numbers = false;
+                continue;
+            }
+            if (!number->integer) {
+                column.integers = false;
+                continue;
+            }
+            column.least = std::min(column.least, number->whole);
+            column.most = std::max(column.most, number->whole);
+        }
+    }
+}
+
+// The readings made final once the rows are scanned: a column of the command's is read as its
+// number where every value is one, and is a text otherwise; a column of the list's own whose
+// every value is a number (and there is one) is an integer or a number, any other a text.
+// Without a scan nothing is known of the rows: every input field is a text.
+void FeatureWriter::State::settle() {
+    std::call_once(settled, [&] {
+        const std::size_t fields = std::max(inputReadings.size(), scans.size());
+        inputReadings.resize(fields, Reading::Text);
+        commandFields.resize(fields, false);
+        scans.resize(fields);
+        for (std::size_t f = 0; f < fields; ++f) {
+            const ColumnScan& column = scans[f];
+            Reading& reading = inputReadings[f];
+            if (!scanned || !column.numbers)
+                reading = Reading::Text;
+            else if (!commandFields[f] && column.any)
+                reading = column.integers ? Reading::Integer : Reading::Real;
+        }
+    });
 }
 
 void FeatureWriter::State::planAttributes(std::size_t inputs) {
@@ -426,9 +606,32 @@ void FeatureWriter::State::planAttributes(std::size_t inputs) {
         if (a.name.empty())
             a.name = "field_" + std::to_string(k + 1);
         const Reading reading = k < inputReadings.size() ? inputReadings[k] : Reading::Text;
-        a.type = reading == Reading::InputAngle    ? Attribute::Type::Angle
-                 : reading == Reading::InputNumber ? Attribute::Type::Number
-                                                   : Attribute::Type::Text;
+        switch (reading) {
+        case Reading::Text:
+            break;
+        case Reading::InputNumber:
+        case Reading::InputAngle:
+        case Reading::Result:
+        case Reading::Real:
+            a.type = Attribute::Type::Real;
+            break;
+        case Reading::Integer: {
+            const ColumnScan& column = scans[k];
+            a.type = column.least >= std::numeric_limits<std::int32_t>::min() &&
+                             column.most <= std::numeric_limits<std::int32_t>::max()
+                         ? Attribute::Type::Integer
+                         : Attribute::Type::Integer64;
+            a.width = std::max(WidthOf(column.least), WidthOf(column.most));
+            // KML's integers have 32 bits: a wider one is a Real field where a double holds it
+            // exactly, a text beyond.
+            if (kml && a.type == Attribute::Type::Integer64) {
+                constexpr std::int64_t exact = std::int64_t{1} << 53;
+                a.type = column.least >= -exact && column.most <= exact ? Attribute::Type::Real
+                                                                        : Attribute::Type::Text;
+            }
+            break;
+        }
+        }
         attributes.push_back(std::move(a));
     }
     const std::vector<const Value*>& results = converter.results();
@@ -436,7 +639,7 @@ void FeatureWriter::State::planAttributes(std::size_t inputs) {
         Attribute a{Attribute::From::Result, r, Attribute::Type::Text, {}};
         a.name = results[r]->name;
         a.type =
-            resultReadings[r] == Reading::Result ? Attribute::Type::Number : Attribute::Type::Text;
+            resultReadings[r] == Reading::Result ? Attribute::Type::Real : Attribute::Type::Text;
         attributes.push_back(std::move(a));
     }
     attributes.push_back({Attribute::From::Error, 0, Attribute::Type::Text, "error"});
@@ -488,6 +691,14 @@ void FeatureWriter::State::make(std::size_t inputs) {
     }
     if (driverName == "ESRI Shapefile")
         layerOptions.push_back("ENCODING=UTF-8");
+    // GeoJSON as RFC 7946 has it: GDAL gives the geometry in WGS 84's longitude and latitude,
+    // whatever the system (the system's own numbers are the results' attributes), with no "crs"
+    // member, and cuts lines at the antimeridian. With every digit of the coordinates (GDAL's
+    // RFC 7946 writer keeps 7 decimals, about a centimetre, by default), as the attributes have.
+    if (driverName == "GeoJSON") {
+        layerOptions.push_back("RFC7946=YES");
+        layerOptions.push_back("COORDINATE_PRECISION=15");
+    }
     // A GeoPackage's spatial index is made once the layer has its fields, and packed at the end
     // (GeoPackageIndex).
     const bool packedIndex = driverName == "GPKG" && plan.shape != GeometryPlan::Shape::None;
@@ -503,13 +714,14 @@ void FeatureWriter::State::make(std::size_t inputs) {
     std::vector<char*> dsco = pointers(datasetOptions), lco = pointers(layerOptions);
     // A GeoPackage: SQLite's journal and syncs guard a database against a crash halfway; this one
     // is a file of its own beside the path until it is complete, synced and renamed
-    // (TemporaryFolder), so they would only slow the writing. Its pages of 64 KiB (SQLite's
-    // largest; 4 KiB by default) take a sixteenth of the writes. A cache of 16 MB (SQLite's is
-    // 2 MB) holds the pages a chunk's rows change until its transaction ends.
+    // (TemporaryFolder), so they would only slow the writing. Its pages suit its size
+    // (pageSize()). A cache of 16 MB (SQLite's is 2 MB) holds the pages a chunk's rows change
+    // until its transaction ends.
+    const std::string pragma = "page_size=" + std::to_string(pageSize());
     const char* const kSqlite[][2] = {{"OGR_SQLITE_JOURNAL", "OFF"},
                                       {"OGR_SQLITE_SYNCHRONOUS", "OFF"},
                                       {"OGR_SQLITE_CACHE", "16"},
-                                      {"OGR_SQLITE_PRAGMA", "page_size=65536"}};
+                                      {"OGR_SQLITE_PRAGMA", pragma.c_str()}};
     for (const auto& [option, value] : kSqlite)
         gdal.CPLSetThreadLocalConfigOption(option, value);
     dataset = gdal.GDALCreate(driver, target.c_str(), 0, 0, 0, GDT_Unknown, dsco.data());
@@ -521,14 +733,23 @@ void FeatureWriter::State::make(std::size_t inputs) {
                                     : plan.shape == GeometryPlan::Shape::PointZ ? wkbPoint25D
                                     : plan.shape == GeometryPlan::Shape::Line   ? wkbLineString
                                                                                 : wkbNone;
+    gdal.CPLErrorReset();
     layer = gdal.GDALDatasetCreateLayer(dataset, LayerName(path).c_str(),
                                         type == wkbNone ? nullptr : system, type, lco.data());
     if (layer == nullptr)
         failWithGdal();
+    if (driverName == "ESRI Shapefile" && type != wkbNone)
+        keepSystemOfShapefile();
     OGRFeatureDefnH definition = gdal.OGR_L_GetLayerDefn(layer);
     for (Attribute& a : attributes) {
-        OGRFieldDefnH field = gdal.OGR_Fld_Create(
-            a.name.c_str(), a.type == Attribute::Type::Text ? OFTString : OFTReal);
+        const OGRFieldType fieldType = a.type == Attribute::Type::Real        ? OFTReal
+                                       : a.type == Attribute::Type::Integer   ? OFTInteger
+                                       : a.type == Attribute::Type::Integer64 ? OFTInteger64
+                                                                              : OFTString;
+        OGRFieldDefnH field = gdal.OGR_Fld_Create(a.name.c_str(), fieldType);
+        // A Shapefile's number fields have a width: the widest integer's.
+        if (driverName == "ESRI Shapefile" && a.width > 0)
+            gdal.OGR_Fld_SetWidth(field, a.width);
         const OGRErr created = gdal.OGR_L_CreateField(layer, field, TRUE);
         gdal.OGR_Fld_Destroy(field);
         if (created != OGRERR_NONE)
@@ -564,6 +785,65 @@ void FeatureWriter::State::make(std::size_t inputs) {
     feature = gdal.OGR_F_Create(gdal.OGR_L_GetLayerDefn(layer));
     if (type != wkbNone)
         geometry = gdal.OGR_G_CreateGeometry(type);
+    // KML's lines cut at the antimeridian as GDAL cuts GeoJSON's: a line that crosses it becomes
+    // a MultiLineString of the parts on either side, never a jump of 358 degrees.
+    if (kml && type == wkbLineString) {
+        const char* options[] = {"WRAPDATELINE=YES", nullptr};
+        cutAtAntimeridian = gdal.OGR_GeomTransformer_Create(nullptr, options);
+        if (cutAtAntimeridian == nullptr)
+            failWithGdal();
+    }
+}
+
+// The pages of a GeoPackage for the rows scanned: at least 256 pages for the rows (a page of
+// the GeoPackage's twenty or so tables of its own then costs the file no more than a tenth),
+// SQLite's default 4 KiB for a small list, up to its largest, 64 KiB, which takes a sixteenth
+// of the writes of a long list. A list not scanned is taken for a small one.
+int FeatureWriter::State::pageSize() const {
+    // About what a row takes in the file: its text, numbers, geometry and index entry.
+    const std::size_t bytes = scannedBytes + scannedRows * 64;
+    int size = 4096;
+    while (size < 65536 && static_cast<std::size_t>(size) * 2 * 256 <= bytes)
+        size *= 2;
+    return size;
+}
+
+// A Shapefile's system is its .prj, in ESRI's form of WKT, which has none for some systems
+// (a geocentric one): GDAL then writes no .prj, and the file would read as having no system.
+// It gets the system in OGC's WKT instead, which readers of ESRI's .prj may not take, and a
+// warning says so.
+void FeatureWriter::State::keepSystemOfShapefile() {
+    std::filesystem::path prj(target);
+    prj.replace_extension(".prj");
+    if (std::filesystem::exists(prj))
+        return;
+    const std::string why = gdal.CPLGetLastErrorMsg();
+    const std::string name = std::filesystem::path(path).filename().replace_extension(".prj");
+    char* wkt = nullptr;
+    const char* wkt1[] = {"FORMAT=WKT1", nullptr};
+    const char* wkt2[] = {"FORMAT=WKT2_2019", nullptr};
+    if (gdal.OSRExportToWktEx(system, &wkt, wkt1) != OGRERR_NONE) {
+        gdal.VSIFree(wkt);
+        wkt = nullptr;
+        if (gdal.OSRExportToWktEx(system, &wkt, wkt2) != OGRERR_NONE) {
+            gdal.VSIFree(wkt);
+            warnings.push_back("the coordinate system cannot be written in a Shapefile" +
+                               (why.empty() ? "" : " (" + why + ")") +
+                               ": the file has no .prj; a GeoPackage or FlatGeobuf file keeps it");
+            return;
+        }
+    }
+    std::FILE* file = std::fopen(prj.c_str(), "wb");
+    const bool put = file != nullptr && std::fputs(wkt, file) >= 0;
+    const bool closed = file != nullptr && std::fclose(file) == 0;
+    const int error = errno;
+    gdal.VSIFree(wkt);
+    if (!put || !closed)
+        fail("cannot write its .prj: " + std::string(std::strerror(error)));
+    warnings.push_back("'" + name + "' holds the coordinate system in OGC's WKT, as ESRI's WKT " +
+                       "of a .prj has no form for it" + (why.empty() ? "" : " (" + why + ")") +
+                       ": a reader that takes only ESRI's (GDAL among them) finds no system in " +
+                       "the Shapefile; a GeoPackage or FlatGeobuf file keeps it");
 }
 
 // Reads the rows of a converted chunk: their fields and geometry. On any thread; the layout,
@@ -609,7 +889,16 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
                 out.texts += text;
                 out.texts += '\0';
                 const Reading reading = readingOf(f);
-                if (reading != Reading::Text && !text.empty()) {
+                if (reading == Reading::Integer || reading == Reading::Real) {
+                    if (!text.empty()) {
+                        const auto number = ReadAttributeNumber(text, layout.decimals.separator());
+                        field.numeric = number && (number->integer || reading == Reading::Real);
+                        if (field.numeric) {
+                            field.number = number->real;
+                            field.integer = number->whole;
+                        }
+                    }
+                } else if (reading != Reading::Text && !text.empty()) {
                     const auto number =
                         ReadCoordinate({reading == Reading::Result ? Coordinate::From::Result
                                                                    : Coordinate::From::Input,
@@ -619,6 +908,17 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
                     field.numeric = number.has_value();
                     field.number = number.value_or(0);
                 }
+                // An input field of a column scanned as numbers that holds none: the list
+                // changed since it was scanned, and the value would be lost.
+                if (f < row.inputs && reading != Reading::Text && !text.empty() && !field.numeric &&
+                    out.mismatch.empty())
+                    out.mismatch = "line " + std::to_string(chunk.lineNumber(k)) + ": '" +
+                                   geodesy::Echoed(text) + "' in " +
+                                   (f < header.size() && !Trimmed(header[f]).empty()
+                                        ? "column '" + Trimmed(header[f]) + "'"
+                                        : "field " + std::to_string(f + 1)) +
+                                   " is not a number, as every value there was when the list "
+                                   "was read first: the list changed while it was written";
                 out.fields.push_back(field);
             }
         }
@@ -693,7 +993,7 @@ GeoPackageRows::Value FeatureWriter::State::valueOf(const Attribute& a,
         break;
     case Attribute::From::Error:
         if (!row.split)
-            return {V::Kind::Text, 0, unclosed};
+            return {V::Kind::Text, 0, 0, unclosed};
         field = &prepared.fields[row.firstField + row.inputs + resultCount];
         break;
     case Attribute::From::Note:
@@ -710,13 +1010,17 @@ GeoPackageRows::Value FeatureWriter::State::valueOf(const Attribute& a,
                 description += ": ";
                 description += prepared.text(prepared.fields[row.firstField + row.inputs + r]);
             }
-        return description.empty() ? V{} : V{V::Kind::Text, 0, description};
+        return description.empty() ? V{} : V{V::Kind::Text, 0, 0, description};
     }
     if (field == nullptr || field->size == 0)
         return {};
     if (a.type == Attribute::Type::Text)
-        return {V::Kind::Text, 0, prepared.text(*field)};
-    return field->numeric ? V{V::Kind::Number, field->number, {}} : V{};
+        return {V::Kind::Text, 0, 0, prepared.text(*field)};
+    if (!field->numeric)
+        return {};
+    if (a.type == Attribute::Type::Real)
+        return {V::Kind::Number, field->number, 0, {}};
+    return {V::Kind::Integer, 0, field->integer, {}};
 }
 
 // The row's geometry on the feature.
@@ -734,6 +1038,12 @@ void FeatureWriter::State::setGeometry(std::span<const double> c) {
         gdal.OGR_G_Empty(geometry);
         for (std::size_t k = 0; k + 1 < c.size(); k += 2)
             gdal.OGR_G_AddPoint_2D(geometry, c[k], c[k + 1]);
+        if (cutAtAntimeridian) {
+            OGRGeometryH cut = gdal.OGR_GeomTransformer_Transform(cutAtAntimeridian, geometry);
+            if (cut == nullptr || gdal.OGR_F_SetGeometryDirectly(feature, cut) != OGRERR_NONE)
+                failWithGdal();
+            return;
+        }
         break;
     }
     if (gdal.OGR_F_SetGeometry(feature, geometry) != OGRERR_NONE)
@@ -777,6 +1087,9 @@ void FeatureWriter::State::writeRow(const PreparedRows& prepared, const Prepared
                 break;
             case V::Kind::Number:
                 gdal.OGR_F_SetFieldDouble(feature, a.field, v.number);
+                break;
+            case V::Kind::Integer:
+                gdal.OGR_F_SetFieldInteger64(feature, a.field, v.integer);
                 break;
             case V::Kind::Text:
                 // Every text ends in a NUL: the prepared fields, the description, the message.
@@ -848,7 +1161,12 @@ void FeatureWriter::setLayout(const pointlist::Layout& layout,
     s.planReadings();
 }
 
+void FeatureWriter::scan(const pointlist::Chunk& chunk) {
+    state_->scan(chunk);
+}
+
 void FeatureWriter::prepare(pointlist::Chunk& chunk) const {
+    state_->settle();
     PreparedRows prepared;
     state_->prepare(chunk, prepared);
     chunk.prepared = std::move(prepared);
@@ -857,12 +1175,15 @@ void FeatureWriter::prepare(pointlist::Chunk& chunk) const {
 void FeatureWriter::write(const pointlist::Chunk& chunk) {
     State& s = *state_;
     QuietGdal quiet(s.gdal, &s.warnings);
+    s.settle();
     const PreparedRows* prepared = std::any_cast<PreparedRows>(&chunk.prepared);
     PreparedRows here;
     if (prepared == nullptr) {
         s.prepare(chunk, here);
         prepared = &here;
     }
+    if (!prepared->mismatch.empty())
+        s.fail(prepared->mismatch);
     if (s.dataset != nullptr)
         s.startTransaction(); // else when the first row has made the dataset
     for (const PreparedRows::Row& row : prepared->rows)
@@ -880,6 +1201,7 @@ void FeatureWriter::write(const pointlist::Chunk& chunk) {
 void FeatureWriter::commit() {
     State& s = *state_;
     QuietGdal quiet(s.gdal, &s.warnings);
+    s.settle();
     if (s.dataset == nullptr)
         s.make(s.header.size());
     if (s.rows) {

@@ -1,23 +1,35 @@
-// A converted point list written to a GIS file through GDAL: each row a feature, its point (or
-// the geodesic between its two points) the geometry, its columns and results the attributes, in
+// A converted point list written to a GIS file through GDAL: each row a feature, drawn as its
+// command's description says (commands::Geometry), its columns and results the attributes, in
 // the coordinate system the command works in.
 //
 // What a row becomes:
-// - Geometry: the input point for a command that starts from a latitude and longitude (utm, tm,
-//   lambert, utmups), the result point for one that ends in them (the inverses); for datum the
-//   result in the target system (x and y for a projected one, x, y and z for a geocentric one);
-//   for azimuth, geodesic and geodesic-direct the geodesic between the two points, as a line of
-//   points at most 10 km apart (at most 101 points). A failed row has no geometry.
+// - Geometry, from the command, never from a column's name: the input point for a command that
+//   starts from a latitude and longitude (utm, tm, lambert, utmups), the result point for one
+//   that ends in them (the inverses); for datum the result in the target system (latitude and
+//   longitude, x and y for a projected one, x, y and z for a geocentric one); for azimuth,
+//   geodesic and geodesic-direct the geodesic between the two points, as a line of points at
+//   most 10 km apart (at most 101 points). A failed row has no geometry.
 // - Attributes: every field of the row by its header name ("field_1" ... without a header), then
-//   the results, "error" and "note". The command's inputs and results are real numbers (an angle
-//   in decimal degrees as read; results written with --dms stay texts), the other fields texts.
-//   A result whose name an input column already has (datum's lat, lon, h) gets "_2" appended.
-// - System: the datum command's target system; EPSG:4326 for WGS 84 with its defining
-//   1/f = 298.257223563; for any other ellipsoid a geographic system on it, named after it (the
-//   catalogue's "WGS 84" has 1/f = 298.26 and is not EPSG:4326).
+//   the results, "error" and "note". Every row is scanned first (scan()): a column of the
+//   command's inputs is a Real field (an angle in decimal degrees as read) where every value is
+//   the number the command reads, a column of the list's own whose every value is a number an
+//   Integer (Integer64 beyond 32 bits) or Real field; any other column is a String field, its
+//   texts as written, so that no value that is not a number is lost. A number with leading zeros
+//   ("007") is a text. The results are Real fields (an angle written with --dms stays a text),
+//   their texts String fields. A name an earlier attribute has gets "_2" appended.
+// - System: the one the command's geometry names (datum's target); EPSG:4326 for WGS 84 with
+//   its defining 1/f = 298.257223563; for any other ellipsoid a geographic system on it, named
+//   after it (the catalogue's "WGS 84" has 1/f = 298.26 and is not EPSG:4326). A Shapefile whose
+//   system ESRI's WKT has no form for (a geocentric one) gets its .prj in OGC's WKT, and a
+//   warning.
+// - GeoJSON follows RFC 7946 (GDAL's RFC7946=YES): the geometry in WGS 84's longitude and
+//   latitude whatever the system (the system's own numbers stay in the attributes), with every
+//   digit, no "crs" member, lines cut at the antimeridian into a MultiLineString.
 // - KML: the placemark's name from a column named "name" (any case) if there is one, the results
-//   in its description. KML and FlatGeobuf keep no feature without a geometry: there a failed row
-//   is left out (leftOut() counts them).
+//   in its description, lines cut at the antimeridian as GeoJSON's. KML and FlatGeobuf keep no
+//   feature without a geometry: there a failed row is left out (leftOut() counts them).
+// - GeoPackage: pages that suit the list's size, 4 KiB for a short one up to 64 KiB for a long
+//   one.
 //
 // The file is written in a folder of its own made beside the path, and moved over the path (the
 // Shapefile with every file beside it) only by commit(): until then whatever was there stays.
@@ -25,8 +37,8 @@
 // a GeoPackage's rows go straight into its table (GeoPackageRows), its index is packed at the end
 // (GeoPackageIndex).
 //
-// For terravue-convert and the Point List window alike: the converted chunks of pointlist/ in,
-// no command line.
+// For terravue-convert and the Point List window alike: the chunks of pointlist/ in, no command
+// line. A list is read twice: every chunk scanned, then every chunk converted and written.
 #pragma once
 
 #include "pointlist/chunks.h"
@@ -52,15 +64,21 @@ public:
     FeatureWriter(const FeatureWriter&) = delete;
     FeatureWriter& operator=(const FeatureWriter&) = delete;
 
-    // The list's delimiter, columns and header, before the first chunk is written.
+    // The list's delimiter, columns and header, before the first chunk is scanned or written.
     void setLayout(const pointlist::Layout& layout, const std::vector<std::string>& header);
+    // Reads the input fields of a chunk's rows, as read or converted, for what each column holds
+    // (a number in every row, an integer) and the GeoPackage's page size: for every chunk of the
+    // list, after setLayout() and before the first prepare() or write(), on one thread. Without
+    // it every input column is a String field.
+    void scan(const pointlist::Chunk& chunk);
     // Reads the rows of a converted chunk for writing (their fields, numbers and geometry) and
     // keeps them with the chunk, so that write() only hands them to the file: for the thread
     // that converted the chunk (pointlist::ChunkWorkers' `then`), on several chunks at once, after
     // setLayout().
     void prepare(pointlist::Chunk& chunk) const;
     // Writes the rows of a converted chunk (pointlist::convertChunk or skipChunk) as features,
-    // read by prepare() or else here. Throws std::runtime_error, abandoning the file.
+    // read by prepare() or else here. Throws std::runtime_error, abandoning the file; also when a
+    // value scanned as a number is none any longer (the list changed between its readings).
     void write(const pointlist::Chunk& chunk);
     // Finishes the file and moves it over the path. Throws std::runtime_error, abandoning it.
     void commit();
@@ -74,7 +92,7 @@ public:
     std::size_t written() const;
     std::size_t leftOut() const;
     // What GDAL warned of while writing (a field name shortened for a Shapefile, a number too
-    // wide for its field), each once.
+    // wide for its field), each once, and a system a Shapefile's .prj may not give back.
     const std::vector<std::string>& warnings() const;
 
 private:

@@ -53,16 +53,22 @@ namespace gis {
     X(OGR_F_SetFID)                                                                                \
     X(OGR_F_SetFieldDouble)                                                                        \
     X(OGR_F_SetFieldInteger)                                                                       \
+    X(OGR_F_SetFieldInteger64)                                                                     \
     X(OGR_F_SetFieldNull)                                                                          \
     X(OGR_F_SetFieldString)                                                                        \
     X(OGR_F_SetGeometry)                                                                           \
+    X(OGR_F_SetGeometryDirectly)                                                                   \
     X(OGR_FD_GetFieldCount)                                                                        \
     X(OGR_FD_GetFieldDefn)                                                                         \
     X(OGR_FD_GetFieldIndex)                                                                        \
     X(OGR_Fld_Create)                                                                              \
     X(OGR_Fld_Destroy)                                                                             \
     X(OGR_Fld_GetNameRef)                                                                          \
+    X(OGR_Fld_SetWidth)                                                                            \
     X(OGR_GT_Flatten)                                                                              \
+    X(OGR_GeomTransformer_Create)                                                                  \
+    X(OGR_GeomTransformer_Destroy)                                                                 \
+    X(OGR_GeomTransformer_Transform)                                                               \
     X(OGR_G_AddPoint_2D)                                                                           \
     X(OGR_G_CreateGeometry)                                                                        \
     X(OGR_G_DestroyGeometry)                                                                       \
@@ -89,6 +95,7 @@ namespace gis {
     X(OSRExportToWktEx)                                                                            \
     X(OSRGetAuthorityCode)                                                                         \
     X(OSRGetAuthorityName)                                                                         \
+    X(OSRIsGeocentric)                                                                             \
     X(OSRIsProjected)                                                                              \
     X(OSRNewSpatialReference)                                                                      \
     X(OSRRelease)                                                                                  \

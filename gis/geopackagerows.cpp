@@ -176,6 +176,9 @@ void GeoPackageRows::run(Statement& statement, std::size_t first, std::size_t ro
             case Value::Kind::Number:
                 sqlite.sqlite3_bind_double(s, p++, v.number);
                 break;
+            case Value::Kind::Integer:
+                sqlite.sqlite3_bind_int64(s, p++, v.integer);
+                break;
             case Value::Kind::Text:
                 sqlite.sqlite3_bind_text(s, p++, v.text.data(), static_cast<int>(v.text.size()),
                                          SQLITE_STATIC);

@@ -31,10 +31,11 @@ class Statement;
 
 class GeoPackageRows {
 public:
-    // A column's value: none (NULL), a number or a text.
+    // A column's value: none (NULL), a real number, an integer or a text.
     struct Value {
-        enum class Kind : unsigned char { Null, Number, Text } kind = Kind::Null;
+        enum class Kind : unsigned char { Null, Number, Integer, Text } kind = Kind::Null;
         double number = 0;
+        std::int64_t integer = 0;
         std::string_view text;
     };
     // A geometry: points of x, y (Point, Line) or x, y, z (PointZ), in the layer's system in

@@ -457,6 +457,7 @@ RowConverter::RowConverter(const Parameters& p) : command_(*p.command), paramete
         required_ = columns.required;
         inputCount_ = columns_.size();
         results_ = std::move(columns.results);
+        geometry_ = std::move(columns.geometry);
         for (const commands::OptionalResult& optional : command_.optionalResults)
             if (std::find(p.optionalResults.begin(), p.optionalResults.end(), optional.value) !=
                 p.optionalResults.end())

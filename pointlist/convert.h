@@ -108,6 +108,8 @@ public:
     bool optionalColumn(std::size_t k) const;
     // The results a row gets, in order (Command::columns, then the optional results asked for).
     const std::vector<const commands::Value*>& results() const { return results_; }
+    // What a row is drawn as in a GIS file, by its columns and results (Command::columns).
+    const commands::Geometry& geometry() const { return geometry_; }
 
     // Converts one row given its inputs in the order of columns(), into a result whose texts'
     // room is reused, row after row: its numbers read, and its results written, with the
@@ -134,6 +136,7 @@ private:
     std::vector<const commands::Value*> columns_;
     std::size_t required_ = 0, inputCount_ = 0;
     std::vector<const commands::Value*> results_;
+    commands::Geometry geometry_;
     std::unique_ptr<commands::Command::Setup> setup_;
 
     // The parameters given in place of others, turned into those; and the steps a given value

@@ -29,13 +29,11 @@ protected:
     std::size_t filesInDir() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
     }
-    // Runs terravue-convert as run() does, with a data folder of the test's own in place of the
-    // user's (XDG_DATA_HOME): PROJ finds the grids of proj-data, and the user folder where a grid
-    // goes (gridFolder()) holds those the test puts there.
+    // Runs terravue-convert as run() does, with the user folder where a grid goes (gridFolder(),
+    // in the test's own data folder) made: it holds the grids the test puts there.
     int runOnOwnGrids(const std::string& arguments) const {
         fs::create_directories(gridFolder());
-        return shell("XDG_DATA_HOME='" + path("data").string() + "' '" + TERRAVUE_CONVERT + "' " +
-                     arguments);
+        return run(arguments);
     }
     fs::path gridFolder() const { return path("data") / "proj"; }
 };

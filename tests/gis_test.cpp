@@ -1,7 +1,13 @@
-// terravue-convert's GIS files, checked with GDAL's own ogrinfo and ogr2ogr (and GeoJSON once
-// with Python's json module): what each row becomes, the system attached, the files read back
-// as lists, and what loads GDAL.
+// terravue-convert's GIS files, checked with GDAL's own ogrinfo and ogr2ogr (and GeoJSON with
+// Python's json module, GeoPackages with GDAL's validate_gpkg.py): what each row of every command
+// becomes in every format, the system attached, the fields' types, the files read back as lists,
+// and what loads GDAL.
 #include "programfolder.h"
+
+#include "commands/catalogue.h"
+#include "gis/featurewriter.h"
+#include "pointlist/chunks.h"
+#include "pointlist/columns.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +17,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,15 +221,14 @@ TEST_F(GisFiles, TheSystemAttached) {
             EXPECT_EQ(info.find("ID[\"EPSG\",4326]"), std::string::npos) << info;
         }
     }
-    // FlatGeobuf keeps the system as GeoPackage does; GeoJSON names none but WGS 84's.
+    // FlatGeobuf keeps the system as GeoPackage does; GeoJSON names none (RFC 7946: its
+    // coordinates are WGS 84's).
     EXPECT_EQ(run("utm uk.csv -o utm.fgb"), 0);
     info = ogrinfo("utm.fgb", "-so -al");
     EXPECT_NE(info.find("298.26,"), std::string::npos) << info;
     EXPECT_EQ(info.find("ID[\"EPSG\",4326]"), std::string::npos) << info;
     EXPECT_EQ(run("utm uk.csv -o utm.geojson"), 0);
     EXPECT_EQ(read("utm.geojson").find("\"crs\""), std::string::npos) << read("utm.geojson");
-    EXPECT_EQ(run("utmups uk.csv -o utmups.geojson"), 0);
-    EXPECT_NE(read("utmups.geojson").find("urn:ogc:def:crs:OGC:1.3:CRS84"), std::string::npos);
 }
 
 // A row of two points becomes the geodesic between them, as a line; a KML placemark is named
@@ -518,6 +525,475 @@ TEST_F(GisFiles, GdalLoadedOnlyForGisFiles) {
     EXPECT_FALSE(loadsGdal("utm in.csv -o out.csv"));
     EXPECT_FALSE(loadsGdal("utm in.csv"));
     EXPECT_TRUE(loadsGdal("utm in.csv -o out.gpkg"));
+}
+
+// The features ogrinfo lists: each one's attributes by name (as ogrinfo writes their values) and
+// its geometry's WKT ("" for none).
+struct Feature {
+    std::map<std::string, std::string> values;
+    std::string geometry;
+};
+std::vector<Feature> Features(const std::string& info) {
+    std::vector<Feature> features;
+    std::istringstream lines(info);
+    std::string line;
+    const std::regex attribute(R"(^  (\S+) \([A-Za-z0-9]+\) = (.*)$)");
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("OGRFeature(")) {
+            features.emplace_back();
+        } else if (features.empty()) {
+            continue;
+        } else if (std::regex_match(line, m, attribute)) {
+            features.back().values[m[1]] = m[2];
+        } else if (line.starts_with("  POINT") || line.starts_with("  LINESTRING") ||
+                   line.starts_with("  MULTILINESTRING")) {
+            features.back().geometry = line.substr(2);
+        }
+    }
+    return features;
+}
+
+// The coordinates of a WKT geometry, in order, and how many each point has.
+std::vector<double> Coordinates(const std::string& wkt, std::size_t& perPoint) {
+    perPoint = wkt.find(" Z ") != std::string::npos ? 3 : 2;
+    std::vector<double> numbers;
+    const std::regex number(R"([-+]?[0-9]*\.?[0-9]+(?:[eE][-+]?[0-9]+)?)");
+    for (auto it = std::sregex_iterator(wkt.begin(), wkt.end(), number);
+         it != std::sregex_iterator(); ++it)
+        numbers.push_back(std::stod(it->str()));
+    return numbers;
+}
+
+// A command's list as every GIS format has it, and where its geometry is: the attributes that
+// hold a point's coordinates, x first (longitude, latitude; a system's x, y and z), or a line's
+// first and last point's; and where they differ, those that hold the point's longitude and
+// latitude on WGS 84, which GeoJSON and KML are drawn in (for a datum target, the point given,
+// as GDAL transforms the target's numbers back, to `tolerance` degrees).
+struct CommandCase {
+    const char* name;
+    std::string command; // with its options
+    const char* list;    // three rows, the second failing
+    const char* shape;   // how ogrinfo's WKT begins
+    std::vector<std::string> at, wgs84 = {};
+    double tolerance = 1e-9;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<std::string> kPoint = {"lon", "lat"}, kLine = {"lon1", "lat1", "lon2", "lat2"},
+                               kTargetPoint = {"target_lon", "target_lat"},
+                               kTargetXy = {"target_x", "target_y"},
+                               kTargetXyz = {"target_x", "target_y", "target_z"};
+const std::string kCone = " --lat0 46.8 --lon0 2.337229 --lat1 45.898919 --lat2 47.696014";
+const char* const kTwoPoints =
+    "lat1,lon1,lat2,lon2\n40.64,-73.78,1.36,103.99\nx,1,2,3\n10,10,11,12\n";
+
+const CommandCase kCommandCases[] = {
+    {"utm", "utm --zone 39", "lat,lon\n35.5,51.25\nx,1\n-10.25,48.5\n", "POINT (", kPoint},
+    {"utm_inverse", "utm-inverse --zone 39", "x,y\n500000,0\nx,1\n522661.64,3928315.01\n",
+     "POINT (", kPoint},
+    {"tm", "tm --lon0 3", "lat,lon\n48.85,2.35\nx,1\n43.6,1.44\n", "POINT (", kPoint},
+    {"tm_inverse", "tm-inverse --lon0 3", "x,y\n0,5400000\nx,1\n-50000,4830000\n", "POINT (",
+     kPoint},
+    {"lambert", "lambert" + kCone, "lat,lon\n48.85,2.35\nx,1\n43.6,1.44\n", "POINT (", kPoint},
+    {"lambert_inverse", "lambert-inverse" + kCone, "x,y\n0,0\nx,1\n10000,-20000\n", "POINT (",
+     kPoint},
+    {"azimuth", "azimuth", kTwoPoints, "LINESTRING (", kLine},
+    {"geodesic", "geodesic", kTwoPoints, "LINESTRING (", kLine},
+    {"geodesic_direct", "geodesic-direct",
+     "lat1,lon1,azimuth1,distance\n40.64,-73.78,45,100000\nx,1,2,3\n10,10,90,5000\n",
+     "LINESTRING (", kLine},
+    {"utmups", "utmups", "lat,lon\n35.5,51.25\nx,1\n-85,12\n", "POINT (", kPoint},
+    {"utmups_inverse", "utmups-inverse",
+     "zone,easting,northing\n31N,448256,5411932\nx,1,2\n0S,2000000,2000000\n", "POINT (", kPoint},
+    {"mgrs_inverse", "mgrs-inverse", "mgrs\n31UDQ4825611932\nnot-a-reference\n33TWN00\n", "POINT (",
+     kPoint},
+    // The crash of a geographic target: the results are target_lat and target_lon.
+    {"datum_geographic", "datum --from EPSG:4326 --to EPSG:4258", "lat,lon\n51,0\nx,1\n52,1\n",
+     "POINT (", kTargetPoint, kPoint},
+    {"datum_named", "datum --from EPSG:4326 --to ED50", "lat,lon\n40.4,-3.7\nx,1\n52,1\n",
+     "POINT (", kTargetPoint, kPoint, 1e-6},
+    {"datum_projected", "datum --from EPSG:4326 --to EPSG:27700",
+     "name,lat,lon\nLondon,51.5,-0.12\nBad,x,1\nEdinburgh,55.95,-3.19\n", "POINT (", kTargetXy,
+     kPoint, 1e-6},
+    {"datum_geocentric", "datum --from EPSG:4979 --to EPSG:4978",
+     "lat,lon,h\n51.5,-0.1,45.2\nx,1,2\n-33.9,151.2,10\n", "POINT Z (", kTargetXyz, kPoint, 1e-6},
+};
+
+class EveryCommand : public GisFiles, public ::testing::WithParamInterface<CommandCase> {};
+
+// Every command's list written to every GIS format, standard output's GeoJSON included, and read
+// back by ogrinfo: a feature per row (KML and FlatGeobuf leave the failed one out), the failed
+// one without a geometry, every other drawn as its command says, where its attributes put it
+// (GeoJSON and KML in WGS 84's longitude and latitude).
+TEST_P(EveryCommand, EveryFormatReadsBack) {
+    const CommandCase& c = GetParam();
+    write("in.csv", c.list);
+    const struct {
+        const char* file; // "-": standard output
+        bool wgs84;
+        std::size_t features;
+    } outputs[] = {{"out.gpkg", false, 3}, {"out.geojson", true, 3}, {"out.kml", true, 2},
+                   {"out.shp", false, 3},  {"out.fgb", false, 2},    {"-", true, 3}};
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.file);
+        std::string file = o.file;
+        if (file == "-") {
+            EXPECT_EQ(run(std::string(c.command) + " in.csv --format GeoJSON"), 1)
+                << read("err.txt");
+            file = "stdout.geojson";
+            fs::rename(path("out.txt"), path(file));
+        } else {
+            EXPECT_EQ(run(std::string(c.command) + " in.csv -o " + file), 1) << read("err.txt");
+        }
+        const std::vector<Feature> features = Features(ogrinfo(file));
+        ASSERT_EQ(features.size(), o.features) << read("out.txt");
+        const std::vector<std::string>& names = o.wgs84 && !c.wgs84.empty() ? c.wgs84 : c.at;
+        std::size_t drawn = 0;
+        for (const Feature& f : features) {
+            const auto error = f.values.find("error");
+            if (error != f.values.end() && error->second != "(null)") {
+                EXPECT_EQ(f.geometry, "") << error->second;
+                continue;
+            }
+            ++drawn;
+            ASSERT_TRUE(f.geometry.starts_with(o.wgs84 ? "POINT" : c.shape) ||
+                        (o.wgs84 && f.geometry.starts_with(c.shape)))
+                << f.geometry;
+            std::size_t perPoint = 2;
+            const std::vector<double> xy = Coordinates(f.geometry, perPoint);
+            ASSERT_GE(xy.size(), names.size());
+            std::vector<double> got(xy.begin(), xy.begin() + std::min(names.size(), perPoint));
+            if (names.size() == 4) { // a line: its first and last point
+                got = {xy[0], xy[1], xy[xy.size() - perPoint], xy[xy.size() - perPoint + 1]};
+            } else if (!o.wgs84 && names.size() == 3) {
+                ASSERT_EQ(perPoint, 3u) << f.geometry;
+                got.push_back(xy[2]);
+            }
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                ASSERT_TRUE(f.values.contains(names[k])) << names[k];
+                const double expected = std::stod(f.values.at(names[k]));
+                EXPECT_NEAR(got[k], expected,
+                            o.wgs84 ? c.tolerance : 1e-12 * std::max(1.0, std::fabs(expected)))
+                    << names[k] << " in " << f.geometry;
+            }
+        }
+        EXPECT_EQ(drawn, 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EveryCommand, ::testing::ValuesIn(kCommandCases),
+                         [](const ::testing::TestParamInfo<CommandCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+// Every command of the catalogue has its case above, but area, which writes text lists only: a
+// GIS output is refused, nothing written.
+TEST_F(GisFiles, EveryCommandHasItsCase) {
+    for (const commands::Command* command : commands::Catalogue()) {
+        std::string name(command->name);
+        std::replace(name.begin(), name.end(), '-', '_');
+        const bool listed = std::any_of(
+            std::begin(kCommandCases), std::end(kCommandCases),
+            [&](const CommandCase& c) { return std::string(c.name).starts_with(name); });
+        EXPECT_EQ(listed, command->gatheredBy == nullptr) << command->name;
+    }
+    write("in.csv", "lat,lon\n0,0\n0,1\n1,1\n");
+    for (const char* output : {"-o out.gpkg", "-o out.geojson", "-o out.kml", "-o out.shp",
+                               "-o out.fgb", "--format GeoJSON"}) {
+        EXPECT_EQ(run(std::string("area in.csv ") + output), 2) << output;
+        EXPECT_EQ(read("err.txt"),
+                  "terravue-convert: area writes text lists only (CSV, TSV): not a GIS file\n");
+        EXPECT_EQ(read("out.txt"), "");
+    }
+    EXPECT_EQ(files(), (std::set<std::string>{"in.csv", "out.txt", "err.txt"}));
+}
+
+// GeoJSON as RFC 7946 has it, read by Python's json module: no "crs" member; a projected and a
+// geocentric target drawn in WGS 84's longitude and latitude (cs2cs's inverse of the target's
+// numbers, which stay attributes), every digit of a point given kept; the Sydney-Santiago
+// geodesic cut at the antimeridian into a MultiLineString whose longitudes all lie within
+// +-180 degrees. KML cuts it too: no LineString of it jumps across the antimeridian.
+TEST_F(GisFiles, GeoJsonAndKmlAsTheirReadersExpect) {
+    write("uk.csv", "name,lat,lon\nLondon,51.512345678912,-0.12\n");
+    EXPECT_EQ(run("datum --from EPSG:4326 --to EPSG:27700 uk.csv -o bng.geojson"), 0)
+        << read("err.txt");
+    write("xyz.csv", "lat,lon,h\n-33.9,151.2,10\n");
+    EXPECT_EQ(run("datum --from EPSG:4979 --to EPSG:4978 xyz.csv -o xyz.geojson"), 0)
+        << read("err.txt");
+    write("lines.csv",
+          "name,lat1,lon1,lat2,lon2\nSydney-Santiago,-33.9461,151.1772,-33.3930,-70.7858\n"
+          "Short,10,10,10.0001,10.0001\n");
+    EXPECT_EQ(run("geodesic lines.csv -o lines.geojson"), 0) << read("err.txt");
+    EXPECT_EQ(run("geodesic lines.csv -o lines.kml"), 0) << read("err.txt");
+    write("check.py", R"(import json
+bng = json.load(open("bng.geojson"))
+xyz = json.load(open("xyz.geojson"))
+lines = json.load(open("lines.geojson"))
+for d in (bng, xyz, lines):
+    assert "crs" not in d, d.keys()
+london = bng["features"][0]
+assert london["geometry"]["type"] == "Point"
+print(*london["geometry"]["coordinates"], london["properties"]["target_x"],
+      london["properties"]["target_y"])
+print(*xyz["features"][0]["geometry"]["coordinates"])
+crossing, short = lines["features"]
+assert crossing["geometry"]["type"] == "MultiLineString", crossing["geometry"]["type"]
+parts = crossing["geometry"]["coordinates"]
+assert len(parts) == 2, len(parts)
+assert all(-180 <= p[0] <= 180 for part in parts for p in part)
+assert parts[0][-1][0] == 180 and parts[1][0][0] == -180, (parts[0][-1], parts[1][0])
+print(*parts[0][0], *parts[1][-1])
+assert short["geometry"]["type"] == "LineString"
+)");
+    ASSERT_EQ(shell("python3 check.py"), 0) << read("err.txt");
+    std::istringstream out(read("out.txt"));
+    double lon = 0, lat = 0, x = 0, y = 0, h = 0;
+    out >> lon >> lat >> x >> y;
+    // cs2cs EPSG:4326 EPSG:27700: 530555.9016 180943.9455 for the point given; the geometry is
+    // that point again, through the same operation backwards (about a millimetre).
+    EXPECT_NEAR(x, 530555.9016, 1e-4);
+    EXPECT_NEAR(y, 180943.9455, 1e-4);
+    EXPECT_NEAR(lon, -0.12, 1e-7);
+    EXPECT_NEAR(lat, 51.512345678912, 1e-7);
+    out >> lon >> lat >> h;
+    EXPECT_NEAR(lon, 151.2, 1e-9);
+    EXPECT_NEAR(lat, -33.9, 1e-9);
+    EXPECT_NEAR(h, 10, 1e-6);
+    double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
+    out >> lon1 >> lat1 >> lon2 >> lat2;
+    EXPECT_EQ(lon1, 151.1772);
+    EXPECT_EQ(lat1, -33.9461);
+    EXPECT_NEAR(lon2, -70.7858, 1e-9);
+    EXPECT_NEAR(lat2, -33.393, 1e-9);
+
+    // KML: the crossing line a MultiGeometry of two LineStrings, none with a jump of more than
+    // 180 degrees between two points.
+    const std::string kml = read("lines.kml");
+    EXPECT_EQ(Count(kml, "<MultiGeometry>"), 1u) << kml;
+    EXPECT_EQ(Count(kml, "<LineString>"), 3u) << kml;
+    const std::regex coordinates("<coordinates>([^<]*)</coordinates>");
+    std::size_t lines = 0;
+    for (auto it = std::sregex_iterator(kml.begin(), kml.end(), coordinates);
+         it != std::sregex_iterator(); ++it, ++lines) {
+        std::istringstream points((*it)[1].str());
+        std::string point;
+        double previous = 0;
+        for (bool first = true; points >> point; first = false) {
+            const double longitude = std::stod(point.substr(0, point.find(',')));
+            EXPECT_LE(std::fabs(longitude), 180);
+            if (!first) {
+                EXPECT_LT(std::fabs(longitude - previous), 180) << (*it)[1].str();
+            }
+            previous = longitude;
+        }
+    }
+    EXPECT_EQ(lines, 3u);
+}
+
+// A geocentric target in a Shapefile: its .prj holds the system in OGC's WKT, which GDAL's
+// reader of a file's system (gdalsrsinfo) knows as EPSG:4978, and a warning says that readers
+// of ESRI's WKT find no system there. A system ESRI's WKT has (British National Grid) gets
+// GDAL's .prj and no warning.
+TEST_F(GisFiles, AShapefileKeepsItsSystem) {
+    write("xyz.csv", "lat,lon,h\n51.5,-0.1,45.2\n");
+    EXPECT_EQ(run("datum --from EPSG:4979 --to EPSG:4978 xyz.csv -o ecef.shp"), 0);
+    const std::string err = read("err.txt");
+    EXPECT_EQ(err.find("terravue-convert: 'ecef.prj' holds the coordinate system in OGC's WKT"), 0u)
+        << err;
+    EXPECT_NE(err.find("finds no system in the Shapefile; a GeoPackage or FlatGeobuf file "
+                       "keeps it\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(read("ecef.prj").substr(0, 7), "GEOCCS[");
+    ASSERT_EQ(shell("gdalsrsinfo -o epsg ecef.prj"), 0) << read("err.txt");
+    EXPECT_NE(read("out.txt").find("EPSG:4978"), std::string::npos) << read("out.txt");
+    EXPECT_NE(ogrinfo("ecef.shp").find("POINT Z ("), std::string::npos);
+
+    write("uk.csv", "name,lat,lon\nLondon,51.5,-0.12\n");
+    EXPECT_EQ(run("datum --from EPSG:4326 --to EPSG:27700 uk.csv -o bng.shp"), 0);
+    EXPECT_EQ(read("err.txt").find(".prj"), std::string::npos) << read("err.txt");
+    EXPECT_NE(ogrinfo("bng.shp", "-so -al").find("ID[\"EPSG\",27700]"), std::string::npos);
+}
+
+// A GeoPackage's pages suit its size: 15 points make a file of SQLite's 4 KiB pages, not a
+// megabyte of GDAL's tables at 64 KiB each; 40000 points take larger pages. GDAL's
+// validate_gpkg.py finds every GeoPackage sound: geographic, projected and geocentric targets,
+// lines, and the long list.
+TEST_F(GisFiles, GeoPackagesSuitTheirSizeAndPassGdalsValidation) {
+    std::string fifteen = "name,lat,lon\n";
+    for (int k = 0; k < 15; ++k)
+        fifteen += "P" + std::to_string(k) + "," + std::to_string(40 + k * 0.1) + ",-3.7\n";
+    write("fifteen.csv", fifteen);
+    std::string many = "name,lat,lon\n";
+    for (int k = 0; k < 40000; ++k)
+        many += "P" + std::to_string(k) + "," + std::to_string(-60 + k * 0.003) + "," +
+                std::to_string(k * 0.0087 - 170) + "\n";
+    write("many.csv", many);
+    const struct {
+        const char* command;
+        const char* list;
+        const char* file;
+    } cases[] = {
+        {"datum --from EPSG:4326 --to EPSG:4258", "fifteen.csv", "geographic.gpkg"},
+        {"datum --from EPSG:4326 --to EPSG:27700", "fifteen.csv", "projected.gpkg"},
+        {"datum --from EPSG:4326 --to EPSG:4978", "fifteen.csv", "geocentric.gpkg"},
+        {"utmups", "fifteen.csv", "grid.gpkg"},
+        {"utmups", "many.csv", "many.gpkg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(run(std::string(c.command) + " " + c.list + " -o " + c.file), 0)
+            << read("err.txt");
+    }
+    write("lines.csv", "lat1,lon1,lat2,lon2\n40.64,-73.78,1.36,103.99\n");
+    EXPECT_EQ(run("geodesic lines.csv -o lines.gpkg"), 0);
+    const auto pageSize = [&](const std::string& file) {
+        const std::string info = ogrinfo(file, "-sql \"PRAGMA page_size\"");
+        const std::size_t at = info.find("page_size (Integer) = ");
+        return at == std::string::npos ? 0 : std::stoi(info.substr(at + 22));
+    };
+    EXPECT_EQ(pageSize("geographic.gpkg"), 4096);
+    EXPECT_LT(fs::file_size(path("geographic.gpkg")), 150000u);
+    EXPECT_GT(pageSize("many.gpkg"), 4096);
+
+    const char* const scripts[] = {"/usr/share/doc/python3-gdal/examples/validate_gpkg.py",
+                                   "/usr/lib/python3/dist-packages/osgeo_utils/samples/"
+                                   "validate_gpkg.py"};
+    const auto script = std::find_if(std::begin(scripts), std::end(scripts),
+                                     [](const char* s) { return fs::exists(s); });
+    if (script == std::end(scripts))
+        GTEST_SKIP() << "GDAL's validate_gpkg.py is not installed (Debian's python3-gdal): the "
+                        "GeoPackages were not validated";
+    for (const char* file : {"geographic.gpkg", "projected.gpkg", "geocentric.gpkg", "grid.gpkg",
+                             "many.gpkg", "lines.gpkg"}) {
+        EXPECT_EQ(shell(std::string("python3 ") + *script + " " + file), 0)
+            << file << ": " << read("out.txt") << read("err.txt");
+    }
+}
+
+// A column whose every value is a number is an Integer (Integer64 beyond 32 bits) or Real field
+// in every format, from a file and from a pipe alike; a column with any other value is a String
+// field that keeps every value as written (n/a, a code with leading zeros, the command's
+// latitude column with a row that failed on it); an empty value is none.
+TEST_F(GisFiles, NumericColumnsAreNumberFields) {
+    write("in.csv", "name,lat,lon,Elevation,code,zip,mixed,big,empty\n"
+                    "A,51.5,-0.1,12.5,7,007,1,3000000000,\n"
+                    "B,4O,12,-3,12,010,n/a,-5,\n"
+                    "C,52,1,1e3,+4,0,2.5,17,\n");
+    const std::map<std::string, std::string> types = {
+        {"name", "String"},  {"lat", "String"}, {"lon", "Real"},     {"Elevation", "Real"},
+        {"code", "Integer"}, {"zip", "String"}, {"mixed", "String"}, {"big", "Integer64"},
+        {"empty", "String"}, {"x", "Real"}};
+    for (const std::string file :
+         {"out.gpkg", "out.geojson", "out.kml", "out.shp", "out.fgb", "pipe.gpkg"}) {
+        SCOPED_TRACE(file);
+        if (file == "pipe.gpkg") {
+            EXPECT_EQ(shell("{ cat in.csv | '" + std::string(TERRAVUE_CONVERT) + "' utm -o " +
+                            file + "; }"),
+                      1);
+        } else {
+            EXPECT_EQ(run("utm in.csv -o " + file), 1);
+        }
+        const std::string summary = ogrinfo(file, "-so -al");
+        for (const auto& [name, type] : types) {
+            if (file == "out.kml" && name == "name")
+                continue; // the placemark's own name
+            // KML's integers have 32 bits: a wider one is a Real field there.
+            const std::string expected = file == "out.kml" && type == "Integer64" ? "Real" : type;
+            EXPECT_NE(summary.find("\n" + name + ": " + expected + " ("), std::string::npos)
+                << name << " " << expected << "\n"
+                << summary;
+        }
+        // By name (FlatGeobuf writes its features in the order of its index).
+        std::map<std::string, Feature> features;
+        for (Feature& f : Features(ogrinfo(file)))
+            features[f.values[file == "out.kml" ? "Name" : "name"]] = f;
+        ASSERT_EQ(features.size(), file == "out.kml" || file == "out.fgb" ? 2u : 3u);
+        const Feature& a = features["A"];
+        EXPECT_EQ(std::stod(a.values.at("Elevation")), 12.5);
+        EXPECT_EQ(a.values.at("code"), "7");
+        EXPECT_EQ(a.values.at("zip"), "007");
+        EXPECT_EQ(std::stod(a.values.at("big")), 3e9);
+        // None: ogrinfo says so, or (KML) does not list it.
+        const auto empty = a.values.find("empty");
+        EXPECT_TRUE(empty == a.values.end() || empty->second == "(null)") << empty->second;
+        const Feature& c = features["C"];
+        EXPECT_EQ(std::stod(c.values.at("Elevation")), 1000);
+        EXPECT_EQ(c.values.at("code"), "4");
+        EXPECT_EQ(c.values.at("zip"), "0");
+        EXPECT_EQ(c.values.at("mixed"), "2.5");
+        if (features.size() == 3) {
+            const Feature& b = features["B"];
+            EXPECT_EQ(b.values.at("lat"), "4O");
+            EXPECT_EQ(b.values.at("mixed"), "n/a");
+            EXPECT_EQ(b.values.at("zip"), "010");
+            EXPECT_EQ(b.values.at("big"), "-5");
+        }
+    }
+    // A pipe is copied to $TMPDIR to be read twice: where it cannot be, the run says so and
+    // leaves nothing.
+    EXPECT_EQ(shell("{ cat in.csv | TMPDIR='" + path("none").string() + "' '" +
+                    std::string(TERRAVUE_CONVERT) + "' utm -o none.gpkg; }"),
+              2);
+    EXPECT_EQ(read("err.txt").find("terravue-convert: cannot copy standard input to read it twice "
+                                   "for a GIS file: "),
+              0u)
+        << read("err.txt");
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_TRUE(entry.path().filename().string().find("none") == std::string::npos &&
+                    entry.path().filename().string().find(".terravue-") == std::string::npos)
+            << entry.path();
+}
+
+// The types come from every row, read before the first is written: a list that no longer holds
+// a number where every value was one when it was scanned (changed between its two readings) is
+// refused with the row, never written with the value lost; the file is not made.
+TEST_F(GisFiles, AListChangedBetweenItsReadingsIsRefused) {
+    pointlist::Parameters p;
+    p.command = &commands::kUtmUps;
+    const pointlist::RowConverter converter(p);
+    // A list's chunks as terravue-convert reads them: up to its header and first row, then the
+    // rest; its layout with the command's columns.
+    pointlist::Layout layout;
+    std::vector<std::string> header;
+    const auto chunksOf = [&](std::string text) {
+        std::FILE* list = ::fmemopen(text.data(), text.size(), "r");
+        pointlist::ChunkReader reader(list);
+        std::vector<std::unique_ptr<pointlist::Chunk>> chunks;
+        chunks.push_back(reader.readUntilLayout());
+        chunks.push_back(reader.read(100, 1 << 20));
+        std::fclose(list);
+        layout = reader.layout();
+        header = reader.header();
+        layout.columns = pointlist::findColumns(converter, &header, {});
+        return chunks;
+    };
+    const auto scanned = chunksOf("name,lat,lon,code\nA,51.5,-0.1,7\nB,52,1,12\n");
+    const auto written = chunksOf("name,lat,lon,code\nA,51.5,-0.1,7\nB,52,1,twelve\n");
+    for (const auto& chunk : written)
+        pointlist::convertChunk(*chunk, converter, layout);
+
+    gis::FeatureWriter file(path("out.gpkg").string(), "GPKG", converter);
+    file.setLayout(layout, header);
+    for (const auto& chunk : scanned)
+        file.scan(*chunk);
+    try {
+        for (const auto& chunk : written)
+            file.write(*chunk);
+        file.commit();
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot write '" + path("out.gpkg").string() +
+                      "': line 3: 'twelve' in column 'code' is not a number, as every value "
+                      "there was when the list was read first: the list changed while it was "
+                      "written");
+    }
+    EXPECT_FALSE(fs::exists(path("out.gpkg")));
 }
 
 } // namespace

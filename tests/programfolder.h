@@ -42,10 +42,15 @@ protected:
         return s.str();
     }
     // Runs a shell command in the folder, its standard input empty, its output and errors to
-    // out.txt and err.txt. Returns the exit status.
+    // out.txt and err.txt, with settings and data folders of the test's own in place of the
+    // user's (XDG_CONFIG_HOME, XDG_DATA_HOME: config/ and data/ in the folder, made only where a
+    // test makes them, so PROJ finds the grids of proj-data and none the user installed).
+    // Returns the exit status.
     int shell(const std::string& command) const {
-        const std::string line =
-            "cd '" + dir_.string() + "' && " + command + " >out.txt 2>err.txt </dev/null";
+        const std::string line = "cd '" + dir_.string() + "' && export XDG_CONFIG_HOME='" +
+                                 path("config").string() + "' XDG_DATA_HOME='" +
+                                 path("data").string() + "' && " + command +
+                                 " >out.txt 2>err.txt </dev/null";
         const int status = std::system(line.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -1170,6 +1170,8 @@ bool PointListWindow::saveGisFile(const QString& path, const std::string& driver
         try {
             gis::FeatureWriter file(name, driver, *converter_);
             file.setLayout(model_->layout(), model_->header());
+            // Every row scanned for what each column holds, then written.
+            model_->forEachChunk([&](const pointlist::Chunk& chunk) { file.scan(chunk); });
             model_->forEachChunk([&](const pointlist::Chunk& chunk) {
                 if (saveCancelled_)
                     return;
