@@ -251,14 +251,17 @@ int Run(int argc, char** argv) {
     // first rows the decimal separator.
     std::unique_ptr<Chunk> first = reader->readUntilLayout(true);
     Layout layout = reader->layout();
+    std::vector<std::string> header = reader->header();
     if (options.reading.decimalComma && layout.decimals.from == Decimals::From::CommaDelimited)
         fail("--decimal-comma: " + inputName +
              " is comma-separated, and a comma-separated list writes its numbers with the "
              "decimal point");
     if (reader->hasLayout()) {
+        // A first row its names do not make the header may be one by its rows.
+        takeHeaderByRows(layout, header, *first, *converter, options.columns);
         try {
-            layout.columns = findColumns(
-                *converter, layout.headerLine ? &reader->header() : nullptr, options.columns);
+            layout.columns =
+                findColumns(*converter, layout.headerLine ? &header : nullptr, options.columns);
         } catch (const ColumnError& e) {
             fail(cli::Describe(e, command));
         }
@@ -269,7 +272,7 @@ int Run(int argc, char** argv) {
     if (reader->hadByteOrderMark() && !gisOutput)
         write("\xef\xbb\xbf");
     if (gisOutput) {
-        gisOutput->setLayout(layout, reader->header());
+        gisOutput->setLayout(layout, header);
         // The first reading: every row scanned for the file's fields. Then the list is read again
         // from its start.
         try {
@@ -297,7 +300,7 @@ int Run(int argc, char** argv) {
     if (converter->gathers()) {
         // A command that gathers rows reads them in order, here: one row for each group.
         Gatherer gatherer(*converter, layout, kProgram,
-                          layout.headerLine ? reader->header() : std::vector<std::string>());
+                          layout.headerLine ? header : std::vector<std::string>());
         std::string text;
         appendGroupHeader(text, gatherer, layout.delimiter);
         std::vector<GroupRow> done;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -42,11 +43,15 @@ struct Layout {
     Decimals decimals;
 };
 
-// What a list is read with beyond what it shows itself: its first line that carries a row is
-// its header whatever its names (the columns were chosen by name); its numbers take the decimal
-// comma, so that commas never separate its fields.
+// What a list is read with beyond what it shows itself: the names the user chose columns by,
+// which make its first row the header where it has one of them (readLayout); its numbers take
+// the decimal comma, so that commas never separate its fields.
 struct ReadChoices {
-    bool header = false;
+    // Columns chosen by name (--columns): a first row that has one of them is the header.
+    std::vector<std::string> columnNames = {};
+    // Columns a parameter names (--group): a first row that has one of them and holds no value
+    // is the header (headerByNames).
+    std::vector<std::string> namedColumns = {};
     bool decimalComma = false;
 };
 
@@ -66,7 +71,9 @@ std::string fieldCountMessage(std::size_t fields, const Layout& layout, bool ang
 Delimiter delimiterOf(std::string_view line, const ReadChoices& choices);
 
 // The delimiter and the header of a list, from its first line that carries a row (number: its
-// 1-based line number). When that line is a header, its fields are put in `header`. Its decimal
+// 1-based line number). That line is a header when one of its fields is a column the choices
+// name (--columns), or by its names (headerByNames: known column names, or a column --group
+// names, in a row that holds no value); its fields are then put in `header`. Its decimal
 // separator is the point in a comma-separated list, whatever the choices say (a caller that gave
 // the comma tells its user), and the comma when the choices say so; else the point until
 // findDecimals finds it.
@@ -129,6 +136,37 @@ struct Chunk {
 // the other mark then fails its row rather than be read wrongly. A comma-separated list, and one
 // whose separator was given, keep theirs.
 void findDecimals(Layout& layout, const Chunk& chunk, const RowConverter& converter);
+// The same for the columns of `roles` (RowConverter::columns).
+void findDecimals(Layout& layout, const Chunk& chunk,
+                  const std::vector<const commands::Value*>& roles);
+
+// The index of the first record of a chunk at or after `from` that carries a row (a record too
+// long carries none here); none when there is none.
+std::optional<std::size_t> recordWithRow(const Chunk& chunk, std::size_t from = 0);
+
+// Whether a list's first row, which its names do not make a header (readLayout), is one by its
+// rows: none of its fields holds a value (holdsValue); each field the command reads as a number
+// or an angle (the `columns` of its `roles`, found without a header) holds text with a letter
+// and no digit, and no spreadsheet's error or missing value (#NV, #N/A, n/a, null); and in the
+// next row, with as many fields, each of those fields reads as a number or an angle with the
+// list's decimal separator. A command that reads no number or angle (mgrs-inverse: MGRS
+// references, ZGC among them, are text) finds no header so.
+bool headerByRows(const std::vector<std::string>& first, const std::vector<std::string>& next,
+                  const std::vector<const commands::Value*>& roles, const Columns& columns,
+                  const Decimals& decimals);
+
+// Where a list has no header by its names (layout.headerLine is 0), takes its first row (in the
+// chunk read from the list's first line) for its header when its rows show one (headerByRows),
+// for the columns `chosen` chooses (ColumnChoice, as for findColumns), or without a choice those
+// taken in order; the decimal separator is found as findDecimals finds it. Sets
+// layout.headerLine and `header` and returns true when it does. A choice of columns that cannot
+// be made without a header (a name) finds none.
+bool takeHeaderByRows(Layout& layout, std::vector<std::string>& header, const Chunk& chunk,
+                      const commands::Command& command,
+                      const std::vector<const commands::Value*>& roles,
+                      const std::vector<ColumnChoice>& chosen, const std::vector<bool>& optional);
+bool takeHeaderByRows(Layout& layout, std::vector<std::string>& header, const Chunk& chunk,
+                      const RowConverter& converter, const std::vector<ColumnChoice>& chosen);
 
 // Converts every line of a chunk, as terravue-convert writes it: a line that carries a row gets
 // the converter's results, error and note appended (after empty fields up to the header's
@@ -157,7 +195,7 @@ public:
 
     // Reads the lines up to and including the first one that carries a row (or to the end) into
     // a new chunk numbered from line 1; with `decimals`, on to the records findDecimals looks
-    // at.
+    // at, and at least to the next row (takeHeaderByRows looks at it).
     std::unique_ptr<Chunk> readUntilLayout(bool decimals = false);
     // Reads the next lines into a new chunk, at most maxLines lines and about maxBytes bytes;
     // null at the end of the file.

@@ -2,6 +2,7 @@
 
 #include "geodesy/text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -295,7 +296,43 @@ locale_t unicodeCase() {
     return locale;
 }
 
+// The length of the whole UTF-8 sequence at text[i], with its letter in `code`; 0 where the
+// bytes there begin none.
+std::size_t utf8At(std::string_view text, std::size_t i, std::uint32_t& code) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t n = c < 0x80    ? 1
+                          : c >= 0xf8 ? 0
+                          : c >= 0xf0 ? 4
+                          : c >= 0xe0 ? 3
+                          : c >= 0xc2 ? 2
+                                      : 0;
+    code = n == 1 ? c : c & (0x7fu >> n);
+    if (n == 0 || i + n > text.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xc0) != 0x80)
+            return 0;
+        code = code << 6 | (b & 0x3f);
+    }
+    return n;
+}
+
 } // namespace
+
+bool hasLetter(std::string_view text) {
+    const locale_t locale = unicodeCase();
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t code = 0;
+        const std::size_t n = utf8At(text, i, code);
+        if (n == 1
+                ? geodesy::Lower(text[i]) >= 'a' && geodesy::Lower(text[i]) <= 'z'
+                : n > 1 && locale != locale_t{} && ::iswalpha_l(static_cast<wint_t>(code), locale))
+            return true;
+        i += std::max<std::size_t>(n, 1);
+    }
+    return false;
+}
 
 std::string foldedName(std::string_view name) {
     const std::string_view t = geodesy::Trimmed(name);
@@ -303,22 +340,9 @@ std::string foldedName(std::string_view name) {
     std::string folded;
     folded.reserve(t.size());
     for (std::size_t i = 0; i < t.size();) {
-        const auto c = static_cast<unsigned char>(t[i]);
-        // The length of the UTF-8 sequence a byte begins (0: it begins none), and its letter.
-        const std::size_t n = c < 0x80    ? 1
-                              : c >= 0xf8 ? 0
-                              : c >= 0xf0 ? 4
-                              : c >= 0xe0 ? 3
-                              : c >= 0xc2 ? 2
-                                          : 0;
-        std::uint32_t code = n == 1 ? c : c & (0x7fu >> n);
-        bool whole = n > 0 && i + n <= t.size();
-        for (std::size_t k = 1; whole && k < n; ++k) {
-            const auto b = static_cast<unsigned char>(t[i + k]);
-            whole = (b & 0xc0) == 0x80;
-            code = code << 6 | (b & 0x3f);
-        }
-        if (n == 1 || !whole || locale == locale_t{}) {
+        std::uint32_t code = 0;
+        const std::size_t n = utf8At(t, i, code);
+        if (n <= 1 || locale == locale_t{}) {
             folded += geodesy::Lower(t[i++]);
             continue;
         }

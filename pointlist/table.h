@@ -59,6 +59,9 @@ bool carriesNoRow(std::string_view line);
 // case (the C library's case mapping of UTF-8 text, "LÄNGE" as "länge"; bytes that are not UTF-8
 // as they are).
 std::string foldedName(std::string_view name);
+// Whether a text has a letter of any script (by the C library's tables of UTF-8 text; only ASCII
+// letters where the system has none).
+bool hasLetter(std::string_view text);
 
 // Appends a field to a row being written, after a delimiter when `first` is false, quoted when
 // it holds the delimiter (for blanks: a space or a tab), a quote, a line break (CR or LF), or

@@ -217,6 +217,9 @@ private slots:
     void replacingAnUnsavedListAsks();
     void polygonsGroupedByTheGroupColumn();
     void decimalCommasShownAsWritten();
+    void europeanRowsOpenedAndPasted_data();
+    void europeanRowsOpenedAndPasted();
+    void unknownNamesAskForTheColumns();
 };
 
 void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
@@ -1400,9 +1403,9 @@ void PointListWindowTest::polygonsGroupedByTheGroupColumn() {
         QVERIFY(group->isVisibleTo(&form));
         QCOMPARE(group->text(), QString());
         QCOMPARE(group->placeholderText(), QStringLiteral("polygon, parcel, …"));
-        QVERIFY(
-            group->toolTip().contains("Empty: a column named polygon, parcel, plot, lot, ring or "
-                                      "feature, the first of them in this order"));
+        QVERIFY(group->toolTip().contains("Empty: a column named polygon, parcel, plot, lot, ring, "
+                                          "feature, polygone, "));
+        QVERIFY(group->toolTip().contains(" or lote, the first of them in this order"));
         QVERIFY(openAndWait(form, named));
         // The chooser is made anew for each list.
         const auto polygon = [&] {
@@ -1472,6 +1475,136 @@ void PointListWindowTest::decimalCommasShownAsWritten() {
              qPrintable(bad.join(';')));
     QCOMPARE(regional.mid(0, 3), good.mid(0, 3));
     QCOMPARE(regional[3], good[3]);
+}
+
+void PointListWindowTest::europeanRowsOpenedAndPasted_data() {
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("lat");
+    QTest::addColumn<QString>("lon");
+    QTest::newRow("a German spreadsheet's file opened")
+        << false
+        << QByteArray("\xef\xbb\xbfPunkt;Breite;L\xc3\xa4nge\r\nBerlin;52,520008;13,404954\r\n"
+                      "M\xc3\xbcnchen;48,137154;11,576124\r\n")
+        << QStringLiteral("Breite") << QStringLiteral("L\u00e4nge");
+    QTest::newRow("German rows pasted")
+        << true
+        << QByteArray("Punkt\tBreite\tL\xc3\xa4nge\nBerlin\t52,520008\t13,404954\n"
+                      "M\xc3\xbcnchen\t48,137154\t11,576124\n")
+        << QStringLiteral("Breite") << QStringLiteral("L\u00e4nge");
+    QTest::newRow("Spanish rows pasted, longitude first")
+        << true
+        << QByteArray("Punto\tLONGITUD\tLATITUD\nBerlin\t13,404954\t52,520008\n"
+                      "M\xc3\xbcnchen\t11,576124\t48,137154\n")
+        << QStringLiteral("LATITUD") << QStringLiteral("LONGITUD");
+}
+
+// The rows a European spreadsheet holds, opened or pasted: the header names the columns (the
+// IDs not under lat), and the points convert to what terravue-convert gives the same list in
+// English.
+void PointListWindowTest::europeanRowsOpenedAndPasted() {
+    QFETCH(bool, pasted);
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, lat);
+    QFETCH(QString, lon);
+    QTemporaryDir dir;
+    PointListWindow form;
+    showActive(&form);
+    if (pasted) {
+        QApplication::clipboard()->setText(QString::fromUtf8(rows));
+        child<QTableView>(&form, "PointTable")->setFocus();
+        child<QAction>(&form, "PasteRows")->trigger();
+    } else {
+        writeFile(dir.filePath("liste.csv"), rows);
+        QVERIFY(openAndWait(form, dir.filePath("liste.csv")));
+    }
+    QCOMPARE(form.model()->rowCount(), 2);
+    QVERIFY(child<QLabel>(&form, "SourceLine")->text().endsWith("with a header"));
+    QCOMPARE(child<QComboBox>(&form, "ColumnLat")->currentText(), lat);
+    QCOMPARE(child<QComboBox>(&form, "ColumnLon")->currentText(), lon);
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(statusText(form), QStringLiteral("2 converted, 0 failed, 0 with notes"));
+
+    writeFile(dir.filePath("en.csv"), "Point,lat,lon\nBerlin,52.520008,13.404954\n"
+                                      "Munich,48.137154,11.576124\n");
+    const QList<QByteArray> lines =
+        convertedByProgram({"utmups"}, dir.filePath("en.csv")).split('\n');
+    for (int row = 0; row < 2; ++row) {
+        QString expected = QString::fromUtf8(lines[row + 1]).section(QLatin1Char(','), 3);
+        expected.replace(QLatin1Char(','), QLatin1Char(';'))
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+        QCOMPARE(form.model()->rowTexts(row).mid(3).join(QLatin1Char(';')), expected);
+    }
+}
+
+// A header whose names give no column of the command leaves the choice to the user, who is told
+// the names looked for; chosen, the columns convert as terravue-convert's --columns converts
+// them. Columns chosen make a first row of names the header, and another choice a row again.
+void PointListWindowTest::unknownNamesAskForTheColumns() {
+    PointListWindow form;
+    showActive(&form);
+    auto* lat = child<QComboBox>(&form, "ColumnLat");
+    auto* lon = child<QComboBox>(&form, "ColumnLon");
+    const QString list = QStringLiteral("Nr;N\u00f6rdl. Breite;\u00d6stl. L\u00e4nge\n"
+                                        "1;52,520008;13,404954\n");
+    QApplication::clipboard()->setText(list);
+    child<QAction>(&form, "PasteRows")->trigger();
+    lat = child<QComboBox>(&form, "ColumnLat");
+    lon = child<QComboBox>(&form, "ColumnLon");
+    QCOMPARE(form.model()->rowCount(), 1);
+    QCOMPARE(lat->currentIndex(), -1);
+    QCOMPARE(lon->currentIndex(), -1);
+    QCOMPARE(statusText(form),
+             QStringLiteral("The header names no lat column: choose the columns under Columns."));
+    QVERIFY(child<QLabel>(&form, "StatusLine")
+                ->toolTip()
+                .startsWith("No column named lat, latitude, phi, breite, "));
+    QVERIFY(child<QLabel>(&form, "StatusLine")
+                ->toolTip()
+                .endsWith(" or \u0448\u0438\u0440\u0438\u043d\u0430: choose its column under "
+                          "Columns."));
+    const QStringList boxes = convertAndWait(form);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("No column named lat, latitude, phi, breite, ") &&
+                 boxes[0].endsWith(": choose its column under Columns."),
+             qPrintable(boxes[0]));
+    QVERIFY(!form.model()->hasResults());
+    QCOMPARE(form.focusWidget(), lat);
+    lat->setCurrentIndex(1);
+    QCOMPARE(statusText(form),
+             QStringLiteral("The header names no lon column: choose the columns under Columns."));
+    lon->setCurrentIndex(2);
+    QCOMPARE(statusText(form), QStringLiteral("Ready to convert."));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QTemporaryDir dir;
+    writeFile(dir.filePath("p.csv"), list.toUtf8());
+    const QByteArray program =
+        convertedByProgram({"utmups", "--columns", "2,3"}, dir.filePath("p.csv")).split('\n')[1];
+    QCOMPARE(form.model()->rowTexts(0).join(QLatin1Char(';')), QString::fromUtf8(program));
+
+    // A first row of names and a row of points: no header with the first columns read, the
+    // header once the columns chosen hold the points' numbers below names, a row again when not.
+    QApplication::clipboard()->setText(QStringLiteral("Name;Foo;Bar\nA;52,5;13,4\n"));
+    answerDuring([&] { child<QAction>(&form, "PasteRows")->trigger(); }, QMessageBox::Discard);
+    lat = child<QComboBox>(&form, "ColumnLat");
+    lon = child<QComboBox>(&form, "ColumnLon");
+    QCOMPARE(form.model()->rowCount(), 2);
+    QCOMPARE(lat->currentText(), QStringLiteral("Column 1"));
+    lat->setCurrentIndex(1);
+    lon->setCurrentIndex(2);
+    QCOMPARE(form.model()->rowCount(), 1);
+    QCOMPARE(lat->currentText(), QStringLiteral("Foo"));
+    QCOMPARE(lon->currentText(), QStringLiteral("Bar"));
+    QVERIFY(child<QLabel>(&form, "SourceLine")->text().endsWith("with a header"));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(statusText(form), QStringLiteral("1 converted, 0 failed, 0 with notes"));
+    lat->setCurrentIndex(0);
+    QCOMPARE(form.model()->rowCount(), 2);
+    QCOMPARE(lat->currentText(), QStringLiteral("Column 1"));
+    QVERIFY(child<QLabel>(&form, "SourceLine")->text().endsWith("no header"));
+    // The results went with their rows: nothing is left to save.
+    QVERIFY(!form.model()->hasResults());
+    QCOMPARE(answerDuring([&] { QVERIFY(form.mayClose()); }, QMessageBox::Cancel), QStringList{});
 }
 
 QTEST_MAIN(PointListWindowTest)

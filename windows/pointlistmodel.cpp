@@ -72,6 +72,7 @@ void PointListModel::show(List&& list) {
     tooLong_ = std::move(list.tooLong);
     header_ = std::move(list.header);
     layout_ = list.layout;
+    headerByNames_ = layout_.headerLine != 0;
     inputColumns_ = list.inputColumns;
     byteOrderMark_ = list.byteOrderMark;
     chunks_.clear();
@@ -95,6 +96,27 @@ QString PointListModel::inputColumnName(int column) const {
     if (column < static_cast<int>(header_.size()))
         return fromUtf8(header_[static_cast<std::size_t>(column)]);
     return tr("Column %1").arg(column + 1);
+}
+
+bool PointListModel::takeFirstRowAsHeader(bool header) {
+    if (headerByNames_ || empty() || (layout_.headerLine != 0) == header)
+        return false;
+    std::size_t line = 0;
+    std::vector<std::string> fields;
+    if (header) {
+        const std::unique_ptr<Chunk> first = chunk(0);
+        const auto k = pointlist::recordWithRow(*first);
+        if (!k || !pointlist::splitFields(pointlist::lineAt(first->text, first->lineEnds, *k),
+                                          layout_.delimiter, fields))
+            return false;
+        line = first->lineNumber(*k);
+    }
+    beginResetModel();
+    layout_.headerLine = line;
+    header_ = std::move(fields);
+    endResetModel();
+    setCommand(*command_);
+    return true;
 }
 
 void PointListModel::setCommand(const commands::Command& command) {

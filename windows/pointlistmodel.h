@@ -60,6 +60,14 @@ public:
     int inputColumns() const { return inputColumns_; }
     // A column's name as the user sees it: the header's name or "Column N".
     QString inputColumnName(int column) const;
+    // Whether the first row was read as the header by its names (pointlist::readLayout), which
+    // it then stays.
+    bool headerByNames() const { return headerByNames_; }
+    // The first row of a list its names did not make a header taken for its header (where its
+    // rows show one, or a column the group field names is one of its fields), or for a row
+    // again, as terravue-convert takes it for the columns chosen: the results are dropped. False
+    // when that changes nothing.
+    bool takeFirstRowAsHeader(bool header);
 
     // Shows the result columns of a command, dropping the results of an earlier run.
     void setCommand(const commands::Command& command);
@@ -140,6 +148,7 @@ private:
     bool byteOrderMark_ = false;
     pointlist::Layout layout_;
     std::vector<std::string> header_;
+    bool headerByNames_ = false;
     int inputColumns_ = 0;
     std::vector<bool> numeric_; // input columns a run reads as numbers or angles
 

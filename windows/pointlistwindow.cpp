@@ -73,6 +73,9 @@ QString fromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// A column found for none of the header's names, its chooser left empty for the user.
+constexpr std::size_t kUnchosen = pointlist::kNoColumn - 1;
+
 } // namespace
 
 PointListWindow::PointListWindow() {
@@ -365,15 +368,30 @@ void PointListWindow::rebuildColumnChoosers() {
     std::vector<bool> optional;
     const std::vector<const commands::Value*> roles = columnRoles(&optional);
     chosenRoles_ = roles;
+    chosenOptional_ = optional;
+    // The first row a header or a row for the command's columns in order, as terravue-convert
+    // takes it without --columns.
+    updateHeader({});
+    const auto& header = model_->header();
     std::vector<std::size_t> found;
     try {
-        const auto& header = model_->header();
         found = pointlist::findColumns(command(), roles, header.empty() ? nullptr : &header, {},
                                        optional)
                     .index;
     } catch (const pointlist::ColumnError&) {
-        for (std::size_t i = 0; i < roles.size(); ++i)
-            found.push_back(i);
+        // Without a header the columns in order; under a header whose names do not give them,
+        // those it names, the others left to the user to choose (kUnchosen), never guessed.
+        for (std::size_t r = 0; r < roles.size(); ++r) {
+            std::size_t column = header.empty() ? r : pointlist::kNoColumn;
+            if (!header.empty())
+                try {
+                    column =
+                        pointlist::findColumns(command(), {roles[r]}, &header, {}, {true}).index[0];
+                } catch (const pointlist::ColumnError&) {
+                }
+            const bool mayLackIt = r < optional.size() && optional[r];
+            found.push_back(column == pointlist::kNoColumn && !mayLackIt ? kUnchosen : column);
+        }
     }
     for (std::size_t r = 0; r < roles.size(); ++r) {
         QString role = fromUtf8(roles[r]->name);
@@ -388,10 +406,15 @@ void PointListWindow::rebuildColumnChoosers() {
         // An optional column may be left out: its last choice is none.
         if (r < optional.size() && optional[r])
             chooser->addItem(tr("(none)"), QStringLiteral("none"));
+        if (!header.empty())
+            chooser->setPlaceholderText(tr("(choose)"));
         if (found[r] < static_cast<std::size_t>(chooser->count()))
             chooser->setCurrentIndex(static_cast<int>(found[r]));
         else if (found[r] == pointlist::kNoColumn)
             chooser->setCurrentIndex(chooser->count() - 1);
+        else
+            chooser->setCurrentIndex(-1);
+        connect(chooser, &QComboBox::currentIndexChanged, this, &PointListWindow::columnChosen);
         columnsLayout_->addWidget(label);
         columnsLayout_->addWidget(chooser);
         columnChoosers_.push_back(chooser);
@@ -401,7 +424,78 @@ void PointListWindow::rebuildColumnChoosers() {
     followNamedColumns();
 }
 
+void PointListWindow::columnChosen() {
+    std::vector<pointlist::ColumnChoice> chosen;
+    if (unchosenColumn() == nullptr) {
+        for (QComboBox* chooser : columnChoosers_)
+            chosen.push_back({chosenColumn(chooser), {}});
+        updateHeader(chosen);
+    }
+    updateStatus();
+}
+
+bool PointListWindow::updateHeader(const std::vector<pointlist::ColumnChoice>& chosen) {
+    if (model_->empty() || model_->headerByNames())
+        return false;
+    const std::unique_ptr<pointlist::Chunk> first = model_->chunk(0);
+    const auto k = pointlist::recordWithRow(*first);
+    std::vector<std::string> fields;
+    if (!k || !pointlist::splitFields(pointlist::lineAt(first->text, first->lineEnds, *k),
+                                      model_->layout().delimiter, fields))
+        return false;
+    // A column the group field names, or the rows.
+    std::vector<std::string> named;
+    for (const commands::Parameter& p : command().parameters)
+        if (p.namesColumnOf != nullptr && !parameters_->text(p).trimmed().isEmpty())
+            named.push_back(parameters_->text(p).trimmed().toStdString());
+    bool header = pointlist::headerByNames(fields, named);
+    if (!header) {
+        pointlist::Layout layout = model_->layout();
+        layout.headerLine = 0;
+        std::vector<std::string> taken;
+        header = pointlist::takeHeaderByRows(layout, taken, *first, command(), chosenRoles_, chosen,
+                                             chosenOptional_);
+    }
+    if (!model_->takeFirstRowAsHeader(header))
+        return false;
+    // The rows converted are gone with the rows they stood in.
+    unsaved_ = false;
+    showSource();
+    for (QComboBox* chooser : columnChoosers_)
+        for (int c = 0; c < model_->inputColumns() && c < chooser->count(); ++c)
+            chooser->setItemText(c, model_->inputColumnName(c));
+    table_->resizeColumnsToContents();
+    return true;
+}
+
+QComboBox* PointListWindow::unchosenColumn() const {
+    for (QComboBox* chooser : columnChoosers_)
+        if (chooser->currentIndex() < 0)
+            return chooser;
+    return nullptr;
+}
+
+std::string_view PointListWindow::roleOf(const QComboBox* chooser) const {
+    const auto at = std::find(columnChoosers_.begin(), columnChoosers_.end(), chooser);
+    return chosenRoles_[static_cast<std::size_t>(at - columnChoosers_.begin())]->name;
+}
+
+QString PointListWindow::unchosenMessage(const QComboBox* chooser) const {
+    if (model_->header().empty())
+        return tr("The rows have no column for %1").arg(fromUtf8(roleOf(chooser)));
+    QString message = QString::fromStdString(pointlist::noColumnNamed(roleOf(chooser)));
+    message[0] = message[0].toUpper();
+    return message + tr(": choose its column under Columns");
+}
+
 void PointListWindow::followNamedColumns() {
+    // A column the group field names may make the first row the header.
+    if (unchosenColumn() == nullptr) {
+        std::vector<pointlist::ColumnChoice> chosen;
+        for (QComboBox* chooser : columnChoosers_)
+            chosen.push_back({chosenColumn(chooser), {}});
+        updateHeader(chosen);
+    }
     const auto& header = model_->header();
     for (const commands::Parameter& p : command().parameters) {
         const auto role = std::find(chosenRoles_.begin(), chosenRoles_.end(), p.namesColumnOf);
@@ -712,15 +806,20 @@ void PointListWindow::openText(const QByteArray& text) {
     listOpened(ok, tr("Pasted rows"));
 }
 
+void PointListWindow::showSource() {
+    static const char* const kDelimiters[] = {"comma", "semicolon", "tab", "blank"};
+    const auto& layout = model_->layout();
+    source_->setText(tr("%1: %2 lines, %3-separated, %4")
+                         .arg(sourceName_)
+                         .arg(model_->lineCount())
+                         .arg(QLatin1String(kDelimiters[static_cast<int>(layout.delimiter)]))
+                         .arg(layout.headerLine != 0 ? tr("with a header") : tr("no header")));
+}
+
 void PointListWindow::listOpened(bool ok, const QString& source) {
     if (ok) {
-        static const char* const kDelimiters[] = {"comma", "semicolon", "tab", "blank"};
-        const auto& layout = model_->layout();
-        source_->setText(tr("%1: %2 lines, %3-separated, %4")
-                             .arg(source)
-                             .arg(model_->lineCount())
-                             .arg(QLatin1String(kDelimiters[static_cast<int>(layout.delimiter)]))
-                             .arg(layout.headerLine != 0 ? tr("with a header") : tr("no header")));
+        sourceName_ = source;
+        showSource();
     }
     setWindowFilePath(ok ? source : QString());
     model_->setCommand(command());
@@ -794,6 +893,12 @@ void PointListWindow::convert() {
     pointlist::Layout layout = model_->layout();
     try {
         converter_ = std::make_shared<pointlist::RowConverter>(*parameters);
+        // A column the header does not name is chosen, not guessed.
+        if (QComboBox* chooser = unchosenColumn()) {
+            showError(this, unchosenMessage(chooser));
+            chooser->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
         std::vector<pointlist::ColumnChoice> chosen;
         for (QComboBox* chooser : columnChoosers_)
             chosen.push_back({chosenColumn(chooser), {}});
@@ -935,6 +1040,17 @@ void PointListWindow::finishRun() {
 void PointListWindow::updateStatus() {
     status_->setToolTip({});
     if (!model_->hasResults()) {
+        // A column the header's names do not give is chosen by the user, never guessed.
+        if (const QComboBox* chooser = model_->empty() ? nullptr : unchosenColumn()) {
+            if (model_->header().empty()) {
+                status_->setText(unchosenMessage(chooser) + QLatin1Char('.'));
+                return;
+            }
+            status_->setText(tr("The header names no %1 column: choose the columns under Columns.")
+                                 .arg(fromUtf8(roleOf(chooser))));
+            status_->setToolTip(unchosenMessage(chooser) + QLatin1Char('.'));
+            return;
+        }
         status_->setText(model_->empty() ? QString() : tr("Ready to convert."));
         return;
     }
