@@ -1292,7 +1292,11 @@ bool PointListWindow::mayReplaceList(const QString& question, const QString& dis
     // While busy nothing replaces the list (opening and pasting are refused).
     if (!unsaved_ || running() || reading() || saving_)
         return true;
-    switch (askToSave(this, question, discard)) {
+    return followAnswer(askToSave(this, question, discard));
+}
+
+bool PointListWindow::followAnswer(int answer) {
+    switch (answer) {
     case QMessageBox::Save:
         return chooseSaveFile();
     case QMessageBox::Discard:
@@ -1315,15 +1319,7 @@ bool PointListWindow::mayClose() {
         askToSave(this, tr("Save it before it is closed?"), tr("Close &without Saving"));
     if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
         stopRun();
-    switch (answer) {
-    case QMessageBox::Save:
-        return chooseSaveFile();
-    case QMessageBox::Discard:
-        unsaved_ = false;
-        return true;
-    default:
-        return false;
-    }
+    return followAnswer(answer);
 }
 
 void PointListWindow::closeEvent(QCloseEvent* event) {

@@ -75,6 +75,9 @@ public:
     // Asks the same before another list replaces it (`question`, with Discard captioned
     // `discard`); true when it may be replaced.
     bool mayReplaceList(const QString& question, const QString& discard);
+    // Does what the answer to askToSave says: saves (true once saved), discards (true), or keeps
+    // the list (false).
+    bool followAnswer(int answer);
     // The file Save… proposes: <list name>_<command>.csv beside the list; and a chosen name with
     // the chosen filter's extension when it has none of its own, or when the name is a text
     // list's and the filter a GIS format's (the name proposed with the GeoJSON filter).
