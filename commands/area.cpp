@@ -37,7 +37,10 @@ public:
         : GatheringCommand("area", "area:  vertices  TO  area and perimeter of each polygon",
                            kPolygon, {&kLat, &kLon}, {kGroup}, {&kVertices, &kPerimeter, &kArea}) {
         rounding = Rounding::Correct;
-        ellipsoid = "WGS 84 (298.257223563)";
+        ellipsoid = kStandardEllipsoid;
+        // Each row a vertex, where the map shows it (the list's results are one row a polygon,
+        // written as a text list only).
+        geometry = Geometry::InputPoint(kLat, kLon);
         notes = {"one row for each polygon: the rows of one polygon follow one another, the same",
                  "text in the polygon column (see --group; without one the whole list is one",
                  "polygon); the closing vertex may be repeated; the edges are geodesics; the",
