@@ -154,7 +154,7 @@ struct Steps {
     std::vector<std::string> moveSteps, removeSteps; // the steps' names ("move:out.shp")
     std::vector<char> stopBeforeMove, stopBeforeRemove;
     bool stopAtEnd = false;
-    std::string besides, folderName, journal;
+    std::string besides, folder, journal;
 };
 
 Steps stepsOf(const Replacement& r, bool stops) {
@@ -174,7 +174,7 @@ Steps stepsOf(const Replacement& r, bool stops) {
     }
     s.stopAtEnd = at == "end";
     s.besides = r.besides;
-    s.folderName = r.folder;
+    s.folder = r.folder;
     s.journal = r.folder + "/" + kJournal;
     return s;
 }
@@ -229,7 +229,7 @@ int takeSteps(const Steps& s, bool again) {
     if (s.stopAtEnd)
         stopHere("end");
     ::unlink(s.journal.c_str());
-    ::rmdir(s.folderName.c_str());
+    ::rmdir(s.folder.c_str());
     return 0;
 }
 
@@ -385,6 +385,7 @@ void putInPlace(const Replacement& r, const FolderLock& lock, int folderFd) {
         gHelper = pid;
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     int error = 0;
+    bool killed = false;
     if (pid < 0) {
         error = takeSteps(steps, false); // no process to be had: the moves here
     } else {
@@ -392,13 +393,15 @@ void putInPlace(const Replacement& r, const FolderLock& lock, int folderFd) {
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         gHelper = 0;
-        if (WIFEXITED(status))
-            error = WEXITSTATUS(status);
-        else
-            error = EINTR; // killed: the journal stays for the next writer
+        killed = !WIFEXITED(status);
+        error = killed ? 0 : WEXITSTATUS(status);
     }
-    if (error != 0)
-        fail(error);
+    if (killed || error != 0)
+        throw std::runtime_error(
+            (killed ? std::string("the process putting its files in place was killed")
+                    : std::string(std::strerror(error))) +
+            "; the files not yet in place stay in '" + r.folder +
+            "', and the next run writing into the folder puts them in place");
 }
 
 bool holdsJournal(int folderFd) {
