@@ -448,7 +448,10 @@ struct FeatureWriter::State {
     void make(std::size_t inputs);
     // Starts a transaction where the format has them, and ends it.
     void startTransaction() {
+        const std::string failedBefore = gdalFailure;
         transaction = gdal.GDALDatasetStartTransaction(dataset, FALSE) == OGRERR_NONE;
+        if (!transaction)
+            gdalFailure = failedBefore; // a format without them may say so as a failure
     }
     void commitTransaction() {
         if (transaction && gdal.GDALDatasetCommitTransaction(dataset) != OGRERR_NONE)
