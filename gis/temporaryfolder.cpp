@@ -135,7 +135,7 @@ void TemporaryFolder::moveInto(bool shapefile) {
         for (const char* sidecar : {".qix", ".sbn", ".sbx", ".prj", ".cpg"}) {
             const std::string old = stem + sidecar;
             if (std::find(files.begin(), files.end(), old) == files.end() &&
-                fs::exists(fs::symlink_status(besides / old)))
+                fs::exists(fs::symlink_status(besides / old, error)))
                 replacement.removed.push_back(old);
         }
     }
