@@ -10,6 +10,7 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_vsi.h>
 #include <gdal.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
@@ -103,7 +104,11 @@ namespace gis {
     X(OSRSetAxisMappingStrategy)                                                                   \
     X(OSRSetFromUserInput)                                                                         \
     X(OSRSetGeogCS)                                                                                \
-    X(VSIFree)
+    X(VSIAllocFilesystemPluginCallbacksStruct)                                                     \
+    X(VSIFree)                                                                                     \
+    X(VSIFreeFilesystemPluginCallbacksStruct)                                                      \
+    X(VSIInstallPluginHandler)                                                                     \
+    X(VSIStdoutSetRedirection)
 
 struct GdalFunctions {
 #define TERRAVUE_GDAL_MEMBER(name) decltype(&::name) name = nullptr;
@@ -117,10 +122,12 @@ struct GdalFunctions {
 const GdalFunctions& Gdal();
 
 // GDAL's messages kept from standard error for the span of a call: its warnings (each once) go
-// into `warnings` when given, its failures stay only GDAL's last error (CPLGetLastErrorMsg).
+// into `warnings` when given, its failures stay GDAL's last error (CPLGetLastErrorMsg) and the
+// first of them goes into `failure` when given and empty.
 class QuietGdal {
 public:
-    explicit QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings = nullptr);
+    explicit QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings = nullptr,
+                       std::string* failure = nullptr);
     ~QuietGdal();
     QuietGdal(const QuietGdal&) = delete;
     QuietGdal& operator=(const QuietGdal&) = delete;
@@ -128,6 +135,7 @@ public:
 private:
     const GdalFunctions& gdal_;
     std::vector<std::string>* outer_;
+    std::string* outerFailure_;
 };
 
 } // namespace gis

@@ -31,30 +31,42 @@ char delimiterChar(Delimiter d) {
     return ' ';
 }
 
-// Whether a field must be quoted to read back as written: it holds a quote, the delimiter (for
-// blanks a space or a tab), a CR or an LF. Eight bytes at a time, as a field is looked at for
-// every row written (find_first_of would search the set once per character).
-bool holdsSpecial(std::string_view text, char delimiter, char other) {
+// Whether a field must be quoted to read back as written: it holds a quote, a CR, an LF or one
+// of three delimiters (the list's, and those a reading would take for the list's before it).
+// Eight bytes at a time, as a field is looked at for every row written (find_first_of would
+// search the set once per character).
+bool holdsSpecial(std::string_view text, char delimiter, char other, char third) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
     const auto spread = [](char x) { return kOnes * static_cast<unsigned char>(x); };
     // Non-zero when a word has a zero byte (exact as a yes or no).
     const auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
     const std::uint64_t wq = spread('"'), wd = spread(delimiter), wo = spread(other),
-                        wr = spread('\r'), wn = spread('\n');
+                        wt = spread(third), wr = spread('\r'), wn = spread('\n');
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, 8);
-        if ((zeroByte(word ^ wq) | zeroByte(word ^ wd) | zeroByte(word ^ wo) | zeroByte(word ^ wr) |
-             zeroByte(word ^ wn)) != 0)
+        if ((zeroByte(word ^ wq) | zeroByte(word ^ wd) | zeroByte(word ^ wo) | zeroByte(word ^ wt) |
+             zeroByte(word ^ wr) | zeroByte(word ^ wn)) != 0)
             return true;
     }
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '"' || c == delimiter || c == other || c == '\r' || c == '\n')
+        if (c == '"' || c == delimiter || c == other || c == third || c == '\r' || c == '\n')
             return true;
     }
     return false;
+}
+
+// Whether a field of a blank-separated list holds a comma that would make a reading take the list
+// for comma-separated: any but the one of a number with a decimal comma (a comma between two
+// digits, and no other).
+bool holdsSeparatingComma(std::string_view text) {
+    const std::size_t at = text.find(',');
+    if (at == std::string_view::npos)
+        return false;
+    return text.find(',', at + 1) != std::string_view::npos || at == 0 || at + 1 == text.size() ||
+           !geodesy::IsDigit(text[at - 1]) || !geodesy::IsDigit(text[at + 1]);
 }
 
 } // namespace
@@ -70,11 +82,9 @@ bool blankFieldsWithDecimalCommas(std::string_view line) {
         return false;
     std::size_t withComma = 0;
     for (const std::string& f : fields) {
-        const std::size_t at = f.find(',');
-        if (at == std::string::npos)
+        if (f.find(',') == std::string::npos)
             continue;
-        if (f.find(',', at + 1) != std::string::npos || at == 0 || at + 1 == f.size() ||
-            !geodesy::IsDigit(f[at - 1]) || !geodesy::IsDigit(f[at + 1]))
+        if (holdsSeparatingComma(f))
             return false;
         ++withComma;
     }
@@ -200,7 +210,23 @@ void appendField(std::string& row, std::string_view field, Delimiter d, bool fir
     const char delimiter = delimiterChar(d);
     if (!first)
         row += delimiter;
-    bool quote = holdsSpecial(field, delimiter, d == Delimiter::Blanks ? '\t' : delimiter);
+    // A reading takes the first of a tab, a semicolon and a comma it finds outside quotes for
+    // the delimiter (detectDelimiter): those before the list's own are quoted too.
+    bool quote = false;
+    switch (d) {
+    case Delimiter::Comma:
+        quote = holdsSpecial(field, ',', ';', '\t');
+        break;
+    case Delimiter::Semicolon:
+        quote = holdsSpecial(field, ';', '\t', '\t');
+        break;
+    case Delimiter::Tab:
+        quote = holdsSpecial(field, '\t', '\t', '\t');
+        break;
+    case Delimiter::Blanks:
+        quote = holdsSpecial(field, ' ', '\t', ';') || holdsSeparatingComma(field);
+        break;
+    }
     if (!field.empty() && (IsBlank(field.front()) || IsBlank(field.back())))
         quote = true;
     if (field.empty() && d == Delimiter::Blanks)

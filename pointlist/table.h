@@ -65,7 +65,10 @@ bool hasLetter(std::string_view text);
 
 // Appends a field to a row being written, after a delimiter when `first` is false, quoted when
 // it holds the delimiter (for blanks: a space or a tab), a quote, a line break (CR or LF), or
-// begins or ends with a blank (so that it reads back as written).
+// begins or ends with a blank, so that it reads back as written; and when it holds a delimiter
+// detectDelimiter would take before the list's own (a tab in a list of semicolons or commas, a
+// semicolon in one of commas or blanks, a comma other than a decimal comma in one of blanks), so
+// that a header of such names is read back with the list's delimiter.
 void appendField(std::string& row, std::string_view field, Delimiter d, bool first = false);
 
 // Whether a quote is still open at the end of a record's text, as splitFields reads it: fed one

@@ -38,6 +38,9 @@
 
 #include <thread>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace terravue;
@@ -208,6 +211,7 @@ private slots:
     void gisFilesAsTheProgramWritesAndReadsThem_data();
     void gisFilesAsTheProgramWritesAndReadsThem();
     void gisFilesSavedWithCare();
+    void gisFileOnAFullDiskIsTold();
     void droppedFilesAreOpened_data();
     void droppedFilesAreOpened();
     void polygonsGatheredInTheirOrder();
@@ -1130,6 +1134,44 @@ void PointListWindowTest::gisFilesSavedWithCare() {
     QVERIFY2(boxes[0].startsWith("cannot write '" + readOnly + "': the file is read-only"),
              qPrintable(boxes[0]));
     QCOMPARE(readAll(readOnly), QByteArray("keep"));
+}
+
+// Saving a GIS file that does not fit (a file-size limit on the test's process, as on a full
+// disk): one error box with the system's reason, the old file as it was, nothing left beside it.
+// GeoJSON's writer in GDAL does not check its writes: the window said "Saved" of a file cut
+// short.
+void PointListWindowTest::gisFileOnAFullDiskIsTold() {
+    QTemporaryDir dir;
+    const QString input = dir.filePath("p.csv");
+    QByteArray csv = "name,lat,lon\n";
+    for (int k = 0; k < 3000; ++k)
+        csv += "P" + QByteArray::number(k) + "," + QByteArray::number(35 + k * 1e-4, 'f', 4) + "," +
+               QByteArray::number(51 + k * 1e-4, 'f', 4) + "\n";
+    writeFile(input, csv);
+    PointListWindow form;
+    QVERIFY(openAndWait(form, input));
+    convertAndWait(form);
+    const QString saved = dir.filePath("old.geojson");
+    writeFile(saved, "the old file");
+
+    rlimit before{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &before) == 0);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    const auto disposition = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    bool ok = true;
+    const QStringList boxes = boxesDuring([&] { ok = form.saveFile(saved); });
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, disposition);
+
+    QVERIFY(!ok);
+    QCOMPARE(boxes, QStringList{"cannot write '" + saved + "': File too large."});
+    QCOMPARE(readAll(saved), QByteArray("the old file"));
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{"old.geojson", "p.csv"}));
+    QVERIFY(!statusText(form).startsWith("Saved"));
 }
 
 void PointListWindowTest::droppedFilesAreOpened_data() {
