@@ -31,6 +31,8 @@ const std::vector<Aliases>& aliases() {
         {"azimuth", {"azimuth", "azi", "az"}},
         {"distance", {"distance", "dist", "s12"}},
         {"polygon", {"polygon", "parcel", "plot", "lot", "ring", "feature"}},
+        {"part", {"part"}},
+        {"hole", {"hole"}},
     };
     return list;
 }

@@ -21,7 +21,8 @@ namespace pointlist {
 // Whether a line's fields are a header: one of them, trimmed, is a column name an input may
 // have (case-insensitive): lat, latitude, phi; lon, long, longitude, lan; x, easting; y,
 // northing; z; h, height; zone; hemisphere, hemi; mgrs; azimuth, azi, az; distance, dist, s12;
-// polygon, parcel, plot, lot, ring, feature; for two points with 1 or 2 (lat1, longitude2, ...).
+// polygon, parcel, plot, lot, ring, feature; part; hole; for two points with 1 or 2 (lat1,
+// longitude2, ...).
 bool looksLikeHeader(const std::vector<std::string>& fields);
 
 // The header names an input's column is found by, in the order they are tried ("polygon",
