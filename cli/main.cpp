@@ -51,9 +51,9 @@ std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options,
     std::unique_ptr<gis::FeatureList> list;
     try {
         if (gis::MayBeVector(options.input) || gis::IsGisData(options.input))
-            list = gis::FeatureList::Open(options.input, options.layer,
-                                          {.polygons = options.parameters.command->gatheredBy ==
-                                                       &commands::kPolygon});
+            list = gis::FeatureList::Open(
+                options.input, options.layer,
+                {.polygons = options.parameters.command->gatheredBy == &commands::kPolygon});
     } catch (const std::runtime_error& e) {
         cli::UsageError(e.what());
     }
@@ -76,8 +76,8 @@ std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options,
 // not have (utmups on x and y), which is never taken from an attribute.
 std::string NoCoordinate(const pointlist::ColumnError& e, const gis::FeatureList& list,
                          const std::string& inputName, const commands::Command& command) {
-    static constexpr std::string_view kCoordinates[] = {"lat", "lon", "x", "y", "z",
-                                                        "easting", "northing"};
+    static constexpr std::string_view kCoordinates[] = {"lat", "lon",     "x",       "y",
+                                                        "z",   "easting", "northing"};
     if (e.kind() != pointlist::ColumnError::Kind::NotFound ||
         list.point() == gis::FeatureList::Point::None ||
         std::find(std::begin(kCoordinates), std::end(kCoordinates), e.role()) ==

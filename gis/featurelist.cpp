@@ -323,8 +323,7 @@ bool FeatureList::State::nextFeature() {
         ended = true;
         if (declared >= 0 && features != declared)
             error = "it declares " + std::to_string(declared) + " feature" +
-                    (declared == 1 ? "" : "s") + ", of which GDAL read " +
-                    std::to_string(features);
+                    (declared == 1 ? "" : "s") + ", of which GDAL read " + std::to_string(features);
         return false;
     }
     ++features;
@@ -342,8 +341,8 @@ bool FeatureList::State::nextFeature() {
             pointlist::appendField(own, "", Delimiter::Comma, k == 0);
         if (polygons) {
             const long long fid = gdal.OGR_F_GetFID(feature);
-            pointlist::appendField(own, std::to_string(fid >= 0 ? fid : features),
-                                   Delimiter::Comma, coordinates == 0);
+            pointlist::appendField(own, std::to_string(fid >= 0 ? fid : features), Delimiter::Comma,
+                                   coordinates == 0);
             pointlist::appendField(own, "", Delimiter::Comma);
             pointlist::appendField(own, "", Delimiter::Comma);
         }
@@ -390,8 +389,8 @@ bool FeatureList::State::nextFeature() {
             if (flat == wkbMultiPoint)
                 what += " of " + std::to_string(gdal.OGR_G_GetGeometryCount(geometry)) + " points";
             addRecord(without(), fields,
-                      "The feature is a " + what + ", not a point." +
-                          (IsPolygonType(flat) ? " (The area command reads polygons.)" : ""));
+                      "The feature is a " + what + ", not a point" +
+                          (IsPolygonType(flat) ? " (area measures polygons)." : "."));
         } else {
             double x = 0, y = 0, z = 0;
             gdal.OGR_G_GetPoint(one, 0, &x, &y, &z);
@@ -438,8 +437,8 @@ std::unique_ptr<FeatureList> FeatureList::Open(const std::string& path, const st
     if (dataset == nullptr) {
         if (!IsGisData(path))
             return nullptr;
-        const bool told = gdal.CPLGetLastErrorType() == CE_Failure &&
-                          *gdal.CPLGetLastErrorMsg() != '\0';
+        const bool told =
+            gdal.CPLGetLastErrorType() == CE_Failure && *gdal.CPLGetLastErrorMsg() != '\0';
         throw CannotRead(path, told ? std::string(gdal.CPLGetLastErrorMsg())
                                     : std::string("GDAL reads no GIS features in it"));
     }

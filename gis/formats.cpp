@@ -72,7 +72,7 @@ bool MayBeVector(std::string_view path) {
 
 bool IsGisData(const std::string& path) {
     static constexpr std::array<std::string_view, 24> kGis{
-        "gpkg", "geojson", "json", "geojsons", "geojsonl", "kml", "kmz", "shp",
+        "gpkg", "geojson", "json", "geojsons", "geojsonl", "kml",    "kmz", "shp",
         "shx",  "dbf",     "fgb",  "gml",      "gpx",      "sqlite", "tab", "mif",
         "vrt",  "dxf",     "ods",  "xlsx",     "osm",      "pbf",    "gmt", "xml"};
     const std::string extension = ExtensionOf(path);
@@ -83,7 +83,7 @@ bool IsGisData(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                           std::fclose);
+                                                         std::fclose);
     if (!file)
         return false;
     char head[64];

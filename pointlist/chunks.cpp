@@ -49,8 +49,7 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
         const std::size_t number = chunk.lineNumber(k);
         const bool tooLong = nextTooLong < chunk.tooLong.size() && chunk.tooLong[nextTooLong] == k;
         nextTooLong += tooLong;
-        const bool unread =
-            nextUnread < chunk.unread.size() && chunk.unread[nextUnread].first == k;
+        const bool unread = nextUnread < chunk.unread.size() && chunk.unread[nextUnread].first == k;
         nextUnread += unread;
         chunk.out += line;
         if (number == layout.headerLine && !tooLong) {
@@ -361,6 +360,8 @@ void UnreadRecords::mark(Chunk& chunk, std::size_t first) const {
 void writeLines(Chunk& chunk, const std::vector<std::string_view>& resultNames,
                 const Layout& layout,
                 const std::function<void(std::size_t, RowResult&)>& resultOf) {
+    // Every row's result is resultOf's, the unread records' too (a gatherer failed them).
+    chunk.unread.clear();
     writeChunk(chunk, resultNames, layout, {},
                [&](std::size_t number, std::string_view content, std::vector<std::string>& fields,
                    RowResult& result) {

@@ -159,7 +159,8 @@ void findDecimals(Layout& layout, const Chunk& chunk, const RowConverter& conver
 void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& layout,
                   std::string_view program = {});
 
-// The same lines written with the results resultOf(line number, result) gives each row.
+// The same lines written with the results resultOf(line number, result) gives each row (the
+// unread records' included).
 void writeLines(Chunk& chunk, const std::vector<std::string_view>& resultNames,
                 const Layout& layout, const std::function<void(std::size_t, RowResult&)>& resultOf);
 

@@ -198,8 +198,7 @@ void Gatherer::take(Chunk& chunk, std::vector<GroupRow>& done, bool keepText) {
         const std::size_t number = chunk.lineNumber(k);
         const bool tooLong = nextTooLong < chunk.tooLong.size() && chunk.tooLong[nextTooLong] == k;
         nextTooLong += tooLong;
-        const bool unread =
-            nextUnread < chunk.unread.size() && chunk.unread[nextUnread].first == k;
+        const bool unread = nextUnread < chunk.unread.size() && chunk.unread[nextUnread].first == k;
         nextUnread += unread;
         if (tooLong) {
             ++chunk.rows;

@@ -664,10 +664,10 @@ bool PointListWindow::openFile(const QString& path) {
         if (list && features) {
             list->gis = true;
             list->system = features->system();
-            list->gisColumns = {features->namesToFind(), features->pointColumns(),
-                                features->unread(),     features->describePoint(),
+            list->gisColumns = {features->namesToFind(),   features->pointColumns(),
+                                features->unread(),        features->describePoint(),
                                 features->primeMeridian(), features->warnings(),
-                                features->features(), polygons,
+                                features->features(),      polygons,
                                 features->hasPolygons()};
         }
         QMetaObject::invokeMethod(
@@ -836,19 +836,18 @@ void PointListWindow::convert() {
         if (columnChoosers_[r]->currentIndex() < 0) {
             showError(this, tr("%1 gives its features' points as %2, and %3 reads %4: a "
                                "feature's point is never read from its attributes (choose the "
-                               "columns to read).")
+                               "columns to read)")
                                 .arg(QFileInfo(inputPath_).fileName(), fromUtf8(gis.point),
                                      fromUtf8(command().name), fromUtf8(chosenRoles_[r]->name)));
             columnChoosers_[r]->setFocus(Qt::ActiveWindowFocusReason);
             return;
         }
     if (!gis.primeMeridian.empty() && &command() != &commands::kDatum &&
-        std::any_of(columnChoosers_.begin(), columnChoosers_.end(), [&](const QComboBox* c) {
-            return chosenColumn(c) < gis.pointColumns;
-        })) {
+        std::any_of(columnChoosers_.begin(), columnChoosers_.end(),
+                    [&](const QComboBox* c) { return chosenColumn(c) < gis.pointColumns; })) {
         showError(this, tr("%1 counts its longitudes from %2, as its system does, and %3 takes "
                            "them from Greenwich: the datum conversion transforms them to a "
-                           "system that counts them so.")
+                           "system that counts them so")
                             .arg(QFileInfo(inputPath_).fileName(), fromUtf8(gis.primeMeridian),
                                  fromUtf8(command().name)));
         return;
