@@ -717,12 +717,17 @@ void PointListWindow::readFinished(std::shared_ptr<void> read, const QString& pa
                 text +=
                     tr(", in %1").arg(system.size() <= 24 ? system : tr("the file's own system"));
             source_->setText(text);
-            // What GDAL's reading tells (a Shapefile without its .dbf).
+            // What GDAL's reading tells (a Shapefile without its .dbf), whole in the tooltip.
             QStringList told;
             for (const std::string& warning : model_->gisColumns().warnings)
                 told << QString::fromStdString(warning);
-            if (!told.isEmpty())
-                status_->setText(told.join(QStringLiteral("; ")));
+            if (!told.isEmpty()) {
+                status_->setText(
+                    told.size() == 1
+                        ? tr("Read with a warning (in full in the tooltip).")
+                        : tr("Read with %1 warnings (in full in the tooltip).").arg(told.size()));
+                status_->setToolTip(PointListModel::toolTipOf(told));
+            }
         }
     }
     updateButtons();
