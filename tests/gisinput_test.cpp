@@ -306,6 +306,42 @@ TEST_F(GisInput, FeaturesThatAreNoPointsAreNamed) {
     EXPECT_EQ(Rows(read("out.txt")).size(), 7u);
 }
 
+// The rows of features that are no points are found however far on they are: beyond the first
+// chunks of rows read, in a text list and in a GIS file written (the list read twice).
+TEST_F(GisInput, FeaturesThatAreNoPointsFarOn) {
+    std::string features;
+    for (int k = 0; k < 9000; ++k)
+        features +=
+            std::string(k == 0 ? "" : ",") +
+            "{\"type\": \"Feature\", \"properties\": {\"name\": \"F" + std::to_string(k) +
+            "\"}, \"geometry\": " +
+            (k % 1000 == 999 ? "{\"type\": \"LineString\", \"coordinates\": [[2, 49], [3, 50]]}"
+                             : "{\"type\": \"Point\", \"coordinates\": [" +
+                                   std::to_string(2 + k * 1e-4) + ", 49]}") +
+            "}";
+    write("many.geojson", "{\"type\": \"FeatureCollection\", \"features\": [" + features + "]}");
+    EXPECT_EQ(run("utmups many.geojson"), 1);
+    const auto rows = Rows(read("out.txt"));
+    ASSERT_EQ(rows.size(), 9001u);
+    std::vector<std::string> failed;
+    for (std::size_t k = 1; k < rows.size(); ++k)
+        if (Field(rows, k, "zone").empty())
+            failed.push_back(Field(rows, k, "name"));
+    EXPECT_EQ(failed, (std::vector<std::string>{"F999", "F1999", "F2999", "F3999", "F4999", "F5999",
+                                                "F6999", "F7999", "F8999"}));
+    EXPECT_EQ(run("utmups many.geojson -o back.gpkg"), 1);
+    EXPECT_EQ(shell("ogrinfo -ro -q back.gpkg -sql \"SELECT name FROM back WHERE error = 'The "
+                    "feature is a LINESTRING, not a point.'\""),
+              0)
+        << read("err.txt");
+    const std::string info = read("out.txt");
+    for (const char* name : {"F999", "F4999", "F8999"})
+        EXPECT_NE(info.find(std::string("name (String) = ") + name + "\n"), std::string::npos)
+            << info;
+    EXPECT_NE(info.find("OGRFeature(SELECT):8\n"), std::string::npos) << info;
+    EXPECT_EQ(info.find("OGRFeature(SELECT):9\n"), std::string::npos) << info;
+}
+
 // The area command reads polygon features as polygons: the outline less its holes, the parts of
 // a MultiPolygon together, every ring's edges in the perimeter, each as Planimeter measures its
 // rings; a feature of another geometry fails its own row. A list giving the same rings in its
