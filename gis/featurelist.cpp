@@ -182,10 +182,11 @@ void FeatureList::State::classify(const std::string& path) {
         char* meridianName = nullptr;
         const double greenwich = gdal.OSRGetPrimeMeridian(srs, &meridianName);
         if (greenwich != 0) {
-            char east[32];
-            std::snprintf(east, sizeof east, "%.10g", greenwich);
+            char degrees[32];
+            std::snprintf(degrees, sizeof degrees, "%.10g", std::fabs(greenwich));
             meridian = "the " + std::string(meridianName != nullptr ? meridianName : "") +
-                       " meridian (" + east + "° east of Greenwich)";
+                       " meridian (" + degrees + (greenwich > 0 ? "° east" : "° west") +
+                       " of Greenwich)";
         }
     } else if (gdal.OSRIsProjected(srs)) {
         point = Point::XY;

@@ -229,6 +229,13 @@ TEST_F(GisInput, APointIsItsGeometryInItsSystem) {
     EXPECT_EQ(read("out.txt"), "");
     EXPECT_EQ(run("datum --to EPSG:4326 site.gpkg"), 2);
     EXPECT_EQ(read("out.txt"), "");
+
+    // A layer without geometry (a table) has only its attributes, found as a CSV's columns.
+    write("table.csv", "name,lat,lon\nA,49,2\n");
+    ASSERT_EQ(shell("ogr2ogr -f GPKG table.gpkg table.csv"), 0) << read("err.txt");
+    EXPECT_EQ(run("utmups table.gpkg"), 0) << read("err.txt");
+    EXPECT_EQ(Rows(read("out.txt"))[0][0], "name");
+    EXPECT_EQ(Field(Rows(read("out.txt")), 1, "zone"), "31");
 }
 
 // A point's Z is its height: POINT Z (2 49 50) to WGS 84 with EGM96 heights gives cs2cs's
