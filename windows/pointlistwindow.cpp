@@ -837,7 +837,7 @@ void PointListWindow::convert() {
     // A GIS file's points, where a column no name found is left unchosen: never an attribute
     // in their place.
     const PointListModel::GisColumns& gis = model_->gisColumns();
-    for (std::size_t r = 0; r < columnChoosers_.size(); ++r)
+    for (std::size_t r = 0; r < columnChoosers_.size() && gis.pointColumns > 0; ++r)
         if (columnChoosers_[r]->currentIndex() < 0) {
             showError(this, tr("%1 gives its features' points as %2, and %3 reads %4: a "
                                "feature's point is never read from its attributes (choose the "
