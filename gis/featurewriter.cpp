@@ -174,6 +174,28 @@ bool AppendAsUtf8(std::string& out, std::string_view text) {
     return replaced;
 }
 
+// GDAL names a Shapefile's files with extensions in lower case ("X.shp" for "X.SHP"): in the
+// folder they are written in, they take the case of the name given, so that the file is found
+// under it and its sidecars beside it. Throws std::filesystem::filesystem_error.
+void ShapefileInItsCase(const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path path(file);
+    const std::string extension = path.extension().string();
+    const bool upper =
+        extension.size() > 1 && std::none_of(extension.begin(), extension.end(),
+                                             [](unsigned char c) { return std::islower(c) != 0; });
+    if (!upper)
+        return;
+    for (const fs::directory_entry& e : fs::directory_iterator(path.parent_path())) {
+        if (e.path().stem() != path.stem())
+            continue;
+        std::string own = e.path().extension().string();
+        std::transform(own.begin(), own.end(), own.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        fs::rename(e.path(), path.parent_path() / (path.stem().string() + own));
+    }
+}
+
 // How a field of a row is read as a number for its attribute: not at all (a text), as the
 // command reads its input number or angle, as a result is written, or as a number of a column of
 // the list's own whose every value is one (an integer, or any number).
@@ -793,6 +815,10 @@ void FeatureWriter::State::make(std::size_t inputs) {
     const bool packedIndex = driverName == "GPKG" && plan.shape != GeometryPlan::Shape::None;
     if (packedIndex)
         layerOptions.push_back("SPATIAL_INDEX=NO");
+    // A FlatGeobuf file with GDAL's spatial index holds its features sorted along the index, not
+    // in the rows' order; a list's file keeps its rows' order.
+    if (driverName == "FlatGeobuf")
+        layerOptions.push_back("SPATIAL_INDEX=NO");
     const auto pointers = [](std::vector<std::string>& options) {
         std::vector<char*> list;
         for (std::string& o : options)
@@ -1359,6 +1385,8 @@ void FeatureWriter::commit() {
             "they were");
     if (s.folder) {
         try {
+            if (s.driverName == "ESRI Shapefile")
+                ShapefileInItsCase(s.folder->file());
             s.folder->moveInto(s.driverName == "ESRI Shapefile");
         } catch (const std::runtime_error& e) {
             s.fail(e.what());

@@ -67,6 +67,7 @@ namespace gis {
     X(OGR_Fld_GetNameRef)                                                                          \
     X(OGR_Fld_SetWidth)                                                                            \
     X(OGR_GT_Flatten)                                                                              \
+    X(OGR_GT_HasZ)                                                                                 \
     X(OGR_GeomTransformer_Create)                                                                  \
     X(OGR_GeomTransformer_Destroy)                                                                 \
     X(OGR_GeomTransformer_Transform)                                                               \
@@ -75,14 +76,22 @@ namespace gis {
     X(OGR_G_DestroyGeometry)                                                                       \
     X(OGR_G_Empty)                                                                                 \
     X(OGR_G_GetEnvelope)                                                                           \
+    X(OGR_G_GetGeometryCount)                                                                      \
+    X(OGR_G_GetGeometryName)                                                                       \
+    X(OGR_G_GetGeometryRef)                                                                        \
     X(OGR_G_GetGeometryType)                                                                       \
+    X(OGR_G_GetPoint)                                                                              \
+    X(OGR_G_GetPointCount)                                                                         \
     X(OGR_G_GetX)                                                                                  \
     X(OGR_G_GetY)                                                                                  \
+    X(OGR_G_Is3D)                                                                                  \
     X(OGR_G_IsEmpty)                                                                               \
     X(OGR_G_SetPoint)                                                                              \
     X(OGR_G_SetPoint_2D)                                                                           \
     X(OGR_L_CreateFeature)                                                                         \
     X(OGR_L_CreateField)                                                                           \
+    X(OGR_L_GetFeatureCount)                                                                       \
+    X(OGR_L_GetGeomType)                                                                           \
     X(OGR_L_GetLayerDefn)                                                                          \
     X(OGR_L_GetName)                                                                               \
     X(OGR_L_GetFIDColumn)                                                                          \
@@ -94,9 +103,14 @@ namespace gis {
     X(OSRClone)                                                                                    \
     X(OSRDestroySpatialReference)                                                                  \
     X(OSRExportToWktEx)                                                                            \
+    X(OSRGetAngularUnits)                                                                          \
     X(OSRGetAuthorityCode)                                                                         \
     X(OSRGetAuthorityName)                                                                         \
+    X(OSRGetName)                                                                                  \
+    X(OSRGetPrimeMeridian)                                                                         \
     X(OSRIsGeocentric)                                                                             \
+    X(OSRIsGeographic)                                                                             \
+    X(OSRIsLocal)                                                                                  \
     X(OSRIsProjected)                                                                              \
     X(OSRNewSpatialReference)                                                                      \
     X(OSRRelease)                                                                                  \

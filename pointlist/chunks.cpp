@@ -39,7 +39,7 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
     std::size_t begin = 0;
     std::vector<std::string> fields;
     RowResult result;
-    std::size_t nextTooLong = 0;
+    std::size_t nextTooLong = 0, nextUnread = 0;
     for (std::size_t k = 0; k < chunk.lineEnds.size(); ++k) {
         const std::size_t end = chunk.lineEnds[k];
         std::string_view line(chunk.text.data() + begin, end - begin);
@@ -49,6 +49,8 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
         const std::size_t number = chunk.lineNumber(k);
         const bool tooLong = nextTooLong < chunk.tooLong.size() && chunk.tooLong[nextTooLong] == k;
         nextTooLong += tooLong;
+        const bool unread = nextUnread < chunk.unread.size() && chunk.unread[nextUnread].first == k;
+        nextUnread += unread;
         chunk.out += line;
         if (number == layout.headerLine && !tooLong) {
             for (std::string_view name : resultNames)
@@ -64,6 +66,14 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
                 result.error = kLineTooLong;
                 result.note.clear();
                 for (std::size_t n = 1; n < layout.columns.width; ++n)
+                    appendField(chunk.out, "", layout.delimiter);
+            } else if (unread) {
+                // Its fields as they are, its results empty, its error the source's.
+                const bool split = splitFields(line, layout.delimiter, fields);
+                result.fields.assign(resultNames.size(), std::string());
+                result.error = chunk.unread[nextUnread - 1].second;
+                result.note.clear();
+                for (std::size_t n = split ? fields.size() : 1; n < layout.columns.width; ++n)
                     appendField(chunk.out, "", layout.delimiter);
             } else if (rowOf(number, line, fields, result)) {
                 // Empty fields up to the header's width, so the results stand under their names.
@@ -425,9 +435,27 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
                });
 }
 
+void UnreadRecords::add(std::size_t record, std::string_view message) {
+    auto known = std::find(messages_.begin(), messages_.end(), message);
+    if (known == messages_.end())
+        known = messages_.insert(messages_.end(), std::string(message));
+    records_.emplace_back(record, static_cast<std::uint32_t>(known - messages_.begin()));
+}
+
+void UnreadRecords::mark(Chunk& chunk, std::size_t first) const {
+    chunk.unread.clear();
+    const auto from = std::lower_bound(records_.begin(), records_.end(),
+                                       std::pair<std::size_t, std::uint32_t>(first, 0));
+    for (auto at = from; at != records_.end() && at->first < first + chunk.lines(); ++at)
+        chunk.unread.emplace_back(static_cast<std::uint32_t>(at->first - first),
+                                  messages_[at->second]);
+}
+
 void writeLines(Chunk& chunk, const std::vector<std::string_view>& resultNames,
                 const Layout& layout,
                 const std::function<void(std::size_t, RowResult&)>& resultOf) {
+    // Every row's result is resultOf's, the unread records' too (a gatherer failed them).
+    chunk.unread.clear();
     writeChunk(chunk, resultNames, layout, {},
                [&](std::size_t number, std::string_view content, std::vector<std::string>& fields,
                    RowResult& result) {
@@ -471,7 +499,8 @@ bool ChunkReader::take(Chunk& chunk) {
             if (!more)
                 break; // the end of the file: the record ends with its last line
             ++lineNumber_;
-            if (lines_.tooLong() || chunk.text.size() - start + more->size() > kMaxLine) {
+            if (lines_.tooLong() ||
+                chunk.text.size() - start + more->size() > choices_.longestLine) {
                 tooLong = true;
                 end = lines_.lineEnd();
                 break;

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pointlist {
@@ -45,7 +46,8 @@ struct Layout {
 
 // What a list is read with beyond what it shows itself: the names the user chose columns by,
 // which make its first row the header where it has one of them (readLayout); its numbers take
-// the decimal comma, so that commas never separate its fields.
+// the decimal comma, so that commas never separate its fields; its longest record (a GIS file's
+// features, made into lines by the program itself, take a bound of their own).
 struct ReadChoices {
     // Columns chosen by name (--columns): a first row that has one of them is the header.
     std::vector<std::string> columnNames = {};
@@ -53,6 +55,7 @@ struct ReadChoices {
     // is the header (headerByNames).
     std::vector<std::string> namedColumns = {};
     bool decimalComma = false;
+    std::size_t longestLine = kMaxLine;
 };
 
 // The first records of a list its decimal separator is found from (findDecimals): at most this
@@ -98,6 +101,9 @@ struct Chunk {
     std::vector<std::size_t> lineNumbers;
     // Records longer than kMaxLine, read as empty and failed with kLineTooLong, ascending.
     std::vector<std::uint32_t> tooLong;
+    // Records the list's source gave without a row to convert (UnreadRecords::mark), with the
+    // message each fails with, ascending: their fields are written as read.
+    std::vector<std::pair<std::uint32_t, std::string>> unread;
     std::string out;
     std::vector<std::size_t> outEnds;    // offsets in out where each line's output ends
     std::string messages;                // "program: line N: message" lines, in line order
@@ -123,6 +129,22 @@ struct Chunk {
     }
     // A line of the output, without its line end.
     std::string_view outLine(std::size_t k) const { return lineAt(out, outEnds, k); }
+};
+
+// The records a list's source gives without a row that can be converted, each failing with its
+// message: a GIS file's feature that is not a point. By their 0-based index among the list's
+// records, the header's counted; the messages kept once each.
+class UnreadRecords {
+public:
+    // Adds a record, after those added before.
+    void add(std::size_t record, std::string_view message);
+    // The message of those the chunk holds, its first record being `first`, into chunk.unread.
+    void mark(Chunk& chunk, std::size_t first) const;
+    bool empty() const { return records_.empty(); }
+
+private:
+    std::vector<std::string> messages_;
+    std::vector<std::pair<std::size_t, std::uint32_t>> records_;
 };
 
 // The decimal separator of a list whose fields are separated by semicolons, tabs or blanks (its
@@ -175,7 +197,8 @@ bool takeHeaderByRows(Layout& layout, std::vector<std::string>& header, const Ch
 void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& layout,
                   std::string_view program = {});
 
-// The same lines written with the results resultOf(line number, result) gives each row.
+// The same lines written with the results resultOf(line number, result) gives each row (the
+// unread records' included).
 void writeLines(Chunk& chunk, const std::vector<std::string_view>& resultNames,
                 const Layout& layout, const std::function<void(std::size_t, RowResult&)>& resultOf);
 
@@ -191,7 +214,7 @@ void skipChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames, c
 class ChunkReader {
 public:
     explicit ChunkReader(std::FILE* file, const ReadChoices& choices = {})
-        : lines_(file), choices_(choices) {}
+        : lines_(file, choices.longestLine), choices_(choices) {}
 
     // Reads the lines up to and including the first one that carries a row (or to the end) into
     // a new chunk numbered from line 1; with `decimals`, on to the records findDecimals looks

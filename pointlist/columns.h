@@ -23,8 +23,8 @@ namespace pointlist {
 // Breite, latitud ...; lon, long, longitude, lan, Länge, longitud ...; x, easting, Rechtswert,
 // Ost, est ...; y, northing, Hochwert, Nord ...; z; h, height, Höhe, hauteur, altura ...; zone;
 // hemisphere, hemi; mgrs; azimuth, azi, az; distance, dist, s12; polygon, parcel, plot, lot,
-// ring, feature, Flurstück ...: those columnNames gives; for two points with 1 or 2 (lat1,
-// Länge2, ...).
+// ring, feature, Flurstück ...; part; hole: those columnNames gives; for two points with 1 or 2
+// (lat1, Länge2, ...).
 bool looksLikeHeader(const std::vector<std::string>& fields);
 
 // The header names an input's column is found by, in the order they are tried: the English

@@ -283,7 +283,8 @@ void QuoteScan::feed(std::string_view text) {
     }
 }
 
-LineReader::LineReader(std::FILE* file) : file_(file), buffer_(kBufferSize) {}
+LineReader::LineReader(std::FILE* file, std::size_t longest)
+    : file_(file), longest_(longest), buffer_(kBufferSize) {}
 
 std::size_t LineReader::readRaw(char* to, std::size_t size) {
     const std::size_t got = std::fread(to, 1, size, file_);
@@ -503,7 +504,7 @@ std::optional<std::string_view> LineReader::next() {
     // end; a line past the bound is given empty.
     const auto give = [&](std::string_view line) -> std::string_view {
         if (isLong) {
-            if (long_.size() + line.size() > kMaxLine + 1) // + 1: a CR before the LF
+            if (long_.size() + line.size() > longest_ + 1) // + 1: a CR before the LF
                 tooLong_ = true;
             else
                 long_.append(line);
@@ -513,7 +514,7 @@ std::optional<std::string_view> LineReader::next() {
             line.remove_suffix(1);
             lineEnd_ = lineEnd_.empty() ? "\r" : "\r\n";
         }
-        if (line.size() > kMaxLine) {
+        if (line.size() > longest_) {
             tooLong_ = true;
             line = {};
         }
@@ -532,9 +533,9 @@ std::optional<std::string_view> LineReader::next() {
         }
         if (begin_ == 0 && end_ == buffer_.size()) {
             // A line longer than the buffer: keep what there is (up to the bound) and read on.
-            if (long_.size() <= kMaxLine + 1)
-                long_.append(start, std::min(end_ - begin_, kMaxLine + 2 - long_.size()));
-            if (long_.size() > kMaxLine + 1)
+            if (long_.size() <= longest_ + 1)
+                long_.append(start, std::min(end_ - begin_, longest_ + 2 - long_.size()));
+            if (long_.size() > longest_ + 1)
                 tooLong_ = true;
             begin_ = end_ = 0;
             isLong = true;

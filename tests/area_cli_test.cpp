@@ -356,7 +356,8 @@ TEST_F(AreaProgram, ParcelsGroupedAsSurveyorsNameThem) {
         << read("out.txt");
     EXPECT_NE(
         help("--help").find(
-            "area lat, lon [, polygon] -> polygon, vertices, perimeter, area [--group COLUMN]"),
+            "area lat, lon [, polygon] [, part] [, hole] -> polygon, vertices, perimeter, area "
+            "[--group COLUMN]"),
         std::string::npos)
         << read("out.txt");
 }

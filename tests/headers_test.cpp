@@ -84,11 +84,11 @@ TEST(HeaderNames, KnownInTheCommonEuropeanLanguages) {
         {"German parcels",
          &commands::kPolygonArea,
          {"Flurst\u00fcck", "Breite", "L\u00e4nge"},
-         {1, 2, 0}},
+         {1, 2, 0, none, none}}, // no part or hole column
         {"French parcels",
          &commands::kPolygonArea,
          {"Latitude", "Longitude", "Parcelle"},
-         {0, 1, 2}},
+         {0, 1, 2, none, none}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);

@@ -212,6 +212,7 @@ private slots:
     void gisFilesAsTheProgramWritesAndReadsThem();
     void gisFilesSavedWithCare();
     void gisFileOnAFullDiskIsTold();
+    void gisFilesReadAsTheProgramReadsThem();
     void droppedFilesAreOpened_data();
     void droppedFilesAreOpened();
     void polygonsGatheredInTheirOrder();
@@ -1098,6 +1099,86 @@ void PointListWindowTest::gisFilesAsTheProgramWritesAndReadsThem() {
     convertAndWait(form);
     QVERIFY(form.saveFile(dir.filePath("again.csv")));
     QCOMPARE(readAll(dir.filePath("again.csv")), convertedByProgram({"utm"}, written));
+}
+
+// A GIS file is read as terravue-convert reads it: one GDAL does not read (a damaged
+// GeoPackage) is refused with GDAL's message and shows no rows; a projected file's point is
+// never read from its attributes; a feature that is no point fails its row, its geometry named;
+// for the area command the file is read again, its polygons as their vertices, and measured as
+// the program measures them.
+void PointListWindowTest::gisFilesReadAsTheProgramReadsThem() {
+    QTemporaryDir dir;
+    const auto run = [&](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(program, arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() <= 1, qPrintable(process.readAllStandardError()));
+    };
+    writeFile(dir.filePath("p.csv"), kPoints);
+    run(QStringLiteral(TERRAVUE_CONVERT), {"utmups", "p.csv", "-o", "good.gpkg"});
+    QFile::copy(dir.filePath("good.gpkg"), dir.filePath("damaged.gpkg"));
+    QVERIFY(QFile::resize(dir.filePath("damaged.gpkg"), 3000));
+    PointListWindow form;
+    QStringList boxes;
+    boxes = boxesDuring([&] { QVERIFY(!openAndWait(form, dir.filePath("damaged.gpkg"))); });
+    QCOMPARE(boxes,
+             QStringList{QStringLiteral("Cannot read '%1': database disk image is malformed.")
+                             .arg(dir.filePath("damaged.gpkg"))});
+    QVERIFY(form.model()->empty());
+
+    writeFile(dir.filePath("utm.csv"),
+              "name,latitude,longitude,X,Y\nA,north,east,500000,5538630\n");
+    run("ogr2ogr", {"-oo", "X_POSSIBLE_NAMES=X", "-oo", "Y_POSSIBLE_NAMES=Y", "-oo",
+                    "KEEP_GEOM_COLUMNS=NO", "-a_srs", "EPSG:32631", "utm.gpkg", "utm.csv"});
+    QVERIFY(openAndWait(form, dir.filePath("utm.gpkg")));
+    chooseCommand(form, "utmups");
+    QCOMPARE(convertAndWait(form),
+             QStringList{"utm.gpkg gives its features' points as x and y in a projected system, "
+                         "EPSG:32631, and utmups reads lat: a feature's point is never read from "
+                         "its attributes (choose the columns to read)."});
+    QVERIFY(!form.model()->hasResults());
+
+    const QString mixed = dir.filePath("mixed.geojson");
+    writeFile(mixed, R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"name": "field"}, "geometry": {"type": "Polygon",
+         "coordinates": [[[2, 49], [2.01, 49], [2.01, 49.01], [2, 49.01], [2, 49]],
+                         [[2.002, 49.002], [2.002, 49.004], [2.004, 49.004], [2.002, 49.002]]]}},
+        {"type": "Feature", "properties": {"name": "track"},
+         "geometry": {"type": "LineString", "coordinates": [[2, 49], [3, 50]]}},
+        {"type": "Feature", "properties": {"name": "well"},
+         "geometry": {"type": "Point", "coordinates": [3, 50]}}]})");
+    QVERIFY(openAndWait(form, mixed));
+    QCOMPARE(child<QLabel>(&form, "SourceLine")->text(),
+             QStringLiteral("mixed.geojson: 3 features, in EPSG:4326"));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(form.model()->failed(), std::size_t{2});
+    QVERIFY(form.saveFile(dir.filePath("points.csv")));
+    QCOMPARE(readAll(dir.filePath("points.csv")), convertedByProgram({"utmups"}, mixed));
+    QVERIFY(readAll(dir.filePath("points.csv"))
+                .contains("\"The feature is a LINESTRING, not a point.\""));
+
+    chooseCommand(form, "area");
+    QVERIFY(form.reading());
+    QVERIFY(form.waitForRead());
+    QCOMPARE(child<QLabel>(&form, "SourceLine")->text(),
+             QStringLiteral("mixed.geojson: 3 features, in EPSG:4326"));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    // Each polygon's row as the program writes it, from the window's last row of the polygon:
+    // the field's nine vertices' records, then the line's and the point's.
+    const QList<QByteArray> program = convertedByProgram({"area"}, mixed).split('\n');
+    QCOMPARE(program.size(), 5);
+    QVERIFY(program[1].startsWith("0,7,"));
+    const PointListModel* model = form.model();
+    QCOMPARE(model->rowCount(), 11);
+    for (const auto& [row, line] : {std::pair{8, 1}, std::pair{9, 2}, std::pair{10, 3}}) {
+        const QStringList texts = model->rowTexts(row);
+        QStringList fields = QStringList{texts[2]} + texts.mid(6);
+        for (QString& field : fields)
+            if (field.contains(QLatin1Char(',')))
+                field = QLatin1Char('"') + field + QLatin1Char('"');
+        QCOMPARE(fields.join(QLatin1Char(',')), QString::fromUtf8(program[line]));
+    }
 }
 
 // Saving a GIS file treats what its name points to as saving a list does: a symbolic link is

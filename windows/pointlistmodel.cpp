@@ -33,9 +33,10 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 
 PointListModel::PointListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-std::unique_ptr<PointListModel::List> PointListModel::read(std::FILE* file) {
+std::unique_ptr<PointListModel::List> PointListModel::read(std::FILE* file,
+                                                           const pointlist::ReadChoices& choices) {
     auto list = std::make_unique<List>();
-    pointlist::ChunkReader reader(file);
+    pointlist::ChunkReader reader(file, choices);
     if (auto all = reader.read(SIZE_MAX, SIZE_MAX)) {
         list->text = std::move(all->text);
         list->lineEnds = std::move(all->lineEnds);
@@ -71,6 +72,7 @@ void PointListModel::show(List&& list) {
     lineNumbers_ = std::move(list.lineNumbers);
     tooLong_ = std::move(list.tooLong);
     header_ = std::move(list.header);
+    gisColumns_ = std::move(list.gisColumns);
     layout_ = list.layout;
     headerByNames_ = layout_.headerLine != 0;
     inputColumns_ = list.inputColumns;
@@ -143,6 +145,8 @@ void PointListModel::startRun(const commands::Command& command, const pointlist:
     for (std::size_t i : layout.columns.index)
         if (i < numeric_.size())
             numeric_[i] = true;
+    readsPoint_ = std::any_of(layout.columns.index.begin(), layout.columns.index.end(),
+                              [&](std::size_t i) { return i < gisColumns_.pointColumns; });
     chunks_.assign(chunkCount(), nullptr);
     ran_ = running_ = true;
     endResetModel();
@@ -164,6 +168,8 @@ std::unique_ptr<Chunk> PointListModel::chunk(std::size_t k) const {
     for (auto at = std::lower_bound(tooLong_.begin(), tooLong_.end(), first);
          at != tooLong_.end() && *at < last; ++at)
         chunk->tooLong.push_back(static_cast<std::uint32_t>(*at - first));
+    if (readsPoint_)
+        gisColumns_.unread.mark(*chunk, first);
     return chunk;
 }
 

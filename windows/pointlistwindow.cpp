@@ -338,6 +338,11 @@ void PointListWindow::commandChanged() {
     rebuildColumnChoosers();
     updateStatus();
     updateButtons();
+    // A GIS file's polygons are their vertices for the area command only: read again.
+    const PointListModel::GisColumns& gis = model_->gisColumns();
+    if (gis.hasPolygons && gis.polygons != (c.gatheredBy == &commands::kPolygon) &&
+        !inputPath_.isEmpty())
+        openFile(inputPath_);
 }
 
 std::vector<const commands::Value*>
@@ -372,7 +377,8 @@ void PointListWindow::rebuildColumnChoosers() {
     // The first row a header or a row for the command's columns in order, as terravue-convert
     // takes it without --columns.
     updateHeader({});
-    const auto& header = model_->header();
+    // A GIS file's point never from an attribute: its names to find leave those out.
+    const auto& header = model_->namesToFind();
     std::vector<std::size_t> found;
     try {
         found = pointlist::findColumns(command(), roles, header.empty() ? nullptr : &header, {},
@@ -496,7 +502,7 @@ void PointListWindow::followNamedColumns() {
             chosen.push_back({chosenColumn(chooser), {}});
         updateHeader(chosen);
     }
-    const auto& header = model_->header();
+    const auto& header = model_->namesToFind();
     for (const commands::Parameter& p : command().parameters) {
         const auto role = std::find(chosenRoles_.begin(), chosenRoles_.end(), p.namesColumnOf);
         if (p.namesColumnOf == nullptr || role == chosenRoles_.end())
@@ -681,20 +687,26 @@ bool PointListWindow::openFile(const QString& path) {
     if (regular) // a regular file never waits: read it as it comes
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // A file that may be a GIS file is offered to GDAL first (loaded then, on the thread).
-    const bool mayBeGis = regular && gis::MayBeVector(QFile::encodeName(path).toStdString());
+    const std::string name = QFile::encodeName(path).toStdString();
+    const bool mayBeGis = regular && (gis::MayBeVector(name) || gis::IsGisData(name));
+    // A GIS file's polygons as their vertices for the area command (read again for another).
+    const bool polygons = command().gatheredBy == &commands::kPolygon;
     readSize_ = regular && !mayBeGis ? static_cast<std::size_t>(st.st_size) : 0;
     bytesRead_ = 0;
     readCancelled_ = false;
     progress_->setRange(0, readSize_ > 0 ? 1000 : 0); // without a size: busy
     progress_->setValue(0);
     status_->setText(tr("Reading…"));
-    reader_ = std::thread([this, fd, regular, mayBeGis, path] {
+    reader_ = std::thread([this, fd, regular, mayBeGis, polygons, path] {
         std::shared_ptr<PointListModel::List> list;
         QString failure;
         std::unique_ptr<gis::FeatureList> features;
         if (mayBeGis) {
             try {
-                features = gis::FeatureList::Open(QFile::encodeName(path).toStdString(), {});
+                features = gis::FeatureList::Open(QFile::encodeName(path).toStdString(), {},
+                                                  {.polygons = polygons});
+            } catch (const gis::CannotRead& e) {
+                failure = QString::fromUtf8(e.reason()); // GDAL's word on the file
             } catch (const std::runtime_error& e) {
                 failure = QString::fromUtf8(e.what());
             }
@@ -718,7 +730,10 @@ bool PointListWindow::openFile(const QString& path) {
             failure = QString::fromLocal8Bit(std::strerror(errno));
         } else {
             try {
-                list = PointListModel::read(file);
+                pointlist::ReadChoices choices;
+                if (features)
+                    choices.longestLine = gis::FeatureList::kLongestRecord;
+                list = PointListModel::read(file, choices);
             } catch (const std::bad_alloc&) {
                 failure = tr("there is not enough memory for it");
             }
@@ -730,6 +745,11 @@ bool PointListWindow::openFile(const QString& path) {
         if (list && features) {
             list->gis = true;
             list->system = features->system();
+            list->gisColumns = {features->namesToFind(),   features->pointColumns(),
+                                features->unread(),        features->describePoint(),
+                                features->primeMeridian(), features->warnings(),
+                                features->features(),      polygons,
+                                features->hasPolygons()};
         }
         QMetaObject::invokeMethod(
             this,
@@ -770,8 +790,7 @@ void PointListWindow::readFinished(std::shared_ptr<void> read, const QString& pa
         // description in the tooltip).
         source_->setToolTip(system);
         if (gisFile) {
-            const std::size_t features =
-                model_->lineCount() - std::min<std::size_t>(1, model_->lineCount());
+            const std::size_t features = model_->gisColumns().features;
             const QString name = QFileInfo(path).fileName();
             QString text = features == 1 ? tr("%1: 1 feature").arg(name)
                                          : tr("%1: %2 features").arg(name).arg(features);
@@ -779,6 +798,17 @@ void PointListWindow::readFinished(std::shared_ptr<void> read, const QString& pa
                 text +=
                     tr(", in %1").arg(system.size() <= 24 ? system : tr("the file's own system"));
             source_->setText(text);
+            // What GDAL's reading tells (a Shapefile without its .dbf), whole in the tooltip.
+            QStringList told;
+            for (const std::string& warning : model_->gisColumns().warnings)
+                told << QString::fromStdString(warning);
+            if (!told.isEmpty()) {
+                status_->setText(
+                    told.size() == 1
+                        ? tr("Read with a warning (in full in the tooltip).")
+                        : tr("Read with %1 warnings (in full in the tooltip).").arg(told.size()));
+                status_->setToolTip(PointListModel::toolTipOf(told));
+            }
         }
     }
     updateButtons();
@@ -888,6 +918,29 @@ void PointListWindow::convert() {
         showError(this, fromUtf8(p.label) + tr(": no column '%1'").arg(name));
         if (field != nullptr)
             field->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    // A GIS file's points, where a column no name found is left unchosen: never an attribute
+    // in their place.
+    const PointListModel::GisColumns& gis = model_->gisColumns();
+    for (std::size_t r = 0; r < columnChoosers_.size() && gis.pointColumns > 0; ++r)
+        if (columnChoosers_[r]->currentIndex() < 0) {
+            showError(this, tr("%1 gives its features' points as %2, and %3 reads %4: a "
+                               "feature's point is never read from its attributes (choose the "
+                               "columns to read)")
+                                .arg(QFileInfo(inputPath_).fileName(), fromUtf8(gis.point),
+                                     fromUtf8(command().name), fromUtf8(chosenRoles_[r]->name)));
+            columnChoosers_[r]->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    if (!gis.primeMeridian.empty() && &command() != &commands::kDatum &&
+        std::any_of(columnChoosers_.begin(), columnChoosers_.end(),
+                    [&](const QComboBox* c) { return chosenColumn(c) < gis.pointColumns; })) {
+        showError(this, tr("%1 counts its longitudes from %2, as its system does, and %3 takes "
+                           "them from Greenwich: the datum conversion transforms them to a "
+                           "system that counts them so")
+                            .arg(QFileInfo(inputPath_).fileName(), fromUtf8(gis.primeMeridian),
+                                 fromUtf8(command().name)));
         return;
     }
     pointlist::Layout layout = model_->layout();
