@@ -3,6 +3,7 @@
 #include "gis/formats.h"
 #include "gis/gdallibrary.h"
 #include "pointlist/columns.h"
+#include "pointlist/replacement.h"
 #include "pointlist/table.h"
 
 #include <algorithm>
@@ -433,8 +434,17 @@ std::unique_ptr<FeatureList> FeatureList::Open(const std::string& path, const st
                                                const Options& options) {
     const GdalFunctions& gdal = Gdal();
     QuietGdal quiet(gdal);
-    GDALDatasetH dataset =
-        gdal.GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    GDALDatasetH dataset = nullptr;
+    {
+        // Opened while no writer puts a set of files in place beside it (a Shapefile and its
+        // sidecars, pointlist/replacement.h): the old set or the new one, whole. GDAL opens
+        // each file of the set as it opens the dataset.
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        const pointlist::FolderLock reading(parent.empty() ? "." : parent.string(),
+                                            pointlist::FolderLock::Mode::Reader);
+        dataset = gdal.GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr,
+                                  nullptr);
+    }
     if (dataset == nullptr) {
         if (!IsGisData(path))
             return nullptr;

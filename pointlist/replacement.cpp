@@ -235,12 +235,13 @@ int takeSteps(const Steps& s, bool again) {
 
 } // namespace
 
-FolderLock::FolderLock(const std::string& folder) {
+FolderLock::FolderLock(const std::string& folder, Mode mode) {
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         return;
+    const int operation = mode == Mode::Writer ? LOCK_EX : LOCK_SH;
     int locked;
-    while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    while ((locked = ::flock(fd_, operation)) != 0 && errno == EINTR) {
     }
     if (locked != 0) {
         ::close(fd_);

@@ -31,11 +31,14 @@
 namespace pointlist {
 
 // The folder's lock, taken by the constructor (waiting for another holder) and released by the
-// destructor. Where the folder cannot be opened or its file system has no such locks (some
-// network file systems), nothing is locked.
+// destructor: a writer's own, or one that readers share (a reader opening a set of files waits
+// while a writer puts a set in place there, so that it opens the old set or the new one whole).
+// Where the folder cannot be opened or its file system has no such locks (some network file
+// systems), nothing is locked.
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& folder);
+    enum class Mode { Writer, Reader };
+    explicit FolderLock(const std::string& folder, Mode mode = Mode::Writer);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

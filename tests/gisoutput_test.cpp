@@ -308,6 +308,28 @@ TEST_F(GisOutputFaults, TwoWritersOfOneShapefile) {
     }
 }
 
+// A run reading a Shapefile while another puts a new set of its files in place waits for the set
+// to be whole, then reads the new one: never the old .shp with the new .dbf.
+TEST_F(GisOutputFaults, AReaderOfAShapefileWaitsForItsSet) {
+    writePoints("a.csv", 3);
+    writePoints("b.csv", 2000);
+    fs::create_directories(path("w"));
+    ASSERT_EQ(run("utmups a.csv -o w/out.shp"), 0) << read("err.txt");
+    const pid_t writer =
+        start({"utmups", "b.csv", "-o", "w/out.shp"}, "writer.txt", "move:out.dbf");
+    ASSERT_TRUE(stoppedAt("move:out.dbf", "writer.txt"));
+    const pid_t reader = start({"utmups", "w/out.shp", "-o", "read.csv"}, "reader.txt");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    int status = 0;
+    EXPECT_EQ(::waitpid(reader, &status, WNOHANG), 0); // waiting for the set
+    const auto helper = std::stoi(read("writer.txt").substr(read("writer.txt").find("(pid ") + 5));
+    ::kill(helper, SIGCONT);
+    EXPECT_EQ(reap(writer), 0) << read("writer.txt");
+    EXPECT_EQ(reap(reader), 0) << read("reader.txt");
+    const std::string rows = read("read.csv");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2001) << read("reader.txt");
+}
+
 // What killed runs left is removed by the next writer in the folder, a live run's never: a
 // folder of a run killed while writing, a temporary file of a dead run, none held; a live run's
 // folder (a run stopped, its files complete) and a temporary file a live process holds stay, and
