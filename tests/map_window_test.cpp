@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -149,6 +150,7 @@ private slots:
     void pointerPositionAndCopy();
     void savesPictures();
     void withoutShorelineData();
+    void damagedShorelineData();
     void remembersTheViewAndChoices();
     void readableInBothPalettes();
 };
@@ -540,6 +542,38 @@ void MapWindowTest::withoutShorelineData() {
     const MapView::Colours colours = MapView::coloursFor(view->palette());
     QVERIFY(distance(colourAt(view, tehran), colours.line) < 60);
     QVERIFY(distance(colourAt(view, {20, 0}), colours.sea) > 0); // the equator's line
+    qunsetenv("TERRAVUE_GSHHG_DIR");
+}
+
+// A border file whose one byte changed makes the netCDF library read past a buffer: opened with
+// Ctrl+E, the map says it could not read its shorelines and the program goes on.
+void MapWindowTest::damagedShorelineData() {
+    QTemporaryDir folder;
+    const QString shores = QStringLiteral("/usr/share/gmt-gshhg/binned_GSHHS_l.nc");
+    QVERIFY(QFile::copy(shores, folder.filePath(QStringLiteral("binned_GSHHS_l.nc"))));
+    QFile real(QStringLiteral("/usr/share/gmt-gshhg/binned_border_l.nc"));
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    QByteArray bytes = real.readAll();
+    const qsizetype heap = bytes.indexOf("GCOL");
+    QCOMPARE(heap, 15779); // gmt-gshhg-low 2.3.7's file
+    bytes[heap + 75] = 0x40;
+    QFile damaged(folder.filePath(QStringLiteral("binned_border_l.nc")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes);
+    damaged.close();
+    qputenv("TERRAVUE_GSHHG_DIR", folder.path().toLocal8Bit());
+    Application application;
+    showActive(application.launcher());
+    QTest::keyClick(application.launcher(), Qt::Key_E, Qt::ControlModifier);
+    auto* map =
+        qobject_cast<MapWindow*>(application.launcher()->window(QStringLiteral("MapWindow")));
+    QVERIFY(map != nullptr);
+    MapView* view = map->view();
+    QTRY_COMPARE_WITH_TIMEOUT(view->dataState(), MapView::DataState::Missing, 20000);
+    QVERIFY2(view->dataMessage().startsWith(QStringLiteral("The shorelines could not be read: ") +
+                                            damaged.fileName() + QStringLiteral(": ")),
+             qPrintable(view->dataMessage()));
+    QVERIFY(map->isVisible());
     qunsetenv("TERRAVUE_GSHHG_DIR");
 }
 
