@@ -94,32 +94,27 @@ constexpr double kThrough = 1e-12;
 // whether a vertex touches an edge (one lying on an edge along a meridian other than the prime
 // one), the sweep may miss a touch the pairs' own test would see, about once in 10,000 such
 // figures.
-bool SweepFindsCrossing(const std::vector<Segment>& segments, const std::vector<Vector>& points,
-                        const std::vector<Box>& boxes) {
+bool SweepFindsCrossing(const std::vector<Segment>& segments, const std::vector<Vector>& points) {
     const std::size_t n = points.size();
-    struct Event {
-        double u, v;
-        bool end; // its second end
-        std::uint32_t segment;
-    };
-    std::vector<Event> events;
-    events.reserve(2 * segments.size());
-    for (std::size_t k = 0; k < segments.size(); ++k) {
-        const Segment& s = segments[k];
-        events.push_back({s.u0, s.v0, false, static_cast<std::uint32_t>(k)});
-        events.push_back({s.u1 + kThrough, s.v1, true, static_cast<std::uint32_t>(k)});
-    }
-    // Along u; a segment leaves the line kThrough after its second end, and at one u every
-    // segment that begins there is taken before any that ends there, so that segments which only
-    // touch, within the rounding of their charted ends, are on the line together.
-    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-        if (a.u != b.u)
-            return a.u < b.u;
-        if (a.end != b.end)
-            return !a.end;
-        if (a.v != b.v)
-            return a.v < b.v;
-        return a.segment < b.segment;
+    // The segments in the order they come onto the line (by their first ends) and leave it (by
+    // their second ends, kThrough after them): along u, then v. Each leaves kThrough after its
+    // second end, and at one u every segment that begins there comes on before any that ends
+    // there leaves, so that segments which only touch, within the rounding of their charted
+    // ends, are on the line together.
+    std::vector<std::uint32_t> begins(segments.size()), ends(segments.size());
+    for (std::uint32_t k = 0; k < segments.size(); ++k)
+        begins[k] = ends[k] = k;
+    std::sort(begins.begin(), begins.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const Segment& s = segments[a];
+        const Segment& t = segments[b];
+        return s.u0 != t.u0 ? s.u0 < t.u0 : s.v0 != t.v0 ? s.v0 < t.v0 : a < b;
+    });
+    const auto leaves = [&](std::uint32_t k) { return segments[k].u1 + kThrough; };
+    std::sort(ends.begin(), ends.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const double la = leaves(a), lb = leaves(b);
+        return la != lb                           ? la < lb
+               : segments[a].v1 != segments[b].v1 ? segments[a].v1 < segments[b].v1
+                                                  : a < b;
     });
     // A segment's v where the line is, and its slope (a segment along the line: its lower end,
     // and steepest of all).
@@ -149,9 +144,11 @@ bool SweepFindsCrossing(const std::vector<Segment>& segments, const std::vector<
     };
     const auto meet = [&](std::uint32_t a, std::uint32_t b) {
         const std::size_t i = segments[a].edge, j = segments[b].edge;
-        if (i == j || (i + 1) % n == j || (j + 1) % n == i || !Overlap(boxes[i], boxes[j]))
+        if (i == j || (i + 1) % n == j || (j + 1) % n == i)
             return false;
-        return internal::ArcsMeet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n]);
+        const Vector &p = points[i], &q = points[(i + 1) % n];
+        const Vector &r = points[j], &t = points[(j + 1) % n];
+        return Overlap(BoxOf(p, q), BoxOf(r, t)) && internal::ArcsMeet(p, q, r, t);
     };
     std::set<std::uint32_t, decltype(below)> line(below);
     std::vector<decltype(line)::iterator> where(segments.size());
@@ -161,8 +158,8 @@ bool SweepFindsCrossing(const std::vector<Segment>& segments, const std::vector<
     // sweep an edge that touches it there.
     const auto through = [&](std::uint32_t k, double u, double v) {
         const Segment& t = segments[k];
-        if (u < t.u0 - kThrough || u > t.u1 + kThrough ||
-            v < std::min(t.v0, t.v1) - kThrough || v > std::max(t.v0, t.v1) + kThrough)
+        if (u < t.u0 - kThrough || u > t.u1 + kThrough || v < std::min(t.v0, t.v1) - kThrough ||
+            v > std::max(t.v0, t.v1) + kThrough)
             return false;
         const double du = t.u1 - t.u0, dv = t.v1 - t.v0;
         const double cross = du * (v - t.v0) - dv * (u - t.u0);
@@ -184,16 +181,18 @@ bool SweepFindsCrossing(const std::vector<Segment>& segments, const std::vector<
         }
         return false;
     };
-    for (const Event& e : events) {
-        if (!e.end) {
-            const auto at = line.insert(e.segment).first;
-            where[e.segment] = at;
-            if (meetsThrough(at, e.u, e.v))
+    for (std::size_t b = 0, e = 0; e < ends.size();) {
+        if (b < begins.size() && segments[begins[b]].u0 <= leaves(ends[e])) {
+            const std::uint32_t k = begins[b++];
+            const auto at = line.insert(k).first;
+            where[k] = at;
+            if (meetsThrough(at, segments[k].u0, segments[k].v0))
                 return true;
         } else {
-            const auto at = where[e.segment];
+            const std::uint32_t k = ends[e++];
+            const auto at = where[k];
             const auto next = std::next(at);
-            if (meetsThrough(at, segments[e.segment].u1, e.v) ||
+            if (meetsThrough(at, segments[k].u1, segments[k].v1) ||
                 (at != line.begin() && next != line.end() && meet(*std::prev(at), *next)))
                 return true;
             line.erase(at);
@@ -240,28 +239,34 @@ bool internal::EdgesCross(double f, const std::vector<LatLon>& ring) {
     const std::size_t n = points.size();
     if (n < 4)
         return false; // a triangle's edges are all neighbours
-    std::vector<Vector> sorted = points;
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-        return true;
+    {
+        std::vector<std::uint32_t> order(n);
+        for (std::uint32_t k = 0; k < n; ++k)
+            order[k] = k;
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return points[a] < points[b]; });
+        for (std::size_t k = 1; k < n; ++k)
+            if (points[order[k]] == points[order[k - 1]])
+                return true;
+    }
 
-    // The edges, each in pieces of at most kLongestPiece along its great circle.
+    // The edges longer than kLongestPiece, in pieces of at most that along their great circles;
+    // the others are taken whole.
     struct Piece {
         Vector a, b;
         std::size_t edge;
     };
     std::vector<Piece> pieces;
-    pieces.reserve(n);
+    std::vector<bool> cut(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Vector& a = points[i];
         const Vector& b = points[(i + 1) % n];
         const Vector normal = Cross(a, b);
         const double length = std::atan2(std::sqrt(Dot(normal, normal)), Dot(a, b));
         const auto count = static_cast<std::size_t>(std::ceil(length / kLongestPiece));
-        if (count <= 1) {
-            pieces.push_back({a, b, i});
+        if (count <= 1)
             continue;
-        }
+        cut[i] = true;
         Vector from = a;
         for (std::size_t k = 1; k <= count; ++k) {
             const double t = length * static_cast<double>(k) / static_cast<double>(count);
@@ -272,27 +277,28 @@ bool internal::EdgesCross(double f, const std::vector<LatLon>& ring) {
             from = to;
         }
     }
-    std::vector<Box> boxes(n);
-    for (std::size_t i = 0; i < n; ++i)
-        boxes[i] = BoxOf(points[i], points[(i + 1) % n]);
     std::vector<Segment> segments;
-    segments.reserve(pieces.size());
     for (int axis = 0; axis < 3; ++axis)
         for (const double sign : {1.0, -1.0}) {
             const int across = (axis + 1) % 3, up = (axis + 2) % 3;
             segments.clear();
-            for (const Piece& p : pieces) {
-                const double da = sign * p.a[axis], db = sign * p.b[axis];
+            const auto add = [&](const Vector& a, const Vector& b, std::size_t edge) {
+                const double da = sign * a[axis], db = sign * b[axis];
                 if (!(da > kChartReach && db > kChartReach))
-                    continue;
-                Segment s{p.a[across] / da, p.a[up] / da, p.b[across] / db, p.b[up] / db, p.edge};
+                    return;
+                Segment s{a[across] / da, a[up] / da, b[across] / db, b[up] / db, edge};
                 if (s.u1 < s.u0 || (s.u1 == s.u0 && s.v1 < s.v0)) {
                     std::swap(s.u0, s.u1);
                     std::swap(s.v0, s.v1);
                 }
                 segments.push_back(s);
-            }
-            if (SweepFindsCrossing(segments, points, boxes))
+            };
+            for (std::size_t i = 0; i < n; ++i)
+                if (!cut[i])
+                    add(points[i], points[(i + 1) % n], i);
+            for (const Piece& p : pieces)
+                add(p.a, p.b, p.edge);
+            if (SweepFindsCrossing(segments, points))
                 return true;
         }
     return false;

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <type_traits>
 #include <utility>
 
@@ -24,6 +26,19 @@ namespace {
 
 constexpr std::chrono::milliseconds kDefaultTimeLimit{30000};
 std::atomic<long long> timeLimitMilliseconds{kDefaultTimeLimit.count()};
+
+// The helpers running, each until the thread that started it has stopped it and is about to
+// reap it (so that a pid here is never one reaped and given to another process), and those
+// StopReadings ended.
+struct Running {
+    std::mutex lock;
+    std::set<pid_t> helpers, stopped;
+};
+
+Running& RunningHelpers() {
+    static Running running;
+    return running;
+}
 
 std::string Spec(const Wanted& w) {
     std::string spec = w.optional ? "?" : "";
@@ -108,7 +123,8 @@ bool ReadValues(Answer& answer, std::uint64_t count, std::uint64_t& budget, bool
 
 std::string Seconds(std::chrono::milliseconds t) {
     const long long ms = t.count();
-    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+    // A no-break space: the figure and its unit stay on one line of a wrapped message.
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + "\u00a0s" : std::to_string(ms) + "\u00a0ms";
 }
 
 // The helper started on a file, its standard output a pipe; throws MapDataError when it cannot
@@ -149,7 +165,18 @@ pid_t Start(const std::string& reader, const std::vector<std::string>& arguments
                            " could not be started: " + std::strerror(error));
     }
     output = ends[0];
+    Running& running = RunningHelpers();
+    const std::lock_guard lock(running.lock);
+    running.helpers.insert(pid);
     return pid;
+}
+
+// Takes a helper off the running ones; whether StopReadings ended it.
+bool Forget(pid_t pid) {
+    Running& running = RunningHelpers();
+    const std::lock_guard lock(running.lock);
+    running.helpers.erase(pid);
+    return running.stopped.erase(pid) > 0;
 }
 
 int Reap(pid_t pid) {
@@ -167,6 +194,15 @@ std::string internal::MapReaderPath() {
     if (error)
         return {};
     return (self.parent_path() / TERRAVUE_MAPREADER).lexically_normal().string();
+}
+
+void StopReadings() {
+    Running& running = RunningHelpers();
+    const std::lock_guard lock(running.lock);
+    for (const pid_t pid : running.helpers) {
+        ::kill(pid, SIGKILL);
+        running.stopped.insert(pid);
+    }
 }
 
 void internal::SetReadingTimeLimit(std::chrono::milliseconds limit) {
@@ -248,10 +284,13 @@ NetCdfContents::NetCdfContents(const std::string& path, std::span<const Wanted> 
     }
     // Done with, whether it has ended or not: one past its time, or with more to say than was
     // asked, is stopped.
+    const bool stopped = Forget(pid);
     ::kill(pid, SIGKILL);
     const int status = Reap(pid);
     if (complete)
         return;
+    if (stopped)
+        fail("the reading was stopped");
     if (timedOut)
         fail("the netCDF library was still reading it after " + Seconds(limit));
     if (!failure.empty())

@@ -35,6 +35,11 @@ struct Wanted {
     bool optional = false;
 };
 
+// Ends the helper of every reading under way, in any thread: each fails at once ("the reading
+// was stopped"). For a view that goes away, and a program that quits, while a reading runs: a
+// damaged file that makes the library loop would keep them waiting until the time limit.
+void StopReadings();
+
 // A netCDF file's wanted variables and attributes, read by the helper.
 class NetCdfContents {
 public:

@@ -432,7 +432,7 @@ TEST(MapReader, DamagedFilesFailAndTheProgramGoesOn) {
         {"heap byte 217 set to 0x10: an invalid free", set(heap + 217, 0x10), ""},
         // This one loops for ever: stopped at the time limit.
         {"heap byte 97 set to 0x04: an endless loop", set(heap + 97, 0x04),
-         "the netCDF library was still reading it after 2 s"},
+         "the netCDF library was still reading it after 2\u00a0s"},
     };
     internal::SetReadingTimeLimit(std::chrono::seconds(2));
     for (const Damage& d : damages) {
