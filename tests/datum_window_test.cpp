@@ -79,7 +79,8 @@ QStringList press(QWidget& form, const char* button) {
 
 // The angle a row shows, read as the window reads it.
 double degrees(const QWidget& form, const char* row) {
-    return DmsTriple::of(child(&form, qPrintable(QString::fromLatin1(row) + "Deg")))->read();
+    return DmsTriple::of(child(&form, qPrintable(QString::fromLatin1(row) + "Deg")))
+        ->read(geodesy::NumberReading::Nearest);
 }
 
 // A control's text by its name: a system box's edit text, or a field's text.
@@ -99,8 +100,8 @@ void setAll(const QWidget& form, const QStringList& settings) {
 // What a result shows: an angle row ("ResultLat") in degrees, any other field as a number.
 double shownValue(const QWidget& form, const QString& name) {
     if (auto* degreesField = form.findChild<QLineEdit*>(name + QStringLiteral("Deg")))
-        return DmsTriple::of(degreesField)->read();
-    return readNumber(child(&form, qPrintable(name)));
+        return DmsTriple::of(degreesField)->read(geodesy::NumberReading::Nearest);
+    return readNumber(child(&form, qPrintable(name)), geodesy::NumberReading::Nearest);
 }
 
 bool shownIn(const QWidget& form, const QString& name) {
@@ -324,7 +325,9 @@ void DatumWindowTest::publishedExamples() {
     if (std::isnan(h))
         QCOMPARE(child(&form, "ResultHeight")->text(), QStringLiteral("not transformed"));
     else
-        QVERIFY(std::fabs(readNumber(child(&form, "ResultHeight")) - h) <= 0.005);
+        QVERIFY(
+            std::fabs(readNumber(child(&form, "ResultHeight"), geodesy::NumberReading::Nearest) -
+                      h) <= 0.005);
     QCOMPARE(child(&form, "Operation")->text(), operation);
 }
 
@@ -564,7 +567,8 @@ void DatumWindowTest::outsideTheAreaOfUse() {
     setSystems(form, "EPSG:4326", "EPSG:27700");
     setPoint(form, {"48.8566", "0", "0"}, {"2.3522", "0", "0"}, "0");
     QCOMPARE(press(form, "TransformButton"), QStringList());
-    QVERIFY(readNumber(child(&form, "ResultEasting")) > 700000); // transformed all the same
+    QVERIFY(readNumber(child(&form, "ResultEasting"), geodesy::NumberReading::Nearest) >
+            700000); // transformed all the same
     for (const char* name : {"ResultEasting", "ResultNorthing"}) {
         QLineEdit* field = child(&form, name);
         QVERIFY2(isMarked(field), name);
@@ -869,8 +873,10 @@ void DatumWindowTest::searchFindsSystems() {
 
     setPoint(form, {"51.5074", "0", "0"}, {"-0.1278", "0", "0"}, "0");
     QCOMPARE(press(form, "TransformButton"), QStringList());
-    QVERIFY(std::fabs(readNumber(child(&form, "ResultEasting")) - 530028.746949175) < 1e-6);
-    QVERIFY(std::fabs(readNumber(child(&form, "ResultNorthing")) - 180380.094251256) < 1e-6);
+    QVERIFY(std::fabs(readNumber(child(&form, "ResultEasting"), geodesy::NumberReading::Nearest) -
+                      530028.746949175) < 1e-6);
+    QVERIFY(std::fabs(readNumber(child(&form, "ResultNorthing"), geodesy::NumberReading::Nearest) -
+                      180380.094251256) < 1e-6);
 }
 
 // The map gets each transformation's point, whatever the kinds: the geographic one where there
