@@ -1,6 +1,7 @@
 #include "gis/featurelist.h"
 
 #include "gis/gdallibrary.h"
+#include "gis/inputcheck.h"
 #include "pointlist/table.h"
 
 #include <charconv>
@@ -115,6 +116,7 @@ FeatureList::~FeatureList() {
 
 std::unique_ptr<FeatureList> FeatureList::Open(const std::string& path, const std::string& layer) {
     const GdalFunctions& gdal = Gdal();
+    CheckInput(path); // nothing fetched, no system that names files outside PROJ's folders
     QuietGdal quiet(gdal);
     GDALDatasetH dataset =
         gdal.GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);

@@ -15,7 +15,8 @@ public:
     // Opens the file through GDAL when it reads it as vector data (other than as CSV text, which
     // the lists read themselves), with its layer of that name or else its first. None when GDAL
     // does not read it so. Loads GDAL. Throws std::runtime_error when the layer is not there
-    // ("no layer 'roads' in 'in.gpkg'").
+    // ("no layer 'roads' in 'in.gpkg'"), or when the input is refused before GDAL opens it
+    // (inputcheck.h: a network name, a system that names files outside PROJ's folders).
     static std::unique_ptr<FeatureList> Open(const std::string& path, const std::string& layer);
     ~FeatureList();
     FeatureList(const FeatureList&) = delete;

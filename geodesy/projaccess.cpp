@@ -1,0 +1,187 @@
+#include "geodesy/projaccess.h"
+
+#include "geodesy/projlibrary.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+namespace geodesy {
+namespace {
+
+thread_local std::optional<std::string> gRefused;
+
+// The folders PROJ searches, each as PROJ gives it and as the file system resolves it; and the
+// one a user puts grids in. Read once: PROJ's own search path does not change while it runs.
+struct DataFolders {
+    std::vector<std::filesystem::path> folders;
+    std::string userFolder;
+};
+
+const DataFolders& Folders(const ProjFunctions& proj = Proj()) {
+    static const DataFolders folders = [&] {
+        DataFolders f;
+        const char* searchPath = proj.proj_info().searchpath;
+        const std::string path = searchPath ? searchPath : "";
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const std::size_t end = std::min(path.find(':', start), path.size());
+            if (end > start) {
+                const std::filesystem::path folder =
+                    std::filesystem::absolute(path.substr(start, end - start)).lexically_normal();
+                f.folders.push_back(folder);
+                std::error_code error;
+                const std::filesystem::path resolved = std::filesystem::canonical(folder, error);
+                if (!error && resolved != folder)
+                    f.folders.push_back(resolved);
+            }
+            start = end + 1;
+        }
+        const char* user = proj.proj_context_get_user_writable_directory(nullptr, 0);
+        f.userFolder = user ? user : "";
+        return f;
+    }();
+    return folders;
+}
+
+// Whether a path lies inside one of the folders: no ".." in it (a link inside a folder could
+// lead anywhere from there), and once made absolute, below one of them.
+bool InDataFolder(const char* name) {
+    const std::filesystem::path given(name);
+    for (const std::filesystem::path& part : given)
+        if (part == "..")
+            return false;
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(given, error).lexically_normal();
+    if (error)
+        return false;
+    for (const std::filesystem::path& folder : Folders().folders) {
+        auto f = folder.begin(), p = path.begin();
+        while (f != folder.end() && p != path.end() && *f == *p) {
+            ++f;
+            ++p;
+        }
+        // Trailing separators leave an empty last part.
+        if ((f == folder.end() || (std::next(f) == folder.end() && f->empty())) && p != path.end())
+            return true;
+    }
+    return false;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "something else";
+}
+
+void Refuse(std::string why) {
+    gRefused = std::move(why);
+}
+
+PROJ_FILE_HANDLE* Open(PJ_CONTEXT*, const char* name, PROJ_OPEN_ACCESS access, void*) {
+    if (access != PROJ_OPEN_ACCESS_READ_ONLY)
+        return nullptr; // PROJ writes only its network cache, which is never used
+    if (!InDataFolder(name)) {
+        // A bare name is PROJ's last try in the working folder for a grid it found nowhere:
+        // missing, as for cs2cs; a name with a folder in it the system gave.
+        if (std::string_view(name).find('/') == std::string_view::npos)
+            return nullptr;
+        Refuse("The grid " + std::string(name) +
+               " lies outside PROJ's data folders, the only ones grids are read from: put it in " +
+               Folders().userFolder);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::stat(name, &st) != 0)
+        return nullptr; // missing: PROJ looks on
+    const auto notAFile = [&] {
+        Refuse("The grid " + std::string(name) + " is " + KindOf(st.st_mode) +
+               ", not a regular file: it is not read");
+    };
+    if (!S_ISREG(st.st_mode)) {
+        notAFile();
+        return nullptr;
+    }
+    // Never waiting, should it have become something else since.
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        notAFile();
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr)
+        ::close(fd);
+    return reinterpret_cast<PROJ_FILE_HANDLE*>(file);
+}
+
+std::FILE* FileOf(PROJ_FILE_HANDLE* handle) {
+    return reinterpret_cast<std::FILE*>(handle);
+}
+
+std::size_t Read(PJ_CONTEXT*, PROJ_FILE_HANDLE* handle, void* buffer, std::size_t size, void*) {
+    return std::fread(buffer, 1, size, FileOf(handle));
+}
+
+std::size_t Write(PJ_CONTEXT*, PROJ_FILE_HANDLE*, const void*, std::size_t, void*) {
+    return 0;
+}
+
+int Seek(PJ_CONTEXT*, PROJ_FILE_HANDLE* handle, long long offset, int whence, void*) {
+    return ::fseeko(FileOf(handle), static_cast<off_t>(offset), whence) == 0;
+}
+
+unsigned long long Tell(PJ_CONTEXT*, PROJ_FILE_HANDLE* handle, void*) {
+    const off_t at = ::ftello(FileOf(handle));
+    return at < 0 ? 0 : static_cast<unsigned long long>(at);
+}
+
+void Close(PJ_CONTEXT*, PROJ_FILE_HANDLE* handle, void*) {
+    std::fclose(FileOf(handle));
+}
+
+int Exists(PJ_CONTEXT*, const char* name, void*) {
+    struct stat st {};
+    return InDataFolder(name) && ::stat(name, &st) == 0;
+}
+
+int Refused(PJ_CONTEXT*, const char*, void*) {
+    return 0;
+}
+
+int RefusedRename(PJ_CONTEXT*, const char*, const char*, void*) {
+    return 0;
+}
+
+constexpr PROJ_FILE_API kFiles{1,     Open,   Read,    Write,   Seek,         Tell,
+                               Close, Exists, Refused, Refused, RefusedRename};
+
+} // namespace
+
+void KeepToDataFolders(const ProjFunctions& proj, PJ_CONTEXT* ctx) {
+    static_cast<void>(Folders(proj)); // worked out before any file is asked for
+    proj.proj_context_set_enable_network(ctx, 0);
+    proj.proj_context_set_fileapi(ctx, &kFiles, nullptr);
+}
+
+std::optional<std::string> TakeRefusedFile() {
+    std::optional<std::string> refused = std::move(gRefused);
+    gRefused.reset();
+    return refused;
+}
+
+} // namespace geodesy
