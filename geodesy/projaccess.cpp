@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +21,8 @@ thread_local std::optional<std::string> gRefused;
 // The folders PROJ searches, each as PROJ gives it and as the file system resolves it; and the
 // one a user puts grids in. Read once: PROJ's own search path does not change while it runs.
 struct DataFolders {
-    std::vector<std::filesystem::path> folders;
+    std::vector<std::string> given;             // as PROJ names them
+    std::vector<std::filesystem::path> folders; // absolute, and as resolved
     std::string userFolder;
 };
 
@@ -33,8 +35,9 @@ const DataFolders& Folders(const ProjFunctions& proj = Proj()) {
         while (start <= path.size()) {
             const std::size_t end = std::min(path.find(':', start), path.size());
             if (end > start) {
+                f.given.push_back(path.substr(start, end - start));
                 const std::filesystem::path folder =
-                    std::filesystem::absolute(path.substr(start, end - start)).lexically_normal();
+                    std::filesystem::absolute(f.given.back()).lexically_normal();
                 f.folders.push_back(folder);
                 std::error_code error;
                 const std::filesystem::path resolved = std::filesystem::canonical(folder, error);
@@ -50,13 +53,24 @@ const DataFolders& Folders(const ProjFunctions& proj = Proj()) {
     return folders;
 }
 
-// Whether a path lies inside one of the folders: no ".." in it (a link inside a folder could
-// lead anywhere from there), and once made absolute, below one of them.
+bool HasParent(const std::filesystem::path& path) {
+    return std::any_of(path.begin(), path.end(),
+                       [](const std::filesystem::path& part) { return part == ".."; });
+}
+
+// Whether a path lies inside one of the folders: a folder as PROJ names it (it may hold "..",
+// "/usr/lib/../share/proj") followed by a name without "..", or a path without ".." (a link
+// inside a folder could lead anywhere from there) that once made absolute lies below one of
+// them.
 bool InDataFolder(const char* name) {
+    const std::string_view text(name);
+    for (const std::string& folder : Folders().given)
+        if (text.size() > folder.size() + 1 && text.starts_with(folder) &&
+            text[folder.size()] == '/')
+            return !HasParent(std::filesystem::path(text.substr(folder.size() + 1)));
     const std::filesystem::path given(name);
-    for (const std::filesystem::path& part : given)
-        if (part == "..")
-            return false;
+    if (HasParent(given))
+        return false;
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(given, error).lexically_normal();
     if (error)
@@ -154,9 +168,10 @@ void Close(PJ_CONTEXT*, PROJ_FILE_HANDLE* handle, void*) {
     std::fclose(FileOf(handle));
 }
 
+// Asking opens nothing: PROJ asks where its database and folders are.
 int Exists(PJ_CONTEXT*, const char* name, void*) {
     struct stat st {};
-    return InDataFolder(name) && ::stat(name, &st) == 0;
+    return ::stat(name, &st) == 0;
 }
 
 int Refused(PJ_CONTEXT*, const char*, void*) {

@@ -112,16 +112,27 @@ std::optional<std::string> SystemTextFault(std::string_view text) {
         return "The coordinate system's text '" + Echoed(trimmed) +
                "' names a file, which is not read";
 
+    // Only a definition names files (WKT, PROJJSON, a PROJ string): a name or a code ("WGS 84",
+    // "EPSG:4326", "undefined") is looked up in the database, which a search by name would
+    // take a tenth of a second to do here.
+    if (trimmed.find_first_of("[({=") == std::string_view::npos)
+        return std::nullopt;
     const fp::KeepFlags quiet; // the faults PROJ raises on the way are dropped
     const ProjFunctions& proj = Proj();
+    // One context for the thread, its database kept open for the next text.
     struct ContextFree {
         void operator()(PJ_CONTEXT* c) const noexcept { Proj().proj_context_destroy(c); }
     };
-    const std::unique_ptr<PJ_CONTEXT, ContextFree> ctx(proj.proj_context_create());
+    thread_local const std::unique_ptr<PJ_CONTEXT, ContextFree> ctx = [&] {
+        std::unique_ptr<PJ_CONTEXT, ContextFree> made(proj.proj_context_create());
+        if (made) {
+            KeepToDataFolders(proj, made.get());
+            proj.proj_log_func(made.get(), nullptr, Silent);
+        }
+        return made;
+    }();
     if (!ctx)
         return std::nullopt;
-    KeepToDataFolders(proj, ctx.get());
-    proj.proj_log_func(ctx.get(), nullptr, Silent);
     TakeRefusedFile();
     std::string input(trimmed);
     const Pj object(proj.proj_create(ctx.get(), input.c_str()));
