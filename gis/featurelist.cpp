@@ -116,10 +116,11 @@ FeatureList::~FeatureList() {
 
 std::unique_ptr<FeatureList> FeatureList::Open(const std::string& path, const std::string& layer) {
     const GdalFunctions& gdal = Gdal();
-    CheckInput(path); // nothing fetched, no system that names files outside PROJ's folders
+    // Nothing fetched, no system that names files outside PROJ's folders, nothing left beside.
+    const OpenOptions opening = CheckInput(path);
     QuietGdal quiet(gdal);
-    GDALDatasetH dataset =
-        gdal.GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    GDALDatasetH dataset = gdal.GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
+                                           opening.get(), nullptr);
     if (dataset == nullptr)
         return nullptr;
     if (std::strcmp(gdal.GDALGetDriverShortName(gdal.GDALGetDatasetDriver(dataset)), "CSV") == 0) {

@@ -576,7 +576,7 @@ void CheckXml(const GdalFunctions& gdal, const std::string& path, const std::str
         CheckSystem(path, system);
 }
 
-void CheckInput(const GdalFunctions& gdal, const std::string& path, int nesting);
+OpenOptions CheckInput(const GdalFunctions& gdal, const std::string& path, int nesting);
 
 // A VRT's systems and sources.
 void CheckVrt(const GdalFunctions& gdal, const std::string& path, int nesting) {
@@ -640,11 +640,12 @@ void CheckVrt(const GdalFunctions& gdal, const std::string& path, int nesting) {
     }
 }
 
-void CheckInput(const GdalFunctions& gdal, const std::string& path, int nesting) {
+OpenOptions CheckInput(const GdalFunctions& gdal, const std::string& path, int nesting) {
+    OpenOptions options;
     if (std::optional<std::string> network = NetworkName(path))
         throw std::runtime_error(*network);
     if (!StatOf(gdal, path))
-        return;
+        return options;
     CheckPrj(gdal, path);
     GDALDriverH driver = nullptr;
     {
@@ -670,6 +671,7 @@ void CheckInput(const GdalFunctions& gdal, const std::string& path, int nesting)
                name == "GeoJSONSeq") {
         CheckJson(gdal, path);
     } else if (name == "GML") {
+        options.add("WRITE_GFS=NO");
         CheckXml(gdal, path, path);
         VSIStatBufL st{};
         if (const std::optional<std::string> gfs = CheckBeside(gdal, path, "gfs", st))
@@ -677,6 +679,7 @@ void CheckInput(const GdalFunctions& gdal, const std::string& path, int nesting)
     } else if (name == "OGR_VRT") {
         CheckVrt(gdal, path, nesting);
     }
+    return options;
 }
 
 } // namespace
@@ -707,8 +710,15 @@ std::optional<std::string> NetworkName(std::string_view name) {
     return std::nullopt;
 }
 
-void CheckInput(const std::string& path) {
-    CheckInput(Gdal(), path, 0);
+void OpenOptions::add(const char* option) {
+    if (!list_.empty())
+        list_.pop_back();
+    list_.push_back(option);
+    list_.push_back(nullptr);
+}
+
+OpenOptions CheckInput(const std::string& path) {
+    return CheckInput(Gdal(), path, 0);
 }
 
 } // namespace gis

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gis {
 
@@ -25,12 +26,24 @@ namespace gis {
 // ("http://", "ftp://", any "scheme://"). None for any other name. Plain string work: no GDAL.
 std::optional<std::string> NetworkName(std::string_view name);
 
+// The open options GDAL is to open an input with, a list of texts ending in a null pointer:
+// for a GML, WRITE_GFS=NO (GDAL would otherwise leave a .gfs file beside it); none for others.
+class OpenOptions {
+public:
+    const char* const* get() const { return list_.empty() ? nullptr : list_.data(); }
+    void add(const char* option);
+
+private:
+    std::vector<const char*> list_;
+};
+
 // Throws std::runtime_error, its message naming the input ("'shadow.shp': The grid /etc/shadow
 // lies outside PROJ's data folders, the only ones grids are read from: put it in ..."), when the
 // input is a network name, a linked coordinate system (GeoJSON's "link"), a coordinate system
 // text of it as above fails geodesy::SystemTextFault, a .prj beside it is no regular file or too
 // long, or a VRT's source fails the same checks. A file that is not there, or that GDAL does not
-// take, passes: GDAL's opening says why. Loads GDAL and PROJ.
-void CheckInput(const std::string& path);
+// take, passes: GDAL's opening says why. Loads GDAL and PROJ. Returns the options to open it
+// with.
+OpenOptions CheckInput(const std::string& path);
 
 } // namespace gis

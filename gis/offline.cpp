@@ -94,6 +94,8 @@ std::span<const std::string_view> NetworkFileSystems() {
 void KeepOffline(const GdalFunctions& gdal) {
     gGdal = &gdal;
     gdal.CPLSetConfigOption("GML_DOWNLOAD_WFS_SCHEMA", "NO");
+    // Whatever the environment says: a GML's links (xlink:href) are not followed to other files.
+    gdal.CPLSetConfigOption("GML_SKIP_RESOLVE_ELEMS", "ALL");
     gdal.CPLHTTPSetFetchCallback(FetchNothing, nullptr);
     gdal.OSRSetPROJEnableNetwork(0);
     TakeOverFileSystems(gdal);

@@ -9,7 +9,8 @@
 // - those file systems are taken over by handlers of the program's own that open nothing
 //   (VSIInstallPluginHandler), so no reader, at any depth, reaches the network through them;
 // - every HTTP request GDAL makes (CPLHTTPFetch) fails at once (CPLHTTPSetFetchCallback);
-// - GML_DOWNLOAD_WFS_SCHEMA is off;
+// - GML_DOWNLOAD_WFS_SCHEMA is off, and a GML's links to other files are not followed
+//   (GML_SKIP_RESOLVE_ELEMS=ALL, whatever the environment says);
 // - the drivers that open connection strings rather than files (those declaring a connection
 //   prefix: PostgreSQL "PG:", WFS "WFS:", ..., GPSBabel, which runs a program) and GDAL's HTTP
 //   driver are taken out;

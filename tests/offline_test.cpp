@@ -302,7 +302,8 @@ TEST_F(HostileFiles, ShadowsFifosAndDepths) {
 // GDAL reaches the network through names and what files say: none of it connects. Each case
 // points at a port of the test's own, which counts what reaches it; curl's own logging
 // (CPL_CURL_VERBOSE) and, where it runs, strace see no attempt to any address either. Names on
-// the network are refused by name; a GML's WFS schema is not fetched, the file read all the same.
+// the network are refused by name; a GML's WFS schema is not fetched, the file read all the same
+// (and no .gfs file of GDAL's left beside it).
 // (GDAL_HTTP_TIMEOUT: a request that did reach the port, which never answers, gives up soon.)
 TEST_F(HostileFiles, NothingReachesTheNetwork) {
     hostile::Listener listener;
@@ -373,8 +374,9 @@ TEST_F(HostileFiles, NothingReachesTheNetwork) {
         EXPECT_TRUE(err.ends_with(c.error)) << err;
         EXPECT_EQ(err.find("Trying 127.0.0.1"), std::string::npos) << err;
         EXPECT_EQ(listener.connections(), 0);
-        if (c.input == "wfs.gml") { // read all the same
+        if (c.input == "wfs.gml") { // read all the same, and no .gfs left beside it
             EXPECT_NE(read("out.txt").find(",a,"), std::string::npos) << read("out.txt");
+            EXPECT_FALSE(fs::exists(path("wfs.gfs")));
         }
     }
 
