@@ -230,11 +230,18 @@ constexpr const char* kAfterCommands =
 
 constexpr const char* kAfterOptions =
     R"(
-Input: CSV with or without a header row, or columns separated by blanks; the delimiter
-(comma, semicolon, tab, blanks) and the header are detected. Columns are found by header name:
+Input: CSV with or without a header row, or columns separated by blanks; the delimiter (comma,
+semicolon, tab, blanks) and the header are detected. Columns are found by header name:
 lat/latitude/phi, lon/long/longitude/lan, x/easting, y/northing, zone, azimuth/azi/az,
-distance/dist/s12 (any case; lat1, lon2, azimuth1 ... for two points); without a header they
-are taken in order. Angles as decimal degrees or degree,
+distance/dist/s12 (any case; lat1, lon2, azimuth1 ... for two points), and the names surveyors'
+spreadsheets give them in the common European languages (Breite, Länge, Rechtswert, Hochwert,
+Höhe, latitud, longitud, este, norte, altitude, Flurstück ...: terravue-convert(1) lists them);
+without a header they are taken in order. The first row is the header when it names a known
+column and holds no number, angle or MGRS reference (a point named Nord among numbers is a
+row), names two known columns, holds a column --columns or --group names, or holds text with no
+digit in the columns the command reads while the next row holds numbers there (--columns 2,3
+under Nr;Nördl. Breite;Östl. Länge). Under a header, a column its names do not give is not
+guessed: choose the columns with --columns. Angles as decimal degrees or degree,
 minute, second text: 35 40 37.5 (quoted, or in a file that is not blank-separated),
 35°40'37.5"N, 35:40:37.5, 51d22m49sE, with a hemisphere letter instead of a sign.
 Decimal separator: the point in a comma-separated list, whatever the regional settings. In a
@@ -301,7 +308,7 @@ const std::vector<GeneralOption>& GeneralOptions() {
          {"the input columns in the order above, by 1-based number or header name",
           "(\"3,4\", \"phi,lan\"); one column per point holds a latitude and longitude",
           "together (\"35.5 51.2\", \"35°40'37.5\\\"N 51°22'49\\\"E\"); a name makes the",
-          "first row the header, in any language and case (\"Breite,Länge\")"}},
+          "first row that holds it the header, in any language and case", "(\"Breite,Länge\")"}},
         {"--decimal-comma",
          {},
          {},

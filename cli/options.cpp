@@ -234,7 +234,10 @@ std::string Describe(const pointlist::ColumnError& error, const commands::Comman
                 for (const commands::Parameter& q : command.parameters)
                     if (&q == &p || q.standsFor == p.value)
                         instead += (instead.empty() ? "; give " : " or ") + q.option();
-        return std::string(error.what()) + instead;
+        // A header whose names are not known takes no columns by guessing: they are chosen.
+        return std::string(error.what()) +
+               (instead.empty() ? "; choose" : instead + ", or choose") +
+               " the columns with --columns, by 1-based number or header name";
     }
     }
     return error.what();
@@ -322,10 +325,13 @@ Options ParseOptions(int argc, char** argv) {
     o.parameters.ellipsoid = ReadEllipsoid(g, *command);
     ReadParameters(g, o.parameters);
     o.columns = ReadColumns(g.columns);
-    // Columns chosen by name stand under a header, whatever its language.
-    o.reading.header =
-        std::any_of(o.columns.begin(), o.columns.end(),
-                    [](const pointlist::ColumnChoice& c) { return !c.index.has_value(); });
+    // Columns chosen by name stand under a header, whatever its language: a first row that has
+    // one of them is the header, as one that has a column --group names (and no value) is.
+    for (const pointlist::ColumnChoice& c : o.columns)
+        if (!c.index)
+            o.reading.columnNames.push_back(c.name);
+    for (const pointlist::NamedColumn& named : pointlist::namedColumns(o.parameters))
+        o.reading.namedColumns.push_back(named.name);
     return o;
 }
 

@@ -14,10 +14,14 @@
 namespace gis {
 namespace {
 
-// The warnings GDAL gives on this thread while a QuietGdal lasts.
+// The warnings GDAL gives on this thread while a QuietGdal lasts, and its first failure.
 thread_local std::vector<std::string>* gWarnings = nullptr;
+thread_local std::string* gFailure = nullptr;
 
 void CPL_STDCALL KeepWarnings(CPLErr level, CPLErrorNum, const char* message) {
+    if ((level == CE_Failure || level == CE_Fatal) && gFailure != nullptr && gFailure->empty() &&
+        message != nullptr)
+        *gFailure = message;
     if (level != CE_Warning || gWarnings == nullptr || message == nullptr)
         return;
     if (gWarnings->size() < 20 &&
@@ -60,9 +64,11 @@ const GdalFunctions& Gdal() {
     return functions;
 }
 
-QuietGdal::QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings)
-    : gdal_(gdal), outer_(gWarnings) {
+QuietGdal::QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings,
+                     std::string* failure)
+    : gdal_(gdal), outer_(gWarnings), outerFailure_(gFailure) {
     gWarnings = warnings;
+    gFailure = failure;
     gdal_.CPLPushErrorHandlerEx(KeepWarnings, nullptr);
     gdal_.CPLErrorReset();
 }
@@ -70,6 +76,7 @@ QuietGdal::QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnin
 QuietGdal::~QuietGdal() {
     gdal_.CPLPopErrorHandler();
     gWarnings = outer_;
+    gFailure = outerFailure_;
 }
 
 } // namespace gis

@@ -78,6 +78,7 @@ namespace gis {
     X(OGR_Fld_GetNameRef)                                                                          \
     X(OGR_Fld_SetWidth)                                                                            \
     X(OGR_GT_Flatten)                                                                              \
+    X(OGR_GT_HasZ)                                                                                 \
     X(OGR_GeomTransformer_Create)                                                                  \
     X(OGR_GeomTransformer_Destroy)                                                                 \
     X(OGR_GeomTransformer_Transform)                                                               \
@@ -86,14 +87,22 @@ namespace gis {
     X(OGR_G_DestroyGeometry)                                                                       \
     X(OGR_G_Empty)                                                                                 \
     X(OGR_G_GetEnvelope)                                                                           \
+    X(OGR_G_GetGeometryCount)                                                                      \
+    X(OGR_G_GetGeometryName)                                                                       \
+    X(OGR_G_GetGeometryRef)                                                                        \
     X(OGR_G_GetGeometryType)                                                                       \
+    X(OGR_G_GetPoint)                                                                              \
+    X(OGR_G_GetPointCount)                                                                         \
     X(OGR_G_GetX)                                                                                  \
     X(OGR_G_GetY)                                                                                  \
+    X(OGR_G_Is3D)                                                                                  \
     X(OGR_G_IsEmpty)                                                                               \
     X(OGR_G_SetPoint)                                                                              \
     X(OGR_G_SetPoint_2D)                                                                           \
     X(OGR_L_CreateFeature)                                                                         \
     X(OGR_L_CreateField)                                                                           \
+    X(OGR_L_GetFeatureCount)                                                                       \
+    X(OGR_L_GetGeomType)                                                                           \
     X(OGR_L_GetLayerDefn)                                                                          \
     X(OGR_L_GetName)                                                                               \
     X(OGR_L_GetFIDColumn)                                                                          \
@@ -105,9 +114,14 @@ namespace gis {
     X(OSRClone)                                                                                    \
     X(OSRDestroySpatialReference)                                                                  \
     X(OSRExportToWktEx)                                                                            \
+    X(OSRGetAngularUnits)                                                                          \
     X(OSRGetAuthorityCode)                                                                         \
     X(OSRGetAuthorityName)                                                                         \
+    X(OSRGetName)                                                                                  \
+    X(OSRGetPrimeMeridian)                                                                         \
     X(OSRIsGeocentric)                                                                             \
+    X(OSRIsGeographic)                                                                             \
+    X(OSRIsLocal)                                                                                  \
     X(OSRIsProjected)                                                                              \
     X(OSRNewSpatialReference)                                                                      \
     X(OSRRelease)                                                                                  \
@@ -126,6 +140,7 @@ namespace gis {
     X(VSIGetFileSystemsPrefixes)                                                                   \
     X(VSIInstallPluginHandler)                                                                     \
     X(VSIStatExL)                                                                                  \
+    X(VSIStdoutSetRedirection)                                                                     \
     X(VSIStrdup)
 
 struct GdalFunctions {
@@ -141,10 +156,12 @@ struct GdalFunctions {
 const GdalFunctions& Gdal();
 
 // GDAL's messages kept from standard error for the span of a call: its warnings (each once) go
-// into `warnings` when given, its failures stay only GDAL's last error (CPLGetLastErrorMsg).
+// into `warnings` when given, its failures stay GDAL's last error (CPLGetLastErrorMsg) and the
+// first of them goes into `failure` when given and empty.
 class QuietGdal {
 public:
-    explicit QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings = nullptr);
+    explicit QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings = nullptr,
+                       std::string* failure = nullptr);
     ~QuietGdal();
     QuietGdal(const QuietGdal&) = delete;
     QuietGdal& operator=(const QuietGdal&) = delete;
@@ -152,6 +169,7 @@ public:
 private:
     const GdalFunctions& gdal_;
     std::vector<std::string>* outer_;
+    std::string* outerFailure_;
 };
 
 } // namespace gis

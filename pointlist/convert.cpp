@@ -74,20 +74,6 @@ std::optional<geodesy::AngleParts> splitAngle(std::string_view text, std::string
     return geodesy::SplitAngle(text, separator);
 }
 
-// Whether a text reads as it is read with the given separator.
-bool readsWith(std::string_view text, std::string_view separator, TextRead read) {
-    if (read == TextRead::Angle)
-        return readPlainDegrees(text, separator) || splitAngle(text, separator);
-    if (read == TextRead::Coordinate)
-        return splitCoordinate(text, separator).has_value();
-    try {
-        geodesy::ParseNumber(text, separator);
-        return true;
-    } catch (const geodesy::CommandError&) {
-        return false;
-    }
-}
-
 // Adds a sentence to a row's note.
 void addNote(std::string& note, std::string_view sentence) {
     if (sentence.empty())
@@ -394,6 +380,19 @@ std::optional<geodesy::CoordinateParts> splitCoordinate(std::string_view text,
     if (separator != "." && text.find('.') != std::string_view::npos)
         return std::nullopt;
     return geodesy::SplitCoordinate(text, separator);
+}
+
+bool readsWith(std::string_view text, std::string_view separator, TextRead read) {
+    if (read == TextRead::Angle)
+        return readPlainDegrees(text, separator) || splitAngle(text, separator);
+    if (read == TextRead::Coordinate)
+        return splitCoordinate(text, separator).has_value();
+    try {
+        geodesy::ParseNumber(text, separator);
+        return true;
+    } catch (const geodesy::CommandError&) {
+        return false;
+    }
 }
 
 std::string notANumber(std::string_view text, const Decimals& decimals, TextRead read) {

@@ -168,6 +168,8 @@ std::optional<geodesy::CoordinateParts> splitCoordinate(std::string_view text,
 
 // What a row's text is read as.
 enum class TextRead { Number, Angle, Coordinate };
+// Whether a text reads so with the given decimal separator only, as a row's inputs are read.
+bool readsWith(std::string_view text, std::string_view separator, TextRead read);
 // The message (without its full stop) of a row's text that does not read so: with the list's
 // decimal separator said when the text would read with the other one ("'52.52' is not a valid
 // floating point value: the list writes its numbers with a decimal comma").

@@ -348,13 +348,16 @@ TEST_F(AreaProgram, ParcelsGroupedAsSurveyorsNameThem) {
     EXPECT_NE(help("area --help")
                   .find("--group COLUMN Group column: the column whose text names each row's "
                         "polygon, by header name or 1-based number (default: a column named "
-                        "polygon, parcel, plot, lot, ring or feature in any case, the first of "
-                        "them in this order)"),
+                        "polygon, parcel, plot, lot, ring, feature, polygone, pol\u00edgono, "
+                        "poligono, flurst\u00fcck, flurstueck, parzelle, grundst\u00fcck, "
+                        "parcelle, parcela, particella, perceel, dzia\u0142ka or lote in any "
+                        "case, the first of them in this order)"),
               std::string::npos)
         << read("out.txt");
     EXPECT_NE(
         help("--help").find(
-            "area lat, lon [, polygon] -> polygon, vertices, perimeter, area [--group COLUMN]"),
+            "area lat, lon [, polygon] [, part] [, hole] -> polygon, vertices, perimeter, area "
+            "[--group COLUMN]"),
         std::string::npos)
         << read("out.txt");
 }

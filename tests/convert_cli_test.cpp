@@ -412,7 +412,9 @@ TEST_F(ConvertProgram, GridCommandOptions) {
         {"mgrs-inverse --ellipsoid Hayford points.csv",
          "ellipsoid: MGRS references are defined on WGS 84 only: choose \"WGS 84 "
          "(298.257223563)\"."},
-        {"utmups-inverse nozone.csv", "no column named zone"},
+        {"utmups-inverse nozone.csv",
+         "no column named zone, zona, z\u00f3na, fuseau or strefa; choose the columns with "
+         "--columns, by 1-based number or header name"},
         {"utmups-inverse --columns 1 grid.txt",
          "--columns needs 3 to 4 columns for utmups-inverse"},
     };
@@ -1003,7 +1005,9 @@ TEST_F(ConvertProgram, RefusesOptionsTheCommandDoesNotTake) {
         {"utm-inverse --lon0 51 --zone 39 grid.csv",
          "utm-inverse takes --zone or --lon0, not both"},
         {"utm --lon0 1e300 points.csv", "--lon0: Invalid floating point operation."},
-        {"utm-inverse xy.csv", "no column named zone; give --zone or --lon0"},
+        {"utm-inverse xy.csv",
+         "no column named zone, zona, z\u00f3na, fuseau or strefa; give --zone or --lon0, or "
+         "choose the columns with --columns, by 1-based number or header name"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.arguments);

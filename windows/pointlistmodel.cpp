@@ -33,9 +33,10 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 
 PointListModel::PointListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-std::unique_ptr<PointListModel::List> PointListModel::read(std::FILE* file) {
+std::unique_ptr<PointListModel::List> PointListModel::read(std::FILE* file,
+                                                           const pointlist::ReadChoices& choices) {
     auto list = std::make_unique<List>();
-    pointlist::ChunkReader reader(file);
+    pointlist::ChunkReader reader(file, choices);
     if (auto all = reader.read(SIZE_MAX, SIZE_MAX)) {
         list->text = std::move(all->text);
         list->lineEnds = std::move(all->lineEnds);
@@ -71,7 +72,9 @@ void PointListModel::show(List&& list) {
     lineNumbers_ = std::move(list.lineNumbers);
     tooLong_ = std::move(list.tooLong);
     header_ = std::move(list.header);
+    gisColumns_ = std::move(list.gisColumns);
     layout_ = list.layout;
+    headerByNames_ = layout_.headerLine != 0;
     inputColumns_ = list.inputColumns;
     byteOrderMark_ = list.byteOrderMark;
     chunks_.clear();
@@ -95,6 +98,27 @@ QString PointListModel::inputColumnName(int column) const {
     if (column < static_cast<int>(header_.size()))
         return fromUtf8(header_[static_cast<std::size_t>(column)]);
     return tr("Column %1").arg(column + 1);
+}
+
+bool PointListModel::takeFirstRowAsHeader(bool header) {
+    if (headerByNames_ || empty() || (layout_.headerLine != 0) == header)
+        return false;
+    std::size_t line = 0;
+    std::vector<std::string> fields;
+    if (header) {
+        const std::unique_ptr<Chunk> first = chunk(0);
+        const auto k = pointlist::recordWithRow(*first);
+        if (!k || !pointlist::splitFields(pointlist::lineAt(first->text, first->lineEnds, *k),
+                                          layout_.delimiter, fields))
+            return false;
+        line = first->lineNumber(*k);
+    }
+    beginResetModel();
+    layout_.headerLine = line;
+    header_ = std::move(fields);
+    endResetModel();
+    setCommand(*command_);
+    return true;
 }
 
 void PointListModel::setCommand(const commands::Command& command) {
@@ -121,6 +145,8 @@ void PointListModel::startRun(const commands::Command& command, const pointlist:
     for (std::size_t i : layout.columns.index)
         if (i < numeric_.size())
             numeric_[i] = true;
+    readsPoint_ = std::any_of(layout.columns.index.begin(), layout.columns.index.end(),
+                              [&](std::size_t i) { return i < gisColumns_.pointColumns; });
     chunks_.assign(chunkCount(), nullptr);
     ran_ = running_ = true;
     endResetModel();
@@ -142,6 +168,8 @@ std::unique_ptr<Chunk> PointListModel::chunk(std::size_t k) const {
     for (auto at = std::lower_bound(tooLong_.begin(), tooLong_.end(), first);
          at != tooLong_.end() && *at < last; ++at)
         chunk->tooLong.push_back(static_cast<std::uint32_t>(*at - first));
+    if (readsPoint_)
+        gisColumns_.unread.mark(*chunk, first);
     return chunk;
 }
 

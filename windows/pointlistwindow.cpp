@@ -73,6 +73,9 @@ QString fromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// A column found for none of the header's names, its chooser left empty for the user.
+constexpr std::size_t kUnchosen = pointlist::kNoColumn - 1;
+
 } // namespace
 
 PointListWindow::PointListWindow() {
@@ -335,6 +338,11 @@ void PointListWindow::commandChanged() {
     rebuildColumnChoosers();
     updateStatus();
     updateButtons();
+    // A GIS file's polygons are their vertices for the area command only: read again.
+    const PointListModel::GisColumns& gis = model_->gisColumns();
+    if (gis.hasPolygons && gis.polygons != (c.gatheredBy == &commands::kPolygon) &&
+        !inputPath_.isEmpty())
+        openFile(inputPath_);
 }
 
 std::vector<const commands::Value*>
@@ -365,15 +373,31 @@ void PointListWindow::rebuildColumnChoosers() {
     std::vector<bool> optional;
     const std::vector<const commands::Value*> roles = columnRoles(&optional);
     chosenRoles_ = roles;
+    chosenOptional_ = optional;
+    // The first row a header or a row for the command's columns in order, as terravue-convert
+    // takes it without --columns.
+    updateHeader({});
+    // A GIS file's point never from an attribute: its names to find leave those out.
+    const auto& header = model_->namesToFind();
     std::vector<std::size_t> found;
     try {
-        const auto& header = model_->header();
         found = pointlist::findColumns(command(), roles, header.empty() ? nullptr : &header, {},
                                        optional)
                     .index;
     } catch (const pointlist::ColumnError&) {
-        for (std::size_t i = 0; i < roles.size(); ++i)
-            found.push_back(i);
+        // Without a header the columns in order; under a header whose names do not give them,
+        // those it names, the others left to the user to choose (kUnchosen), never guessed.
+        for (std::size_t r = 0; r < roles.size(); ++r) {
+            std::size_t column = header.empty() ? r : pointlist::kNoColumn;
+            if (!header.empty())
+                try {
+                    column =
+                        pointlist::findColumns(command(), {roles[r]}, &header, {}, {true}).index[0];
+                } catch (const pointlist::ColumnError&) {
+                }
+            const bool mayLackIt = r < optional.size() && optional[r];
+            found.push_back(column == pointlist::kNoColumn && !mayLackIt ? kUnchosen : column);
+        }
     }
     for (std::size_t r = 0; r < roles.size(); ++r) {
         QString role = fromUtf8(roles[r]->name);
@@ -388,10 +412,15 @@ void PointListWindow::rebuildColumnChoosers() {
         // An optional column may be left out: its last choice is none.
         if (r < optional.size() && optional[r])
             chooser->addItem(tr("(none)"), QStringLiteral("none"));
+        if (!header.empty())
+            chooser->setPlaceholderText(tr("(choose)"));
         if (found[r] < static_cast<std::size_t>(chooser->count()))
             chooser->setCurrentIndex(static_cast<int>(found[r]));
         else if (found[r] == pointlist::kNoColumn)
             chooser->setCurrentIndex(chooser->count() - 1);
+        else
+            chooser->setCurrentIndex(-1);
+        connect(chooser, &QComboBox::currentIndexChanged, this, &PointListWindow::columnChosen);
         columnsLayout_->addWidget(label);
         columnsLayout_->addWidget(chooser);
         columnChoosers_.push_back(chooser);
@@ -401,8 +430,79 @@ void PointListWindow::rebuildColumnChoosers() {
     followNamedColumns();
 }
 
+void PointListWindow::columnChosen() {
+    std::vector<pointlist::ColumnChoice> chosen;
+    if (unchosenColumn() == nullptr) {
+        for (QComboBox* chooser : columnChoosers_)
+            chosen.push_back({chosenColumn(chooser), {}});
+        updateHeader(chosen);
+    }
+    updateStatus();
+}
+
+bool PointListWindow::updateHeader(const std::vector<pointlist::ColumnChoice>& chosen) {
+    if (model_->empty() || model_->headerByNames())
+        return false;
+    const std::unique_ptr<pointlist::Chunk> first = model_->chunk(0);
+    const auto k = pointlist::recordWithRow(*first);
+    std::vector<std::string> fields;
+    if (!k || !pointlist::splitFields(pointlist::lineAt(first->text, first->lineEnds, *k),
+                                      model_->layout().delimiter, fields))
+        return false;
+    // A column the group field names, or the rows.
+    std::vector<std::string> named;
+    for (const commands::Parameter& p : command().parameters)
+        if (p.namesColumnOf != nullptr && !parameters_->text(p).trimmed().isEmpty())
+            named.push_back(parameters_->text(p).trimmed().toStdString());
+    bool header = pointlist::headerByNames(fields, named);
+    if (!header) {
+        pointlist::Layout layout = model_->layout();
+        layout.headerLine = 0;
+        std::vector<std::string> taken;
+        header = pointlist::takeHeaderByRows(layout, taken, *first, command(), chosenRoles_, chosen,
+                                             chosenOptional_);
+    }
+    if (!model_->takeFirstRowAsHeader(header))
+        return false;
+    // The rows converted are gone with the rows they stood in.
+    unsaved_ = false;
+    showSource();
+    for (QComboBox* chooser : columnChoosers_)
+        for (int c = 0; c < model_->inputColumns() && c < chooser->count(); ++c)
+            chooser->setItemText(c, model_->inputColumnName(c));
+    table_->resizeColumnsToContents();
+    return true;
+}
+
+QComboBox* PointListWindow::unchosenColumn() const {
+    for (QComboBox* chooser : columnChoosers_)
+        if (chooser->currentIndex() < 0)
+            return chooser;
+    return nullptr;
+}
+
+std::string_view PointListWindow::roleOf(const QComboBox* chooser) const {
+    const auto at = std::find(columnChoosers_.begin(), columnChoosers_.end(), chooser);
+    return chosenRoles_[static_cast<std::size_t>(at - columnChoosers_.begin())]->name;
+}
+
+QString PointListWindow::unchosenMessage(const QComboBox* chooser) const {
+    if (model_->header().empty())
+        return tr("The rows have no column for %1").arg(fromUtf8(roleOf(chooser)));
+    QString message = QString::fromStdString(pointlist::noColumnNamed(roleOf(chooser)));
+    message[0] = message[0].toUpper();
+    return message + tr(": choose its column under Columns");
+}
+
 void PointListWindow::followNamedColumns() {
-    const auto& header = model_->header();
+    // A column the group field names may make the first row the header.
+    if (unchosenColumn() == nullptr) {
+        std::vector<pointlist::ColumnChoice> chosen;
+        for (QComboBox* chooser : columnChoosers_)
+            chosen.push_back({chosenColumn(chooser), {}});
+        updateHeader(chosen);
+    }
+    const auto& header = model_->namesToFind();
     for (const commands::Parameter& p : command().parameters) {
         const auto role = std::find(chosenRoles_.begin(), chosenRoles_.end(), p.namesColumnOf);
         if (p.namesColumnOf == nullptr || role == chosenRoles_.end())
@@ -587,20 +687,26 @@ bool PointListWindow::openFile(const QString& path) {
     if (regular) // a regular file never waits: read it as it comes
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // A file that may be a GIS file is offered to GDAL first (loaded then, on the thread).
-    const bool mayBeGis = regular && gis::MayBeVector(QFile::encodeName(path).toStdString());
+    const std::string name = QFile::encodeName(path).toStdString();
+    const bool mayBeGis = regular && (gis::MayBeVector(name) || gis::IsGisData(name));
+    // A GIS file's polygons as their vertices for the area command (read again for another).
+    const bool polygons = command().gatheredBy == &commands::kPolygon;
     readSize_ = regular && !mayBeGis ? static_cast<std::size_t>(st.st_size) : 0;
     bytesRead_ = 0;
     readCancelled_ = false;
     progress_->setRange(0, readSize_ > 0 ? 1000 : 0); // without a size: busy
     progress_->setValue(0);
     status_->setText(tr("Reading…"));
-    reader_ = std::thread([this, fd, regular, mayBeGis, path] {
+    reader_ = std::thread([this, fd, regular, mayBeGis, polygons, path] {
         std::shared_ptr<PointListModel::List> list;
         QString failure;
         std::unique_ptr<gis::FeatureList> features;
         if (mayBeGis) {
             try {
-                features = gis::FeatureList::Open(QFile::encodeName(path).toStdString(), {});
+                features = gis::FeatureList::Open(QFile::encodeName(path).toStdString(), {},
+                                                  {.polygons = polygons});
+            } catch (const gis::CannotRead& e) {
+                failure = QString::fromUtf8(e.reason()); // GDAL's word on the file
             } catch (const std::runtime_error& e) {
                 failure = QString::fromUtf8(e.what());
             }
@@ -624,7 +730,10 @@ bool PointListWindow::openFile(const QString& path) {
             failure = QString::fromLocal8Bit(std::strerror(errno));
         } else {
             try {
-                list = PointListModel::read(file);
+                pointlist::ReadChoices choices;
+                if (features)
+                    choices.longestLine = gis::FeatureList::kLongestRecord;
+                list = PointListModel::read(file, choices);
             } catch (const std::bad_alloc&) {
                 failure = tr("there is not enough memory for it");
             }
@@ -636,6 +745,11 @@ bool PointListWindow::openFile(const QString& path) {
         if (list && features) {
             list->gis = true;
             list->system = features->system();
+            list->gisColumns = {features->namesToFind(),   features->pointColumns(),
+                                features->unread(),        features->describePoint(),
+                                features->primeMeridian(), features->warnings(),
+                                features->features(),      polygons,
+                                features->hasPolygons()};
         }
         QMetaObject::invokeMethod(
             this,
@@ -676,8 +790,7 @@ void PointListWindow::readFinished(std::shared_ptr<void> read, const QString& pa
         // description in the tooltip).
         source_->setToolTip(system);
         if (gisFile) {
-            const std::size_t features =
-                model_->lineCount() - std::min<std::size_t>(1, model_->lineCount());
+            const std::size_t features = model_->gisColumns().features;
             const QString name = QFileInfo(path).fileName();
             QString text = features == 1 ? tr("%1: 1 feature").arg(name)
                                          : tr("%1: %2 features").arg(name).arg(features);
@@ -685,6 +798,17 @@ void PointListWindow::readFinished(std::shared_ptr<void> read, const QString& pa
                 text +=
                     tr(", in %1").arg(system.size() <= 24 ? system : tr("the file's own system"));
             source_->setText(text);
+            // What GDAL's reading tells (a Shapefile without its .dbf), whole in the tooltip.
+            QStringList told;
+            for (const std::string& warning : model_->gisColumns().warnings)
+                told << QString::fromStdString(warning);
+            if (!told.isEmpty()) {
+                status_->setText(
+                    told.size() == 1
+                        ? tr("Read with a warning (in full in the tooltip).")
+                        : tr("Read with %1 warnings (in full in the tooltip).").arg(told.size()));
+                status_->setToolTip(PointListModel::toolTipOf(told));
+            }
         }
     }
     updateButtons();
@@ -712,15 +836,20 @@ void PointListWindow::openText(const QByteArray& text) {
     listOpened(ok, tr("Pasted rows"));
 }
 
+void PointListWindow::showSource() {
+    static const char* const kDelimiters[] = {"comma", "semicolon", "tab", "blank"};
+    const auto& layout = model_->layout();
+    source_->setText(tr("%1: %2 lines, %3-separated, %4")
+                         .arg(sourceName_)
+                         .arg(model_->lineCount())
+                         .arg(QLatin1String(kDelimiters[static_cast<int>(layout.delimiter)]))
+                         .arg(layout.headerLine != 0 ? tr("with a header") : tr("no header")));
+}
+
 void PointListWindow::listOpened(bool ok, const QString& source) {
     if (ok) {
-        static const char* const kDelimiters[] = {"comma", "semicolon", "tab", "blank"};
-        const auto& layout = model_->layout();
-        source_->setText(tr("%1: %2 lines, %3-separated, %4")
-                             .arg(source)
-                             .arg(model_->lineCount())
-                             .arg(QLatin1String(kDelimiters[static_cast<int>(layout.delimiter)]))
-                             .arg(layout.headerLine != 0 ? tr("with a header") : tr("no header")));
+        sourceName_ = source;
+        showSource();
     }
     setWindowFilePath(ok ? source : QString());
     model_->setCommand(command());
@@ -791,9 +920,38 @@ void PointListWindow::convert() {
             field->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
+    // A GIS file's points, where a column no name found is left unchosen: never an attribute
+    // in their place.
+    const PointListModel::GisColumns& gis = model_->gisColumns();
+    for (std::size_t r = 0; r < columnChoosers_.size() && gis.pointColumns > 0; ++r)
+        if (columnChoosers_[r]->currentIndex() < 0) {
+            showError(this, tr("%1 gives its features' points as %2, and %3 reads %4: a "
+                               "feature's point is never read from its attributes (choose the "
+                               "columns to read)")
+                                .arg(QFileInfo(inputPath_).fileName(), fromUtf8(gis.point),
+                                     fromUtf8(command().name), fromUtf8(chosenRoles_[r]->name)));
+            columnChoosers_[r]->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    if (!gis.primeMeridian.empty() && &command() != &commands::kDatum &&
+        std::any_of(columnChoosers_.begin(), columnChoosers_.end(),
+                    [&](const QComboBox* c) { return chosenColumn(c) < gis.pointColumns; })) {
+        showError(this, tr("%1 counts its longitudes from %2, as its system does, and %3 takes "
+                           "them from Greenwich: the datum conversion transforms them to a "
+                           "system that counts them so")
+                            .arg(QFileInfo(inputPath_).fileName(), fromUtf8(gis.primeMeridian),
+                                 fromUtf8(command().name)));
+        return;
+    }
     pointlist::Layout layout = model_->layout();
     try {
         converter_ = std::make_shared<pointlist::RowConverter>(*parameters);
+        // A column the header does not name is chosen, not guessed.
+        if (QComboBox* chooser = unchosenColumn()) {
+            showError(this, unchosenMessage(chooser));
+            chooser->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
         std::vector<pointlist::ColumnChoice> chosen;
         for (QComboBox* chooser : columnChoosers_)
             chosen.push_back({chosenColumn(chooser), {}});
@@ -935,6 +1093,17 @@ void PointListWindow::finishRun() {
 void PointListWindow::updateStatus() {
     status_->setToolTip({});
     if (!model_->hasResults()) {
+        // A column the header's names do not give is chosen by the user, never guessed.
+        if (const QComboBox* chooser = model_->empty() ? nullptr : unchosenColumn()) {
+            if (model_->header().empty()) {
+                status_->setText(unchosenMessage(chooser) + QLatin1Char('.'));
+                return;
+            }
+            status_->setText(tr("The header names no %1 column: choose the columns under Columns.")
+                                 .arg(fromUtf8(roleOf(chooser))));
+            status_->setToolTip(unchosenMessage(chooser) + QLatin1Char('.'));
+            return;
+        }
         status_->setText(model_->empty() ? QString() : tr("Ready to convert."));
         return;
     }
@@ -1176,7 +1345,11 @@ bool PointListWindow::mayReplaceList(const QString& question, const QString& dis
     // While busy nothing replaces the list (opening and pasting are refused).
     if (!unsaved_ || running() || reading() || saving_)
         return true;
-    switch (askToSave(this, question, discard)) {
+    return followAnswer(askToSave(this, question, discard));
+}
+
+bool PointListWindow::followAnswer(int answer) {
+    switch (answer) {
     case QMessageBox::Save:
         return chooseSaveFile();
     case QMessageBox::Discard:
@@ -1199,15 +1372,7 @@ bool PointListWindow::mayClose() {
         askToSave(this, tr("Save it before it is closed?"), tr("Close &without Saving"));
     if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
         stopRun();
-    switch (answer) {
-    case QMessageBox::Save:
-        return chooseSaveFile();
-    case QMessageBox::Discard:
-        unsaved_ = false;
-        return true;
-    default:
-        return false;
-    }
+    return followAnswer(answer);
 }
 
 void PointListWindow::closeEvent(QCloseEvent* event) {
