@@ -139,6 +139,7 @@ namespace gis {
     X(VSIFreeFilesystemPluginCallbacksStruct)                                                      \
     X(VSIGetFileSystemsPrefixes)                                                                   \
     X(VSIInstallPluginHandler)                                                                     \
+    X(VSIReadDirRecursive)                                                                         \
     X(VSIStatExL)                                                                                  \
     X(VSIStdoutSetRedirection)                                                                     \
     X(VSIStrdup)

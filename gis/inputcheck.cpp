@@ -16,8 +16,10 @@
 namespace gis {
 namespace {
 
-// VRTs naming VRTs: as deep as any real one goes.
+// VRTs naming VRTs, archives in archives: as deep as any real one goes.
 constexpr int kMostNesting = 8;
+// The most files of an archive checked, far more than a GIS file's archive holds.
+constexpr int kMostMembers = 4096;
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -640,12 +642,45 @@ void CheckVrt(const GdalFunctions& gdal, const std::string& path, int nesting) {
     }
 }
 
+// A ZIP archive, which GDAL reads the GIS files of as it reads files (a zipped Shapefile): each
+// of its files checked as an input.
+void CheckArchive(const GdalFunctions& gdal, const std::string& path, int nesting) {
+    const std::string archive = "/vsizip/{" + path + "}";
+    char** members = gdal.VSIReadDirRecursive(archive.c_str());
+    int count = 0;
+    for (char** member = members; member != nullptr && *member != nullptr; ++member)
+        ++count;
+    std::vector<std::string> names(members, members + count);
+    gdal.CSLDestroy(members);
+    if (count > kMostMembers)
+        Refuse(path, "it is an archive of more than " + std::to_string(kMostMembers) +
+                         " files, the most read");
+    if (nesting >= kMostNesting)
+        Refuse(path, "it holds archives more than " + std::to_string(kMostNesting) +
+                         " deep, the most read");
+    for (const std::string& name : names) {
+        if (name.empty() || name.back() == '/')
+            continue;
+        try {
+            CheckInput(gdal, archive + "/" + name, nesting + 1);
+        } catch (const std::runtime_error& e) {
+            // Its files named as in the archive.
+            std::string why = e.what();
+            for (std::size_t at; (at = why.find(archive + "/")) != std::string::npos;)
+                why.erase(at, archive.size() + 1);
+            Refuse(path, "its file " + why);
+        }
+    }
+}
+
 OpenOptions CheckInput(const GdalFunctions& gdal, const std::string& path, int nesting) {
     OpenOptions options;
     if (std::optional<std::string> network = NetworkName(path))
         throw std::runtime_error(*network);
     if (!StatOf(gdal, path))
         return options;
+    if (ReadStart(gdal, path, 4) == std::string_view("PK\x03\x04", 4))
+        CheckArchive(gdal, path, nesting);
     CheckPrj(gdal, path);
     GDALDriverH driver = nullptr;
     {

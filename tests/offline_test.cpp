@@ -261,8 +261,8 @@ TEST_F(HostileFiles, SystemsNamingFilesAreRefusedBeforeGdalReadsThem) {
 }
 
 // The issue's /etc/shadow: a Shapefile whose .prj names a regular file outside PROJ's folders as
-// its grid is refused and the file is never opened; a .prj that is a FIFO is not waited on; a
-// system too deep for PROJ in a GeoJSON is refused before GDAL parses it.
+// its grid is refused and the file is never opened, in a ZIP archive too; a .prj that is a FIFO
+// is not waited on; a system too deep for PROJ in a GeoJSON is refused before GDAL parses it.
 TEST_F(HostileFiles, ShadowsFifosAndDepths) {
     const std::string grid = path("shadow").string();
     write("shadow", "root:*:19000:0:99999:7:::\n");
@@ -277,6 +277,14 @@ TEST_F(HostileFiles, ShadowsFifosAndDepths) {
     EXPECT_NE(read("err.txt").find("'a.shp': The grid " + grid + " lies outside"),
               std::string::npos)
         << read("err.txt");
+    // The same Shapefile in a ZIP archive, which GDAL reads through.
+    ASSERT_EQ(shell("python3 -c \"import zipfile; z = zipfile.ZipFile('a.zip', 'w'); "
+                    "[z.write('a.' + e) for e in ('shp', 'shx', 'dbf', 'prj')]\""),
+              0)
+        << read("err.txt");
+    EXPECT_EQ(run("datum --to EPSG:4326 a.zip"), 2);
+    EXPECT_NE(read("err.txt").find("'a.zip': its file 'a."), std::string::npos) << read("err.txt");
+    EXPECT_NE(read("err.txt").find(": The grid " + grid + " lies outside"), std::string::npos);
     EXPECT_FALSE(shadow.opened());
 
     make("b.shp", "ESRI Shapefile", "");
