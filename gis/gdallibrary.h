@@ -139,6 +139,7 @@ namespace gis {
     X(VSIFreeFilesystemPluginCallbacksStruct)                                                      \
     X(VSIGetFileSystemsPrefixes)                                                                   \
     X(VSIInstallPluginHandler)                                                                     \
+    X(VSIReadDir)                                                                                  \
     X(VSIReadDirRecursive)                                                                         \
     X(VSIStatExL)                                                                                  \
     X(VSIStdoutSetRedirection)                                                                     \

@@ -642,32 +642,40 @@ void CheckVrt(const GdalFunctions& gdal, const std::string& path, int nesting) {
     }
 }
 
-// A ZIP archive, which GDAL reads the GIS files of as it reads files (a zipped Shapefile): each
-// of its files checked as an input.
-void CheckArchive(const GdalFunctions& gdal, const std::string& path, int nesting) {
-    const std::string archive = "/vsizip/{" + path + "}";
-    char** members = gdal.VSIReadDirRecursive(archive.c_str());
+// A folder or a ZIP archive, which GDAL reads the GIS files in as it reads a file (a folder of
+// Shapefiles, a zipped Shapefile): each of its files (an archive's at any depth) checked as an
+// input, named as in it.
+void CheckFiles(const GdalFunctions& gdal, const std::string& path, bool archive, int nesting) {
+    const std::string folder = archive ? "/vsizip/{" + path + "}" : path;
+    char** listed =
+        archive ? gdal.VSIReadDirRecursive(folder.c_str()) : gdal.VSIReadDir(folder.c_str());
     int count = 0;
-    for (char** member = members; member != nullptr && *member != nullptr; ++member)
+    for (char** name = listed; name != nullptr && *name != nullptr; ++name)
         ++count;
-    std::vector<std::string> names(members, members + count);
-    gdal.CSLDestroy(members);
+    const std::vector<std::string> names(listed, listed + count);
+    gdal.CSLDestroy(listed);
+    const char* kind = archive ? "an archive" : "a folder";
     if (count > kMostMembers)
-        Refuse(path, "it is an archive of more than " + std::to_string(kMostMembers) +
-                         " files, the most read");
+        Refuse(path, std::string("it is ") + kind + " of more than " +
+                         std::to_string(kMostMembers) + " files, the most read");
     if (nesting >= kMostNesting)
-        Refuse(path, "it holds archives more than " + std::to_string(kMostNesting) +
-                         " deep, the most read");
+        Refuse(path, std::string("it holds folders and archives more than ") +
+                         std::to_string(kMostNesting) + " deep, the most read");
     for (const std::string& name : names) {
-        if (name.empty() || name.back() == '/')
+        if (name.empty() || name.back() == '/' || name == "." || name == "..")
             continue;
+        const std::string file = folder + "/" + name;
+        if (!archive) {
+            const std::optional<VSIStatBufL> st = StatOf(gdal, file);
+            if (!st || !S_ISREG(st->st_mode))
+                continue; // GDAL reads a folder's files, not its folders
+        }
         try {
-            CheckInput(gdal, archive + "/" + name, nesting + 1);
+            CheckInput(gdal, file, nesting + 1);
         } catch (const std::runtime_error& e) {
-            // Its files named as in the archive.
             std::string why = e.what();
-            for (std::size_t at; (at = why.find(archive + "/")) != std::string::npos;)
-                why.erase(at, archive.size() + 1);
+            for (std::size_t at; (at = why.find(folder + "/")) != std::string::npos;)
+                why.erase(at, folder.size() + 1);
             Refuse(path, "its file " + why);
         }
     }
@@ -677,10 +685,15 @@ OpenOptions CheckInput(const GdalFunctions& gdal, const std::string& path, int n
     OpenOptions options;
     if (std::optional<std::string> network = NetworkName(path))
         throw std::runtime_error(*network);
-    if (!StatOf(gdal, path))
+    const std::optional<VSIStatBufL> found = StatOf(gdal, path);
+    if (!found)
         return options;
+    if (S_ISDIR(found->st_mode)) {
+        CheckFiles(gdal, path, false, nesting);
+        return options;
+    }
     if (ReadStart(gdal, path, 4) == std::string_view("PK\x03\x04", 4))
-        CheckArchive(gdal, path, nesting);
+        CheckFiles(gdal, path, true, nesting);
     CheckPrj(gdal, path);
     GDALDriverH driver = nullptr;
     {

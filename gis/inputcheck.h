@@ -9,8 +9,8 @@
 // keeps them: a GeoPackage's gpkg_spatial_ref_sys and a SQLite file's spatial_ref_sys, the .prj
 // beside any file (a Shapefile's), a FlatGeobuf's header, a GeoJSON's or an Esri JSON's "crs" and
 // "spatialReference" members, a GML's srsName attributes (and its .gfs), a VRT's systems; and a
-// VRT's sources are checked in turn as inputs (their names first). Other formats are opened as
-// GDAL opens them.
+// VRT's sources, the files of a ZIP archive and those of a folder are checked in turn as inputs
+// (a source's name first). Other formats are opened as GDAL opens them.
 #pragma once
 
 #include <optional>

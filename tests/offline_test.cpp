@@ -257,6 +257,18 @@ TEST_F(HostileFiles, SystemsNamingFilesAreRefusedBeforeGdalReadsThem) {
     }
     EXPECT_EQ(run("datum --to EPSG:4326 source.vrt"), 2);
     EXPECT_EQ(read("err.txt"), "terravue-convert: 'source.vrt': its source 'a.gpkg': " + why);
+    // A folder of Shapefiles as a VRT's source: GDAL reads each.
+    fs::create_directory(path("set"));
+    for (const char* extension : {"shp", "shx", "dbf", "prj"})
+        fs::copy_file(path(std::string("a.") + extension), path(std::string("set/a.") + extension));
+    write("folder.vrt", "<OGRVRTDataSource><OGRVRTLayer name=\"a\"><SrcDataSource relativeToVRT="
+                        "\"1\">set</SrcDataSource><SrcLayer>a</SrcLayer></OGRVRTLayer>"
+                        "</OGRVRTDataSource>");
+    EXPECT_EQ(run("datum --to EPSG:4326 folder.vrt"), 2);
+    EXPECT_TRUE(read("err.txt").starts_with(
+        "terravue-convert: 'folder.vrt': its source 'set': its file 'a."))
+        << read("err.txt");
+    EXPECT_TRUE(read("err.txt").ends_with(why)) << read("err.txt");
     EXPECT_FALSE(fifo.opened());
 }
 
