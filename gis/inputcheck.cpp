@@ -2,6 +2,7 @@
 
 #include "geodesy/numbertext.h"
 #include "geodesy/systemtext.h"
+#include "gis/featurelist.h"
 #include "gis/gdallibrary.h"
 #include "gis/offline.h"
 
@@ -35,14 +36,30 @@ std::string Named(std::string_view path) {
     return "'" + geodesy::Echoed(path) + "'";
 }
 
-[[noreturn]] void Refuse(std::string_view path, const std::string& why) {
-    throw std::runtime_error(Named(path) + ": " + why);
+// A refusal: the file, and why (a clause: "the grid ... lies outside ...").
+struct Refusal {
+    std::string path;
+    std::string why;
+};
+
+[[noreturn]] void Refuse(std::string_view path, std::string why) {
+    throw Refusal{std::string(path), std::move(why)};
+}
+
+// A sentence as a clause after a colon: its first letter in lower case.
+std::string Clause(std::string sentence) {
+    if (!sentence.empty())
+        sentence.front() = LowerAscii(sentence.front());
+    return sentence;
 }
 
 void CheckSystem(std::string_view path, std::string_view text) {
     if (std::optional<std::string> fault = geodesy::SystemTextFault(text))
-        Refuse(path, *fault);
+        Refuse(path, Clause(*fault));
 }
+
+// Why a name reaches the network, a clause ("it is a URL: ..."); none when it does not.
+std::optional<std::string> NetworkReason(std::string_view name);
 
 const char* KindOf(unsigned mode) {
     if (S_ISFIFO(mode))
@@ -636,8 +653,8 @@ void CheckVrt(const GdalFunctions& gdal, const std::string& path, int nesting) {
                              " deep, the most read");
         try {
             CheckInput(gdal, source, nesting + 1);
-        } catch (const std::runtime_error& e) {
-            Refuse(path, std::string("its source ") + e.what());
+        } catch (const Refusal& r) {
+            Refuse(path, "its source " + Named(r.path) + ": " + r.why);
         }
     }
 }
@@ -672,8 +689,9 @@ void CheckFiles(const GdalFunctions& gdal, const std::string& path, bool archive
         }
         try {
             CheckInput(gdal, file, nesting + 1);
-        } catch (const std::runtime_error& e) {
-            std::string why = e.what();
+        } catch (const Refusal& r) {
+            // Its files named as in it.
+            std::string why = Named(r.path) + ": " + r.why;
             for (std::size_t at; (at = why.find(folder + "/")) != std::string::npos;)
                 why.erase(at, folder.size() + 1);
             Refuse(path, "its file " + why);
@@ -683,8 +701,8 @@ void CheckFiles(const GdalFunctions& gdal, const std::string& path, bool archive
 
 OpenOptions CheckInput(const GdalFunctions& gdal, const std::string& path, int nesting) {
     OpenOptions options;
-    if (std::optional<std::string> network = NetworkName(path))
-        throw std::runtime_error(*network);
+    if (std::optional<std::string> network = NetworkReason(path))
+        Refuse(path, *network);
     const std::optional<VSIStatBufL> found = StatOf(gdal, path);
     if (!found)
         return options;
@@ -730,9 +748,7 @@ OpenOptions CheckInput(const GdalFunctions& gdal, const std::string& path, int n
     return options;
 }
 
-} // namespace
-
-std::optional<std::string> NetworkName(std::string_view name) {
+std::optional<std::string> NetworkReason(std::string_view name) {
     const std::string lower = Lowered(name);
     if (lower.starts_with("/vsi")) {
         for (const std::string_view prefix : NetworkFileSystems()) {
@@ -743,8 +759,8 @@ std::optional<std::string> NetworkName(std::string_view name) {
                 const std::size_t end = at + bare.size();
                 if (at > 0 && lower[at - 1] == '/' && end < lower.size() &&
                     (lower[end] == '/' || lower[end] == '?'))
-                    return Named(name) + " is on GDAL's network file system " +
-                           std::string(prefix) + ": this program never reaches the network";
+                    return "it is on GDAL's network file system " + std::string(prefix) +
+                           ": this program never reaches the network";
             }
         }
     }
@@ -754,8 +770,17 @@ std::optional<std::string> NetworkName(std::string_view name) {
             return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
                    c == '.';
         }))
-        return Named(name) + " is a URL: this program never reaches the network";
+        return std::string("it is a URL: this program never reaches the network");
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> NetworkName(std::string_view name) {
+    std::optional<std::string> why = NetworkReason(name);
+    if (why)
+        why = Named(name) + " " + why->substr(3); // "'name' is ..."
+    return why;
 }
 
 void OpenOptions::add(const char* option) {
@@ -766,7 +791,11 @@ void OpenOptions::add(const char* option) {
 }
 
 OpenOptions CheckInput(const std::string& path) {
-    return CheckInput(Gdal(), path, 0);
+    try {
+        return CheckInput(Gdal(), path, 0);
+    } catch (const Refusal& r) {
+        throw CannotRead(r.path, r.why);
+    }
 }
 
 } // namespace gis

@@ -37,8 +37,8 @@ private:
     std::vector<const char*> list_;
 };
 
-// Throws std::runtime_error, its message naming the input ("'shadow.shp': The grid /etc/shadow
-// lies outside PROJ's data folders, the only ones grids are read from: put it in ..."), when the
+// Throws CannotRead (featurelist.h: "cannot read 'shadow.shp': the grid /etc/shadow lies outside
+// PROJ's data folders, the only ones grids are read from: put it in ..."), when the
 // input is a network name, a linked coordinate system (GeoJSON's "link"), a coordinate system
 // text of it as above fails geodesy::SystemTextFault, a .prj beside it is no regular file or too
 // long, or a VRT's source fails the same checks. A file that is not there, or that GDAL does not

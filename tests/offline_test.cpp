@@ -245,7 +245,7 @@ TEST_F(HostileFiles, SystemsNamingFilesAreRefusedBeforeGdalReadsThem) {
                          proj + "</LayerSRS></OGRVRTLayer></OGRVRTDataSource>");
     const hostile::FifoWatch fifo(grid);
     ASSERT_TRUE(fifo.made());
-    const std::string why = "The grid " + grid +
+    const std::string why = "the grid " + grid +
                             " lies outside PROJ's data folders, the only ones grids are read "
                             "from: put it in " +
                             path("data/proj").string() + "\n";
@@ -253,10 +253,12 @@ TEST_F(HostileFiles, SystemsNamingFilesAreRefusedBeforeGdalReadsThem) {
                              "esri.json", "a.gml", "srs.vrt"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(run(std::string("datum --to EPSG:4326 ") + file), 2);
-        EXPECT_EQ(read("err.txt"), "terravue-convert: '" + std::string(file) + "': " + why);
+        EXPECT_EQ(read("err.txt"),
+                  "terravue-convert: cannot read '" + std::string(file) + "': " + why);
     }
     EXPECT_EQ(run("datum --to EPSG:4326 source.vrt"), 2);
-    EXPECT_EQ(read("err.txt"), "terravue-convert: 'source.vrt': its source 'a.gpkg': " + why);
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: cannot read 'source.vrt': its source 'a.gpkg': " + why);
     // A folder of Shapefiles as a VRT's source: GDAL reads each.
     fs::create_directory(path("set"));
     for (const char* extension : {"shp", "shx", "dbf", "prj"})
@@ -266,7 +268,7 @@ TEST_F(HostileFiles, SystemsNamingFilesAreRefusedBeforeGdalReadsThem) {
                         "</OGRVRTDataSource>");
     EXPECT_EQ(run("datum --to EPSG:4326 folder.vrt"), 2);
     EXPECT_TRUE(read("err.txt").starts_with(
-        "terravue-convert: 'folder.vrt': its source 'set': its file 'a."))
+        "terravue-convert: cannot read 'folder.vrt': its source 'set': its file 'a."))
         << read("err.txt");
     EXPECT_TRUE(read("err.txt").ends_with(why)) << read("err.txt");
     EXPECT_FALSE(fifo.opened());
@@ -286,7 +288,7 @@ TEST_F(HostileFiles, ShadowsFifosAndDepths) {
     const hostile::OpenWatch shadow(grid);
     ASSERT_TRUE(shadow.watching());
     EXPECT_EQ(run("datum --to EPSG:4326 a.shp"), 2);
-    EXPECT_NE(read("err.txt").find("'a.shp': The grid " + grid + " lies outside"),
+    EXPECT_NE(read("err.txt").find("cannot read 'a.shp': the grid " + grid + " lies outside"),
               std::string::npos)
         << read("err.txt");
     // The same Shapefile in a ZIP archive, which GDAL reads through.
@@ -295,15 +297,17 @@ TEST_F(HostileFiles, ShadowsFifosAndDepths) {
               0)
         << read("err.txt");
     EXPECT_EQ(run("datum --to EPSG:4326 a.zip"), 2);
-    EXPECT_NE(read("err.txt").find("'a.zip': its file 'a."), std::string::npos) << read("err.txt");
-    EXPECT_NE(read("err.txt").find(": The grid " + grid + " lies outside"), std::string::npos);
+    EXPECT_NE(read("err.txt").find("cannot read 'a.zip': its file 'a."), std::string::npos)
+        << read("err.txt");
+    EXPECT_NE(read("err.txt").find(": the grid " + grid + " lies outside"), std::string::npos);
     EXPECT_FALSE(shadow.opened());
 
     make("b.shp", "ESRI Shapefile", "");
     const hostile::FifoWatch prj(path("b.prj").string());
     EXPECT_EQ(run("datum --to EPSG:4326 b.shp"), 2);
-    EXPECT_EQ(read("err.txt"), "terravue-convert: 'b.shp': the file 'b.prj' beside it is a FIFO, "
-                               "not a regular file: it is not read\n");
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: cannot read 'b.shp': the file 'b.prj' beside it is a FIFO, "
+              "not a regular file: it is not read\n");
     EXPECT_FALSE(prj.opened());
 
     std::string deep;
@@ -316,7 +320,8 @@ TEST_F(HostileFiles, ShadowsFifosAndDepths) {
                                  std::regex("^"), "\"") +
               "\"}},\"features\":[]}");
     EXPECT_EQ(run("datum --to EPSG:4326 deep.geojson"), 2);
-    EXPECT_EQ(read("err.txt"), "terravue-convert: 'deep.geojson': " + kTooDeep + "\n");
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: cannot read 'deep.geojson': the " + kTooDeep.substr(4) + "\n");
 }
 
 // GDAL reaches the network through names and what files say: none of it connects. Each case
@@ -365,22 +370,22 @@ TEST_F(HostileFiles, NothingReachesTheNetwork) {
     } cases[] = {
         {"wfs.gml", 0, ""},
         {"curl.vrt", 2,
-         "'curl.vrt': its source '/vsicurl/" + url +
-             "/a.csv' is on GDAL's network file system /vsicurl/: " + network},
+         "cannot read 'curl.vrt': its source '/vsicurl/" + url +
+             "/a.csv': it is on GDAL's network file system /vsicurl/: " + network},
         {"zip.vrt", 2, "is on GDAL's network file system /vsicurl/: " + network},
         {"braces.vrt", -1, ""},
         {"s3.vrt", 2, "is on GDAL's network file system /vsis3/: " + network},
         {"wfs.vrt", -1, ""},
         {"pg.vrt", -1, ""},
         {"link.geojson", 2,
-         "'link.geojson': its coordinate system is a link, '" + url +
+         "cannot read 'link.geojson': its coordinate system is a link, '" + url +
              "/crs.wkt', which is not followed: " + network},
         {"url.geojson", -1, ""},
         {"'/vsicurl/" + url + "/a.geojson'", 2,
          "is on GDAL's network file system /vsicurl/: " + network},
         {"'/vsicurl?url=" + url + "/a.geojson'", 2,
          "is on GDAL's network file system /vsicurl/: " + network},
-        {"'" + url + "/a.geojson'", 2, "is a URL: " + network},
+        {"'" + url + "/a.geojson'", 2, "': it is a URL: " + network},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
