@@ -612,9 +612,9 @@ std::optional<std::string> MissingGrid(PJ_CONTEXT* ctx, const PJ* op) {
     return std::nullopt;
 }
 
-// Why a grid is missing: the file PROJ was kept from reading (projaccess.h), else not installed.
-CommandError GridFault(std::string_view grid) {
-    if (std::optional<std::string> refused = TakeRefusedFile())
+// Why a grid is missing: PROJ may not read it where it is (projaccess.h), else not installed.
+CommandError GridFault(const std::string& grid) {
+    if (std::optional<std::string> refused = RefusalOf(grid.c_str()))
         return CommandError(*refused);
     return CommandError(GridNotInstalled(grid));
 }

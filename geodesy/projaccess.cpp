@@ -100,40 +100,27 @@ const char* KindOf(mode_t mode) {
     return "something else";
 }
 
-void Refuse(std::string why) {
-    gRefused = std::move(why);
+std::string NotAFile(const char* name, mode_t mode) {
+    return "The grid " + std::string(name) + " is " + KindOf(mode) +
+           ", not a regular file: it is not read";
 }
 
 PROJ_FILE_HANDLE* Open(PJ_CONTEXT*, const char* name, PROJ_OPEN_ACCESS access, void*) {
     if (access != PROJ_OPEN_ACCESS_READ_ONLY)
         return nullptr; // PROJ writes only its network cache, which is never used
-    if (!InDataFolder(name)) {
-        // A bare name is PROJ's last try in the working folder for a grid it found nowhere:
-        // missing, as for cs2cs; a name with a folder in it the system gave.
-        if (std::string_view(name).find('/') == std::string_view::npos)
-            return nullptr;
-        Refuse("The grid " + std::string(name) +
-               " lies outside PROJ's data folders, the only ones grids are read from: put it in " +
-               Folders().userFolder);
+    if (std::optional<std::string> refused = RefusalOf(name)) {
+        gRefused = std::move(refused);
         return nullptr;
     }
     struct stat st {};
-    if (::stat(name, &st) != 0)
+    if (!InDataFolder(name) || ::stat(name, &st) != 0)
         return nullptr; // missing: PROJ looks on
-    const auto notAFile = [&] {
-        Refuse("The grid " + std::string(name) + " is " + KindOf(st.st_mode) +
-               ", not a regular file: it is not read");
-    };
-    if (!S_ISREG(st.st_mode)) {
-        notAFile();
-        return nullptr;
-    }
     // Never waiting, should it have become something else since.
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return nullptr;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        notAFile();
+        gRefused = NotAFile(name, st.st_mode);
         ::close(fd);
         return nullptr;
     }
@@ -186,6 +173,22 @@ constexpr PROJ_FILE_API kFiles{1,     Open,   Read,    Write,   Seek,         Te
                                Close, Exists, Refused, Refused, RefusedRename};
 
 } // namespace
+
+std::optional<std::string> RefusalOf(const char* name) {
+    if (!InDataFolder(name)) {
+        // A bare name is PROJ's last try in the working folder for a grid it found nowhere:
+        // missing, as for cs2cs; a name with a folder in it the system gave.
+        if (std::string_view(name).find('/') == std::string_view::npos)
+            return std::nullopt;
+        return "The grid " + std::string(name) +
+               " lies outside PROJ's data folders, the only ones grids are read from: put it in " +
+               Folders().userFolder;
+    }
+    struct stat st {};
+    if (::stat(name, &st) == 0 && !S_ISREG(st.st_mode))
+        return NotAFile(name, st.st_mode);
+    return std::nullopt;
+}
 
 void KeepToDataFolders(const ProjFunctions& proj, PJ_CONTEXT* ctx) {
     static_cast<void>(Folders(proj)); // worked out before any file is asked for

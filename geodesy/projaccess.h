@@ -25,6 +25,11 @@ namespace geodesy {
 // networking, off (GDAL's among them), but not its file interface.
 void KeepToDataFolders(const ProjFunctions& proj, PJ_CONTEXT* ctx);
 
+// Why a file a system names may not be read, as the contexts above refuse it (outside PROJ's
+// data folders, or no regular file), a sentence without its full stop; none when it may, and for
+// a bare name outside them (PROJ's last try in the working folder: a missing grid). Opens nothing.
+std::optional<std::string> RefusalOf(const char* name);
+
 // Why PROJ was last kept from a file on this thread, a sentence without its full stop ("The
 // grid /etc/shadow lies outside PROJ's data folders, the only ones grids are read from: put it
 // in /home/ann/.local/share/proj", "The grid /tmp/g is a FIFO, not a regular file: it is not
