@@ -175,16 +175,22 @@ constexpr PROJ_FILE_API kFiles{1,     Open,   Read,    Write,   Seek,         Te
 } // namespace
 
 std::optional<std::string> RefusalOf(const char* name) {
+    struct stat st {};
+    if (std::string_view(name).find('/') == std::string_view::npos) {
+        // A bare name, looked for in the folders; in the working folder, PROJ's last try for a
+        // grid it found nowhere, missing as for cs2cs.
+        for (const std::string& folder : Folders().given) {
+            const std::string path = folder + "/" + name;
+            if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+                return NotAFile(path.c_str(), st.st_mode);
+        }
+        return std::nullopt;
+    }
     if (!InDataFolder(name)) {
-        // A bare name is PROJ's last try in the working folder for a grid it found nowhere:
-        // missing, as for cs2cs; a name with a folder in it the system gave.
-        if (std::string_view(name).find('/') == std::string_view::npos)
-            return std::nullopt;
         return "The grid " + std::string(name) +
                " lies outside PROJ's data folders, the only ones grids are read from: put it in " +
                Folders().userFolder;
     }
-    struct stat st {};
     if (::stat(name, &st) == 0 && !S_ISREG(st.st_mode))
         return NotAFile(name, st.st_mode);
     return std::nullopt;

@@ -26,8 +26,8 @@ namespace geodesy {
 void KeepToDataFolders(const ProjFunctions& proj, PJ_CONTEXT* ctx);
 
 // Why a file a system names may not be read, as the contexts above refuse it (outside PROJ's
-// data folders, or no regular file), a sentence without its full stop; none when it may, and for
-// a bare name outside them (PROJ's last try in the working folder: a missing grid). Opens nothing.
+// data folders, or no regular file: a bare name is looked for in the folders), a sentence
+// without its full stop; none when it may, or is not there. Opens nothing.
 std::optional<std::string> RefusalOf(const char* name);
 
 // Why PROJ was last kept from a file on this thread, a sentence without its full stop ("The
