@@ -22,14 +22,22 @@ namespace {
 constexpr const char* kExtensions[] = {"geojson", "kml", "gpkg", "fgb",
                                        "gml",     "vrt", "json", "prj"};
 
+// The folder the inputs are written in, gone when the run ends.
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+    struct Made {
+        std::filesystem::path path;
+        ~Made() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Made folder = [] {
         std::string name = (std::filesystem::temp_directory_path() / "gis-fuzzer-XXXXXX").string();
         if (::mkdtemp(name.data()) == nullptr)
             std::abort();
-        return std::filesystem::path(name);
+        return Made{name};
     }();
-    return folder;
+    return folder.path;
 }
 
 } // namespace
