@@ -2,6 +2,7 @@
 
 #include "gis/formats.h"
 #include "gis/gdallibrary.h"
+#include "gis/inputcheck.h"
 #include "pointlist/columns.h"
 #include "pointlist/replacement.h"
 #include "pointlist/table.h"
@@ -433,6 +434,8 @@ FeatureList::~FeatureList() {
 std::unique_ptr<FeatureList> FeatureList::Open(const std::string& path, const std::string& layer,
                                                const Options& options) {
     const GdalFunctions& gdal = Gdal();
+    // Nothing fetched, no system that names files outside PROJ's folders, nothing left beside.
+    const OpenOptions opening = CheckInput(path);
     QuietGdal quiet(gdal);
     GDALDatasetH dataset = nullptr;
     {
@@ -442,8 +445,8 @@ std::unique_ptr<FeatureList> FeatureList::Open(const std::string& path, const st
         const std::filesystem::path parent = std::filesystem::path(path).parent_path();
         const pointlist::FolderLock reading(parent.empty() ? "." : parent.string(),
                                             pointlist::FolderLock::Mode::Reader);
-        dataset = gdal.GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr,
-                                  nullptr);
+        dataset = gdal.GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
+                                  opening.get(), nullptr);
     }
     if (dataset == nullptr) {
         if (!IsGisData(path))

@@ -5,6 +5,8 @@
 // remembered between runs.
 #include "app/application.h"
 #include "geodesy/datum.h"
+#include "geodesy/systemtext.h"
+#include "hostile.h"
 #include "kit/dmstriple.h"
 #include "kit/fieldtext.h"
 #include "kit/mapregistry.h"
@@ -18,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -175,6 +179,7 @@ private slots:
     void mapGetsThePoint_data();
     void mapGetsThePoint();
     void systemsAreRemembered();
+    void pastedDefinitions();
 };
 
 void DatumWindowTest::initTestCase() {}
@@ -949,6 +954,60 @@ void DatumWindowTest::systemsAreRemembered() {
     DatumWindow next;
     QCOMPARE(sourceBox(next)->currentText(), QStringLiteral("EPSG:4267"));
     QCOMPARE(targetBox(next)->currentText(), QStringLiteral("NAD83 (EPSG:4269)"));
+}
+
+// A definition pasted into a system's box is taken whole, far beyond the 32767 characters a
+// text box keeps by itself (such a WKT was cut there, then called unknown), up to the longest
+// read, and refused beyond it with a message; a pasted definition naming a FIFO as its grid is
+// refused at once, the FIFO never opened (the window used to wait on it for ever).
+void DatumWindowTest::pastedDefinitions() {
+    DatumWindow form;
+    showActive(&form);
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    const std::initializer_list<const char*> point{"ResultLatDeg", "ResultLatMin", "ResultLatSec",
+                                                   "ResultLonDeg", "ResultLonMin", "ResultLonSec"};
+    const QStringList fromCode = texts(&form, point);
+    const auto paste = [&](const QString& text) {
+        QLineEdit* field = sourceBox(form)->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        return field->text().size();
+    };
+    // WGS 84 in WKT2, 40000 characters long with its remark: the same point as EPSG:4326's.
+    const QString head = QStringLiteral(
+        "GEOGCRS[\"WGS 84\",DATUM[\"World Geodetic System 1984\",ELLIPSOID[\"WGS 84\",6378137,"
+        "298.257223563]],CS[ellipsoidal,2],AXIS[\"latitude\",north,ANGLEUNIT[\"degree\","
+        "0.0174532925199433]],AXIS[\"longitude\",east,ANGLEUNIT[\"degree\","
+        "0.0174532925199433]],REMARK[\"");
+    const auto wgs84 = [&](int size) {
+        return head + QString(size - head.size() - 3, QLatin1Char('x')) + QStringLiteral("\"]]");
+    };
+    QCOMPARE(paste(wgs84(40000)), 40000);
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QCOMPARE(texts(&form, point), fromCode);
+
+    // Beyond the longest read: kept one character beyond it, refused, nothing written.
+    const int most = static_cast<int>(geodesy::kMostSystemText);
+    QCOMPARE(paste(wgs84(most + 1000)), most + 1);
+    child(&form, "ResultLatSec")->clear();
+    QCOMPARE(press(form, "TransformButton"),
+             QStringList{"The coordinate system's text is longer than 262144 bytes, the most "
+                         "read (real ones take under 50000)."});
+    QVERIFY(child(&form, "ResultLatSec")->text().isEmpty());
+
+    QTemporaryDir folder;
+    const hostile::FifoWatch fifo((folder.path() + QStringLiteral("/grid")).toStdString());
+    QVERIFY(fifo.made());
+    paste(QStringLiteral("+proj=longlat +ellps=WGS84 +nadgrids=") +
+          QString::fromStdString(fifo.path()));
+    const QStringList boxes = press(form, "TransformButton");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith(QStringLiteral("The grid ") + QString::fromStdString(fifo.path()) +
+                                 QStringLiteral(" lies outside PROJ's data folders")),
+             qPrintable(boxes[0]));
+    QVERIFY(!fifo.opened());
 }
 
 QTEST_MAIN(DatumWindowTest)
