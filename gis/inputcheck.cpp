@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -597,7 +598,6 @@ void CheckXml(const GdalFunctions& gdal, const std::string& path, const std::str
 
 OpenOptions CheckInput(const GdalFunctions& gdal, const std::string& path, int nesting);
 
-// A VRT's systems and sources.
 void CheckVrt(const GdalFunctions& gdal, const std::string& path, int nesting) {
     CPLXMLNode* root = nullptr;
     {
@@ -655,6 +655,19 @@ void CheckVrt(const GdalFunctions& gdal, const std::string& path, int nesting) {
             CheckInput(gdal, source, nesting + 1);
         } catch (const Refusal& r) {
             Refuse(path, "its source " + Named(r.path) + ": " + r.why);
+        }
+        // GDAL opens a VRT's sources with any of its drivers, so a source is read only where it
+        // is a file or folder here that the drivers inputs are read with take (ReadDrivers).
+        const std::optional<VSIStatBufL> st = StatOf(gdal, source);
+        if (!st)
+            Refuse(path, "its source " + Named(source) +
+                             " is no file or folder here, the only sources read");
+        if (!S_ISDIR(st->st_mode)) {
+            const QuietGdal quiet(gdal);
+            if (gdal.GDALIdentifyDriverEx(source.c_str(), GDAL_OF_VECTOR, ReadDrivers(), nullptr) ==
+                nullptr)
+                Refuse(path, "its source " + Named(source) + " is in a format not read here " +
+                                 std::string(kFormatsRead));
         }
     }
 }
@@ -716,7 +729,7 @@ OpenOptions CheckInput(const GdalFunctions& gdal, const std::string& path, int n
     GDALDriverH driver = nullptr;
     {
         const QuietGdal quiet(gdal);
-        driver = gdal.GDALIdentifyDriverEx(path.c_str(), GDAL_OF_VECTOR, nullptr, nullptr);
+        driver = gdal.GDALIdentifyDriverEx(path.c_str(), GDAL_OF_VECTOR, ReadDrivers(), nullptr);
     }
     const std::string name = driver ? gdal.GDALGetDriverShortName(driver) : "";
     if (name == "GPKG") {
@@ -788,6 +801,20 @@ void OpenOptions::add(const char* option) {
         list_.pop_back();
     list_.push_back(option);
     list_.push_back(nullptr);
+}
+
+const char* const* ReadDrivers() {
+    // Those whose texts CheckInput reads first; then those that read no system from a text of
+    // the file's (KML, GPX, GeoRSS, OSM and S-57 are on WGS 84; a MapInfo file's system is numbers
+    // GDAL looks up; a CSV's or a DXF's is a .prj beside it, checked as any). GDAL's other
+    // drivers may parse a system the program cannot check first (an Esri File Geodatabase's,
+    // a GMT file's): they never see an input, not even to identify it, for identifying may open.
+    static constexpr const char* kDrivers[] = {
+        "GPKG",     "SQLite", "ESRI Shapefile", "FlatGeobuf", "GeoJSON", "GeoJSONSeq", "ESRIJSON",
+        "TopoJSON", "GML",    "OGR_VRT",        "KML",        "LIBKML",  "GPX",        "GeoRSS",
+        "OSM",      "S57",    "MapInfo File",   "CSV",        "DXF",     "XLSX",       "ODS",
+        "XLS",      nullptr};
+    return kDrivers;
 }
 
 OpenOptions CheckInput(const std::string& path) {

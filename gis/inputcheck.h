@@ -37,6 +37,17 @@ private:
     std::vector<const char*> list_;
 };
 
+// The GDAL drivers inputs are identified and opened with, a list ending in a null pointer: those
+// whose coordinate system texts CheckInput reads before GDAL does, and those that read none from
+// the file. Any other format is not read (it may name files to open in a system the program
+// cannot check first): converted to a GeoPackage, it is.
+const char* const* ReadDrivers();
+// What the formats read are, and what to do with another, for a message.
+inline constexpr std::string_view kFormatsRead =
+    "(GeoPackage, Shapefile, FlatGeobuf, GeoJSON, GML, KML, GPX, MapInfo, DXF, OSM, "
+    "spreadsheets and VRTs of them are read; another format, convert to a GeoPackage first, e.g. "
+    "with ogr2ogr -f GPKG)";
+
 // Throws CannotRead (featurelist.h: "cannot read 'shadow.shp': the grid /etc/shadow lies outside
 // PROJ's data folders, the only ones grids are read from: put it in ..."), when the
 // input is a network name, a linked coordinate system (GeoJSON's "link"), a coordinate system

@@ -274,6 +274,35 @@ TEST_F(HostileFiles, SystemsNamingFilesAreRefusedBeforeGdalReadsThem) {
     EXPECT_FALSE(fifo.opened());
 }
 
+// A format whose system the program cannot check before GDAL parses it (a GMT file keeps a PROJ
+// string, an Esri File Geodatabase a WKT in its tables): GDAL never sees the file, not even to
+// identify it, as alone or as a VRT's source; the FIFO its system names is never opened. The
+// message says which formats are read. A KML, which keeps no system, is read.
+TEST_F(HostileFiles, FormatsWhoseSystemsCannotBeCheckedAreNotRead) {
+    const std::string grid = path("grid").string();
+    fs::copy_file("/usr/share/proj/ntf_r93.gsb", grid);
+    make("a.gmt", "OGR_GMT", "+proj=longlat +ellps=WGS84 +nadgrids=" + grid + " +type=crs");
+    ASSERT_NE(read("a.gmt").find(grid), std::string::npos) << read("a.gmt");
+    fs::remove(grid);
+    make("a.kml", "KML", "");
+    write("gmt.vrt", "<OGRVRTDataSource><OGRVRTLayer name=\"a\"><SrcDataSource relativeToVRT="
+                     "\"1\">a.gmt</SrcDataSource></OGRVRTLayer></OGRVRTDataSource>");
+    const hostile::FifoWatch fifo(grid);
+    ASSERT_TRUE(fifo.made());
+    EXPECT_EQ(run("datum --to EPSG:4326 a.gmt"), 2);
+    EXPECT_NE(read("err.txt").find("terravue-convert: cannot read 'a.gmt': "), std::string::npos)
+        << read("err.txt");
+    EXPECT_NE(read("err.txt").find("convert to a GeoPackage first, e.g. with ogr2ogr -f GPKG)"),
+              std::string::npos)
+        << read("err.txt");
+    EXPECT_EQ(run("datum --to EPSG:4326 gmt.vrt"), 2);
+    EXPECT_TRUE(read("err.txt").starts_with("terravue-convert: cannot read 'gmt.vrt'"))
+        << read("err.txt");
+    EXPECT_FALSE(fifo.opened());
+    EXPECT_EQ(run("utmups a.kml"), 0) << read("err.txt");
+    EXPECT_NE(read("out.txt").find("31U"), std::string::npos) << read("out.txt");
+}
+
 // The issue's /etc/shadow: a Shapefile whose .prj names a regular file outside PROJ's folders as
 // its grid is refused and the file is never opened, in a ZIP archive too; a .prj that is a FIFO
 // is not waited on; a system too deep for PROJ in a GeoJSON is refused before GDAL parses it.
