@@ -60,17 +60,27 @@ std::string OptionWithValue(const Parameter& p) {
     return p.option() + " " + std::string(p.unit);
 }
 
+// Texts joined as a sentence lists them: "a", "a and b", "a, b and c" (`last` the word before
+// the last).
+std::string Joined(const std::vector<std::string>& texts, std::string_view last) {
+    std::string text;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        text += (k == 0                  ? ""
+                 : k + 1 == texts.size() ? " " + std::string(last) + " "
+                                         : ", ") +
+                texts[k];
+    return text;
+}
+
 // What a list does without the parameter.
 std::string WhenNotGiven(const commands::Command& command, const Parameter& p) {
     if (p.standsFor != nullptr)
         return "in place of " + command.parameter(*p.standsFor)->option();
     if (p.namesColumnOf != nullptr) {
         // The names its column is otherwise found by, in their order.
-        const std::vector<std::string> names = pointlist::columnNames(p.namesColumnOf->name);
-        std::string text = "default: a column named";
-        for (std::size_t k = 0; k < names.size(); ++k)
-            text += (k == 0 ? " " : k + 1 == names.size() ? " or " : ", ") + names[k];
-        return text + " in any case, the first of them in this order";
+        return "default: a column named " +
+               Joined(pointlist::columnNames(p.namesColumnOf->name), "or") +
+               " in any case, the first of them in this order";
     }
     switch (p.whenOmitted) {
     case WhenOmitted::Required:
@@ -187,16 +197,21 @@ std::string OptionLines(const std::string& option, const std::vector<std::string
     return text + '\n';
 }
 
-// The same with one text of help, wrapped.
-std::string OptionLines(const std::string& option, const std::string& help) {
+// A text's words, split at its blanks.
+std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
     std::size_t start = 0;
-    while (start < help.size()) {
-        const std::size_t blank = std::min(help.find(' ', start), help.size());
-        words.push_back(help.substr(start, blank - start));
+    while (start < text.size()) {
+        const std::size_t blank = std::min(text.find(' ', start), text.size());
+        words.push_back(text.substr(start, blank - start));
         start = blank + 1;
     }
-    const std::string wrapped = Wrapped(words, kOptionHelp);
+    return words;
+}
+
+// The same with one text of help, wrapped.
+std::string OptionLines(const std::string& option, const std::string& help) {
+    const std::string wrapped = Wrapped(Words(help), kOptionHelp);
     std::vector<std::string> lines;
     for (std::size_t begin = 0; begin < wrapped.size();) {
         const std::size_t end = wrapped.find('\n', begin);
@@ -230,11 +245,18 @@ constexpr const char* kAfterCommands =
 
 constexpr const char* kAfterOptions =
     R"(
-Input: CSV with or without a header row, or columns separated by blanks; the delimiter
-(comma, semicolon, tab, blanks) and the header are detected. Columns are found by header name:
+Input: CSV with or without a header row, or columns separated by blanks; the delimiter (comma,
+semicolon, tab, blanks) and the header are detected. Columns are found by header name:
 lat/latitude/phi, lon/long/longitude/lan, x/easting, y/northing, zone, azimuth/azi/az,
-distance/dist/s12 (any case; lat1, lon2, azimuth1 ... for two points); without a header they
-are taken in order. Angles as decimal degrees or degree,
+distance/dist/s12 (any case; lat1, lon2, azimuth1 ... for two points), and the names surveyors'
+spreadsheets give them in the common European languages (Breite, Länge, Rechtswert, Hochwert,
+Höhe, latitud, longitud, este, norte, altitude, Flurstück ...: terravue-convert(1) lists them);
+without a header they are taken in order. The first row is the header when it names a known
+column and holds no number, angle or MGRS reference (a point named Nord among numbers is a
+row), names two known columns, holds a column --columns or --group names, or holds text with no
+digit in the columns the command reads while the next row holds numbers there (--columns 2,3
+under Nr;Nördl. Breite;Östl. Länge). Under a header, a column its names do not give is not
+guessed: choose the columns with --columns. Angles as decimal degrees or degree,
 minute, second text: 35 40 37.5 (quoted, or in a file that is not blank-separated),
 35°40'37.5"N, 35:40:37.5, 51d22m49sE, with a hemisphere letter instead of a sign.
 Decimal separator: the point in a comma-separated list, whatever the regional settings. In a
@@ -253,12 +275,18 @@ than 1 MiB is not read: its row fails and the rest goes on. A row with more or f
 than the header (or, without one, the first row) fails rather than be read shifted.
 datum also finds h/height and, for a geocentric system, z; without a header it reads h only
 when --columns names three columns.
+)";
 
-GIS files, through GDAL: -o out.gpkg (GeoPackage), .geojson or .json (GeoJSON), .kml (KML),
-.shp (Shapefile), .fgb (FlatGeobuf) writes a feature per row: the input point (forward
-commands), the result (inverse ones, datum: in the --to system), or for azimuth, geodesic and
-geodesic-direct the geodesic between the two points; every column and result an attribute (a
-column whose every value is a number an Integer or Real field, any other a String); the
+// The GIS paragraph, whose first lines (wrapped, up to the attributes) name the commands the
+// catalogue draws as geodesics, between these two texts.
+constexpr const char* kGisFiles =
+    "GIS files, through GDAL: -o out.gpkg (GeoPackage), .geojson or .json (GeoJSON), .kml (KML), "
+    ".shp (Shapefile), .fgb (FlatGeobuf) writes a feature per row: the input point (forward "
+    "commands), the result (inverse ones, datum: in the --to system), or for";
+constexpr const char* kGisFilesAfterGeodesics =
+    "the geodesic between the two points; every column and result an attribute (a";
+constexpr const char* kAfterGisFiles =
+    R"(column whose every value is a number an Integer or Real field, any other a String); the
 system EPSG:4326 for WGS 84 (298.257223563), else a geographic system on the ellipsoid.
 GeoJSON is RFC 7946's: longitude and latitude on WGS 84 whatever the system, no crs; GeoJSON
 and KML cut lines at the antimeridian. The list is read twice (a pipe through a temporary
@@ -268,6 +296,16 @@ y when projected) from its points, then its attributes; datum takes its system a
 
 Exit status: 0 every row converted, 1 some row failed, 2 usage or file error.
 )";
+
+std::string GisFilesLines() {
+    std::vector<std::string> geodesics;
+    for (const commands::Command* command : commands::Catalogue())
+        if (command->geometry.shape == commands::Geometry::Shape::Geodesic)
+            geodesics.emplace_back(command->name);
+    const std::string first =
+        std::string(kGisFiles) + " " + Joined(geodesics, "and") + " " + kGisFilesAfterGeodesics;
+    return Wrapped(Words(first), 0) + kAfterGisFiles;
+}
 
 std::string GeneralOptionLines(const GeneralOption& o) {
     std::string option(o.name);
@@ -301,7 +339,7 @@ const std::vector<GeneralOption>& GeneralOptions() {
          {"the input columns in the order above, by 1-based number or header name",
           "(\"3,4\", \"phi,lan\"); one column per point holds a latitude and longitude",
           "together (\"35.5 51.2\", \"35°40'37.5\\\"N 51°22'49\\\"E\"); a name makes the",
-          "first row the header, in any language and case (\"Breite,Länge\")"}},
+          "first row that holds it the header, in any language and case", "(\"Breite,Länge\")"}},
         {"--decimal-comma",
          {},
          {},
@@ -353,7 +391,7 @@ std::string Help() {
     text += "\nOptions:\n";
     for (const GeneralOption& o : GeneralOptions())
         text += GeneralOptionLines(o);
-    return text + kAfterOptions;
+    return text + kAfterOptions + '\n' + GisFilesLines();
 }
 
 std::string CommandHelp(const commands::Command& command) {

@@ -44,14 +44,17 @@ void PrintError(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-// A GIS input, read through GDAL as a list; none for a text list. The datum command takes the
-// file's system as its source unless --from gives one.
+// A GIS input, read through GDAL as a list (for a command that gathers vertices, its polygons
+// as their vertices); none for a text list. The datum command takes the file's system as its
+// source unless --from gives one. What GDAL's reading should be told is told on standard error.
 std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options,
                                                const std::string& inputName) {
     std::unique_ptr<gis::FeatureList> list;
     try {
-        if (gis::MayBeVector(options.input))
-            list = gis::FeatureList::Open(options.input, options.layer);
+        if (gis::MayBeVector(options.input) || gis::IsGisData(options.input))
+            list = gis::FeatureList::Open(
+                options.input, options.layer,
+                {.polygons = options.parameters.command->gatheredBy == &commands::kPolygon});
     } catch (const std::runtime_error& e) {
         cli::UsageError(e.what());
     }
@@ -60,11 +63,31 @@ std::unique_ptr<gis::FeatureList> OpenGisInput(cli::Options& options,
             cli::UsageError("--layer: " + inputName + " is not a GIS file");
         return list;
     }
+    for (const std::string& warning : list->warnings())
+        std::fprintf(stderr, "%s: %s\n", kProgram, warning.c_str());
+    options.reading.longestLine = gis::FeatureList::kLongestRecord;
     pointlist::Parameters& p = options.parameters;
     if (p.command == &commands::kDatum && !p.given(commands::kSourceSystem) &&
         !list->system().empty())
         p.setText(commands::kSourceSystem, list->system());
     return list;
+}
+
+// Why a GIS file's columns do not give a command's input: a coordinate its features' points do
+// not have (utmups on x and y), which is never taken from an attribute.
+std::string NoCoordinate(const pointlist::ColumnError& e, const gis::FeatureList& list,
+                         const std::string& inputName, const commands::Command& command) {
+    static constexpr std::string_view kCoordinates[] = {"lat", "lon",     "x",       "y",
+                                                        "z",   "easting", "northing"};
+    if (e.kind() != pointlist::ColumnError::Kind::NotFound ||
+        list.point() == gis::FeatureList::Point::None ||
+        std::find(std::begin(kCoordinates), std::end(kCoordinates), e.role()) ==
+            std::end(kCoordinates))
+        return {};
+    return inputName + " gives its features' points as " + list.describePoint() + ", and " +
+           std::string(command.name) + " reads " + std::string(e.role()) +
+           ": a feature's point is never read from its attributes (--columns names the columns "
+           "to read)";
 }
 
 // A copy of a list that cannot be read twice (a pipe, a GIS file read as a list), rewound, in a
@@ -249,30 +272,65 @@ int Run(int argc, char** argv) {
     // first rows the decimal separator.
     std::unique_ptr<Chunk> first = reader->readUntilLayout(true);
     Layout layout = reader->layout();
+    std::vector<std::string> header = reader->header();
     if (options.reading.decimalComma && layout.decimals.from == Decimals::From::CommaDelimited)
         fail("--decimal-comma: " + inputName +
              " is comma-separated, and a comma-separated list writes its numbers with the "
              "decimal point");
+    // A GIS file's point is its geometry's: its attributes named like coordinates are not found
+    // by their names (FeatureList::namesToFind), and where the run reads the point, a feature
+    // that has none fails its row with a message of its own (markUnread).
+    bool readsPoint = false;
+    std::size_t records = 0; // before the next chunk's
+    const auto markUnread = [&](Chunk& chunk) {
+        if (readsPoint)
+            gisInput->unread().mark(chunk, records);
+        records += chunk.lines();
+    };
     if (reader->hasLayout()) {
+        // A first row its names do not make the header may be one by its rows.
+        takeHeaderByRows(layout, header, *first, *converter, options.columns);
         try {
-            layout.columns = findColumns(
-                *converter, layout.headerLine ? &reader->header() : nullptr, options.columns);
+            const std::vector<std::string>& names =
+                gisInput && options.columns.empty() ? gisInput->namesToFind() : header;
+            layout.columns =
+                findColumns(*converter, layout.headerLine ? &names : nullptr, options.columns);
         } catch (const ColumnError& e) {
-            fail(cli::Describe(e, command));
+            const std::string why =
+                gisInput ? NoCoordinate(e, *gisInput, inputName, command) : std::string();
+            fail(why.empty() ? cli::Describe(e, command) : why);
         }
         findDecimals(layout, *first, *converter);
+        if (gisInput)
+            readsPoint = std::any_of(
+                layout.columns.index.begin(), layout.columns.index.end(),
+                [&](std::size_t i) { return i != kNoColumn && i < gisInput->pointColumns(); });
+        // Longitudes counted from another meridian than Greenwich's are the datum
+        // transformation's to read, which knows the system.
+        if (readsPoint && &command != &commands::kDatum && !gisInput->primeMeridian().empty())
+            fail(inputName + " counts its longitudes from " + gisInput->primeMeridian() +
+                 ", as its system does, and " + std::string(command.name) +
+                 " takes them from Greenwich: the datum command transforms them to a system "
+                 "that counts them so");
     }
+    markUnread(*first);
+    const auto readChunk = [&] {
+        std::unique_ptr<Chunk> chunk = reader->read(kChunkLines, kChunkBytes);
+        if (chunk)
+            markUnread(*chunk);
+        return chunk;
+    };
     if (reader->failed())
         fail(readFailure());
     if (reader->hadByteOrderMark() && !gisOutput)
         write("\xef\xbb\xbf");
     if (gisOutput) {
-        gisOutput->setLayout(layout, reader->header());
+        gisOutput->setLayout(layout, header);
         // The first reading: every row scanned for the file's fields. Then the list is read again
         // from its start.
         try {
             gisOutput->scan(*first);
-            while (const std::unique_ptr<Chunk> chunk = reader->read(kChunkLines, kChunkBytes)) {
+            while (const std::unique_ptr<Chunk> chunk = readChunk()) {
                 gisOutput->scan(*chunk);
                 progress.update(reader->consumed());
             }
@@ -289,13 +347,15 @@ int Run(int argc, char** argv) {
         first = reader->readUntilLayout(true);
         if (reader->failed())
             fail(readFailure());
+        records = 0;
+        markUnread(*first);
     }
 
     bool anyFailed = false, stoppedAtFailure = false;
     if (converter->gathers()) {
         // A command that gathers rows reads them in order, here: one row for each group.
         Gatherer gatherer(*converter, layout, kProgram,
-                          layout.headerLine ? reader->header() : std::vector<std::string>());
+                          layout.headerLine ? header : std::vector<std::string>());
         std::string text;
         appendGroupHeader(text, gatherer, layout.delimiter);
         std::vector<GroupRow> done;
@@ -322,7 +382,7 @@ int Run(int argc, char** argv) {
         try {
             bool going = true;
             for (std::unique_ptr<Chunk> chunk = std::move(first); going && chunk;
-                 chunk = reader->read(kChunkLines, kChunkBytes)) {
+                 chunk = readChunk()) {
                 gatherer.take(*chunk, done);
                 going = writeGroups();
                 progress.update(firstReading + reader->consumed());
@@ -391,7 +451,7 @@ int Run(int argc, char** argv) {
     try {
         ok = workers.submit(std::move(first), writeChunk);
         while (ok) {
-            std::unique_ptr<Chunk> chunk = reader->read(kChunkLines, kChunkBytes);
+            std::unique_ptr<Chunk> chunk = readChunk();
             if (!chunk)
                 break;
             ok = workers.submit(std::move(chunk), writeChunk);

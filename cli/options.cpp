@@ -66,18 +66,21 @@ template <class Step> auto Reading(const std::string& what, const Step& step) {
     }
 }
 
-double ReadNumber(const std::string& what, const std::string& text) {
-    return Reading(what,
-                   [&] { return geodesy::fp::Store(geodesy::ParseNumber(text, kSeparator)); });
+double ReadNumber(const std::string& what, const std::string& text,
+                  geodesy::NumberReading reading) {
+    return Reading(
+        what, [&] { return geodesy::fp::Store(geodesy::ParseNumber(text, kSeparator, reading)); });
 }
 
 // An angle as a window reads its three fields: the unrounded degrees of ReadDms.
-long double ReadAngle(const std::string& what, const std::string& text) {
+long double ReadAngle(const std::string& what, const std::string& text,
+                      geodesy::NumberReading reading) {
     return Reading(what, [&] {
         const auto parts = geodesy::SplitAngle(text, kSeparator);
         if (!parts)
             throw geodesy::CommandError(geodesy::NotAValidNumber(text));
-        return geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], kSeparator);
+        return geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], kSeparator,
+                                reading);
     });
 }
 
@@ -106,10 +109,10 @@ geodesy::Ellipsoid ReadEllipsoid(const Given& g, const commands::Command& comman
     if (g.a || g.inverseFlattening) {
         if (!g.a)
             UsageError(name + " needs --a with --inverse-flattening");
-        const double a = ReadNumber("ellipsoid", *g.a);
+        const double a = ReadNumber("ellipsoid", *g.a, command.reading);
         if (!g.inverseFlattening)
             UsageError(name + " needs --inverse-flattening with --a");
-        const double rf = ReadNumber("ellipsoid", *g.inverseFlattening);
+        const double rf = ReadNumber("ellipsoid", *g.inverseFlattening, command.reading);
         return {a, Reading("ellipsoid", [&] { return geodesy::FlatteningOf(rf); })};
     }
     if (!g.ellipsoid && command.ellipsoid.empty())
@@ -133,9 +136,9 @@ void ReadParameters(const Given& g, pointlist::Parameters& p) {
         if (value.kind == commands::Kind::Text)
             p.setText(value, *text);
         else if (value.kind == commands::Kind::Angle)
-            p.set(value, ReadAngle(option, *text));
+            p.set(value, ReadAngle(option, *text, p.command->reading));
         else
-            p.set(value, ReadNumber(option, *text));
+            p.set(value, ReadNumber(option, *text, p.command->reading));
     }
 }
 
@@ -234,7 +237,10 @@ std::string Describe(const pointlist::ColumnError& error, const commands::Comman
                 for (const commands::Parameter& q : command.parameters)
                     if (&q == &p || q.standsFor == p.value)
                         instead += (instead.empty() ? "; give " : " or ") + q.option();
-        return std::string(error.what()) + instead;
+        // A header whose names are not known takes no columns by guessing: they are chosen.
+        return std::string(error.what()) +
+               (instead.empty() ? "; choose" : instead + ", or choose") +
+               " the columns with --columns, by 1-based number or header name";
     }
     }
     return error.what();
@@ -322,10 +328,13 @@ Options ParseOptions(int argc, char** argv) {
     o.parameters.ellipsoid = ReadEllipsoid(g, *command);
     ReadParameters(g, o.parameters);
     o.columns = ReadColumns(g.columns);
-    // Columns chosen by name stand under a header, whatever its language.
-    o.reading.header =
-        std::any_of(o.columns.begin(), o.columns.end(),
-                    [](const pointlist::ColumnChoice& c) { return !c.index.has_value(); });
+    // Columns chosen by name stand under a header, whatever its language: a first row that has
+    // one of them is the header, as one that has a column --group names (and no value) is.
+    for (const pointlist::ColumnChoice& c : o.columns)
+        if (!c.index)
+            o.reading.columnNames.push_back(c.name);
+    for (const pointlist::NamedColumn& named : pointlist::namedColumns(o.parameters))
+        o.reading.namedColumns.push_back(named.name);
     return o;
 }
 

@@ -4,6 +4,8 @@
 
 #include "geodesy/polygonarea.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace commands {
@@ -26,22 +28,44 @@ constexpr Parameter kGroup{
     .field = &kGroupField,
     .namesColumnOf = &kPolygon};
 
-// The vertices of one polygon as they were read, in order.
-struct Vertices {
+// The vertices of one polygon as they were read, in order: its rings, each a run of rows with
+// one part and one hole.
+struct Ring {
+    std::string part, hole;
     std::vector<geodesy::LatLon> points;
 };
+struct Vertices {
+    std::vector<Ring> rings;
+};
+
+// Where a ring is, for a message about it: "The hole 'a' of part '2'".
+std::string RingName(const Ring& ring) {
+    std::string name = ring.hole.empty() ? "The outline" : "The hole '" + ring.hole + "'";
+    if (!ring.part.empty())
+        name += " of part '" + ring.part + "'";
+    return name;
+}
 
 class PolygonArea : public GatheringCommand<EllipsoidSetup, Vertices> {
 public:
     PolygonArea()
         : GatheringCommand("area", "area:  vertices  TO  area and perimeter of each polygon",
                            kPolygon, {&kLat, &kLon}, {kGroup}, {&kVertices, &kPerimeter, &kArea}) {
+        inputs.push_back(&kPart);
+        inputs.push_back(&kHole);
         rounding = Rounding::Correct;
-        ellipsoid = "WGS 84 (298.257223563)";
+        ellipsoid = kStandardEllipsoid;
+        // Each row a vertex, where the map shows it (the list's results are one row a polygon,
+        // written as a text list only).
+        geometry = Geometry::InputPoint(kLat, kLon);
         notes = {"one row for each polygon: the rows of one polygon follow one another, the same",
                  "text in the polygon column (see --group; without one the whole list is one",
                  "polygon); the closing vertex may be repeated; the edges are geodesics; the",
-                 "area (m^2) is positive either way round, the smaller part of the ellipsoid"};
+                 "area (m^2) is positive either way round, the smaller part of the ellipsoid;",
+                 "a polygon of several rings (a GIS file's) gives each ring's vertices with",
+                 "one text in the part column (a part of a polygon in several parts) and in",
+                 "the hole column (empty for the part's outline): holes are taken away from",
+                 "the area, every ring's edges make the perimeter"};
     }
 
 protected:
@@ -50,19 +74,42 @@ protected:
     void take(const EllipsoidSetup&, Vertices& polygon, Reader& in) const override {
         const double lat = in.latitude(kLat);
         const double lon = in.degrees(kLon);
-        polygon.points.push_back({lat, lon});
+        std::string part = in.text(kPart), hole = in.text(kHole);
+        if (polygon.rings.empty() || polygon.rings.back().part != part ||
+            polygon.rings.back().hole != hole)
+            polygon.rings.push_back({std::move(part), std::move(hole), {}});
+        polygon.rings.back().points.push_back({lat, lon});
     }
 
     void write(const EllipsoidSetup& s, const Vertices& polygon, Writer& out) const override {
-        const geodesy::PolygonMeasure m = AtStep(
-            kPolygon.name, [&] { return geodesy::MeasurePolygon(s.ellipsoid, polygon.points); });
-        out.number(kVertices, static_cast<double>(m.vertices));
-        out.number(kPerimeter, m.perimeter);
-        out.number(kArea, m.area);
+        // Each ring measured; a polygon of one ring is that ring's measure.
+        std::size_t vertices = 0;
+        long double perimeter = 0, area = 0;
+        bool edgesCross = false;
+        for (const Ring& ring : polygon.rings) {
+            const geodesy::PolygonMeasure m = AtStep(kPolygon.name, [&] {
+                try {
+                    return geodesy::MeasurePolygon(s.ellipsoid, ring.points);
+                } catch (const geodesy::CommandError& e) {
+                    if (polygon.rings.size() == 1)
+                        throw;
+                    throw geodesy::CommandError(RingName(ring) + ": " + e.message());
+                }
+            });
+            vertices += m.vertices;
+            perimeter += m.perimeter;
+            area += ring.hole.empty() ? m.area : -static_cast<long double>(m.area);
+            edgesCross = edgesCross || m.edgesCross;
+        }
+        if (area < 0)
+            throw Failure(geodesy::CommandError("The holes' area is larger than the polygon's"),
+                          kHole.name);
+        out.number(kVertices, static_cast<double>(vertices));
+        out.number(kPerimeter, static_cast<double>(perimeter));
+        out.number(kArea, static_cast<double>(area));
         if (out.wants(kAreaHectares))
-            out.number(kAreaHectares,
-                       static_cast<double>(static_cast<long double>(m.area) / 10000));
-        if (m.edgesCross)
+            out.number(kAreaHectares, static_cast<double>(area / 10000));
+        if (edgesCross)
             out.text(kNote, kEdgesCross);
     }
 };

@@ -105,6 +105,11 @@ inline constexpr Value kMgrsPrecision{"mgrs_precision", Kind::Text};
 // number of vertices counted (a repeated closing vertex once), its perimeter in metres and its
 // area in square metres.
 inline constexpr Value kPolygon{"polygon", Kind::Text};
+// Where a polygon's vertex lies when the polygon has more than one ring: the part of a polygon
+// in several parts (a change of text starts another), and the hole it is on (empty for a part's
+// outline; a change of text starts another hole). Holes are taken away from the area.
+inline constexpr Value kPart{"part", Kind::Text};
+inline constexpr Value kHole{"hole", Kind::Text};
 // The parameter that names a list's polygon column (a header name or a 1-based number), where
 // the column's own names (polygon, parcel, plot, ...) would not find it.
 inline constexpr Value kGroupColumn{"group", Kind::Text};
@@ -137,7 +142,8 @@ extern const Command& kMgrsInverse;    // an MGRS reference -> the centre of its
 // projected one x, y and h, a geocentric one x, y and z; a row is drawn as the point in the
 // target system.
 extern const Command& kDatum;
-// Vertices (lat, lon), gathered by polygon -> vertices, perimeter and area of each polygon.
+// Vertices (lat, lon, and the part and hole each lies on), gathered by polygon -> vertices,
+// perimeter and area of each polygon, its holes taken away.
 extern const Command& kPolygonArea;
 std::span<const Command* const> Catalogue();
 // The command of a list name; none for any other name.

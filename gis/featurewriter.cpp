@@ -7,6 +7,7 @@
 #include "geodesy/geodesic.h"
 #include "geodesy/numbertext.h"
 #include "geodesy/text.h"
+#include "gis/checkedfiles.h"
 #include "gis/gdallibrary.h"
 #include "gis/geopackageindex.h"
 #include "gis/geopackagerows.h"
@@ -104,6 +105,97 @@ std::string LayerName(const std::string& path) {
     return name.empty() || name == "-" ? "points" : name;
 }
 
+// At text[i], a byte beyond ASCII: the length of the UTF-8 character it begins (RFC 3629: no
+// overlong form, no surrogate, nothing beyond U+10FFFF), or 0 when it begins none; then `bad` is
+// the length of what is not UTF-8 there, the byte and those that continue it as far as they may
+// (Unicode's "maximal subpart", which a reader replaces by one U+FFFD).
+std::size_t CharacterAt(std::string_view text, std::size_t i, std::size_t& bad) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t follow = 0;
+    unsigned char low = 0x80, high = 0xbf; // the first continuing byte's range
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        follow = 1;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        follow = 2;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        follow = 3;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    }
+    bad = 1;
+    if (follow == 0)
+        return 0;
+    for (std::size_t k = 1; k <= follow; ++k) {
+        if (i + k >= text.size())
+            return 0;
+        const unsigned char c = byte(i + k);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xbf))
+            return 0;
+        bad = k + 1;
+    }
+    return follow + 1;
+}
+
+// Appends a text to `out` as UTF-8, as a GIS file holds its texts: every character kept, each
+// part that is not UTF-8 replaced by U+FFFD. Returns whether any was. ASCII is looked at eight
+// bytes at a time, as every text of every row comes here.
+bool AppendAsUtf8(std::string& out, std::string_view text) {
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::size_t i = 0, kept = 0; // text[kept, i) is UTF-8 not yet appended
+    bool replaced = false;
+    while (i < text.size()) {
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if ((word & kHighs) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t bad = 0;
+        if (const std::size_t length = CharacterAt(text, i, bad)) {
+            i += length;
+            continue;
+        }
+        out.append(text.substr(kept, i - kept));
+        out += "\xEF\xBF\xBD";
+        i += bad;
+        kept = i;
+        replaced = true;
+    }
+    out.append(text.substr(kept));
+    return replaced;
+}
+
+// GDAL names a Shapefile's files with extensions in lower case ("X.shp" for "X.SHP"): in the
+// folder they are written in, they take the case of the name given, so that the file is found
+// under it and its sidecars beside it. Throws std::filesystem::filesystem_error.
+void ShapefileInItsCase(const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path path(file);
+    const std::string extension = path.extension().string();
+    const bool upper =
+        extension.size() > 1 && std::none_of(extension.begin(), extension.end(),
+                                             [](unsigned char c) { return std::islower(c) != 0; });
+    if (!upper)
+        return;
+    for (const fs::directory_entry& e : fs::directory_iterator(path.parent_path())) {
+        if (e.path().stem() != path.stem())
+            continue;
+        std::string own = e.path().extension().string();
+        std::transform(own.begin(), own.end(), own.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        fs::rename(e.path(), path.parent_path() / (path.stem().string() + own));
+    }
+}
+
 // How a field of a row is read as a number for its attribute: not at all (a text), as the
 // command reads its input number or angle, as a result is written, or as a number of a column of
 // the list's own whose every value is one (an integer, or any number).
@@ -145,14 +237,18 @@ struct PreparedRows {
     // The first field that is not the number its column was scanned to hold (the list changed
     // between its two readings): the message writing fails with.
     std::string mismatch;
+    // The fields whose text was not UTF-8, and the line of the first.
+    std::size_t notUtf8 = 0, firstNotUtf8 = 0;
 
     std::string_view text(const Field& f) const { return {texts.data() + f.begin, f.size}; }
 };
 
 // A coordinate of the geometry read from a row's fields, written with the list's decimal
-// separator; none when it cannot be read.
+// separator, an input read as the command reads it (so that the point is the very one it
+// converted); none when it cannot be read.
 std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std::string>& fields,
-                                     std::size_t inputs, std::string_view separator) {
+                                     std::size_t inputs, std::string_view separator,
+                                     geodesy::NumberReading reading) {
     try {
         switch (c.from) {
         case Coordinate::From::Input: {
@@ -160,8 +256,8 @@ std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std:
                 return std::nullopt;
             const std::string& text = fields[c.index];
             if (c.angle)
-                return static_cast<double>(pointlist::readAngleText(text, separator));
-            return geodesy::fp::Store(geodesy::ParseNumber(text, separator));
+                return static_cast<double>(pointlist::readAngleText(text, separator, reading));
+            return geodesy::fp::Store(geodesy::ParseNumber(text, separator, reading));
         }
         case Coordinate::From::InputPairLat:
         case Coordinate::From::InputPairLon: {
@@ -173,7 +269,7 @@ std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std:
             const geodesy::AngleParts& p =
                 c.from == Coordinate::From::InputPairLat ? pair->lat : pair->lon;
             return static_cast<double>(
-                geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], separator));
+                geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], separator, reading));
         }
         case Coordinate::From::Result: {
             std::string_view text = fields[inputs + c.index];
@@ -189,7 +285,7 @@ std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std:
                 return v;
             if (c.angle) // written with --dms
                 return static_cast<double>(
-                    pointlist::readAngleText(fields[inputs + c.index], separator));
+                    pointlist::readAngleText(fields[inputs + c.index], separator, reading));
             return std::nullopt;
         }
         }
@@ -288,7 +384,10 @@ struct FeatureWriter::State {
     std::string path, driverName;
     bool toStandardOutput = false;
     std::optional<TemporaryFolder> folder;
-    std::string target; // the file GDAL writes: in the folder, or /vsistdout/
+    std::string file;   // the file written: in the folder (empty for standard output)
+    std::string target; // its name for GDAL: checked's, the file's own, or /vsistdout/
+    std::optional<CheckedWriting> checked; // what GDAL writes, checked byte for byte
+    std::string gdalFailure; // the first failure GDAL told of while the file was written
     GDALDriverH driver = nullptr;
     GDALDatasetH dataset = nullptr;
     OGRLayerH layer = nullptr;
@@ -317,6 +416,7 @@ struct FeatureWriter::State {
     std::size_t written = 0, leftOut = 0;
     bool transaction = false; // one is open, for the chunk being written
     std::vector<std::string> warnings;
+    std::size_t notUtf8 = 0, firstNotUtf8 = 0; // texts that were not UTF-8 (PreparedRows')
 
     State(const GdalFunctions& g, const pointlist::RowConverter& c) : gdal(g), converter(c) {}
     ~State() {
@@ -338,6 +438,15 @@ struct FeatureWriter::State {
         throw std::runtime_error(message);
     }
     [[noreturn]] void failWithGdal() { fail(gdal.CPLGetLastErrorMsg()); }
+    // Fails when anything written so far failed: a write, flush or close of GDAL's files, or
+    // GDAL itself.
+    void check() {
+        if (checked)
+            if (const std::string failure = checked->failure(); !failure.empty())
+                fail(failure);
+        if (!gdalFailure.empty())
+            fail(gdalFailure);
+    }
 
     void close() {
         rows.reset();
@@ -363,7 +472,10 @@ struct FeatureWriter::State {
     void make(std::size_t inputs);
     // Starts a transaction where the format has them, and ends it.
     void startTransaction() {
+        const std::string failedBefore = gdalFailure;
         transaction = gdal.GDALDatasetStartTransaction(dataset, FALSE) == OGRERR_NONE;
+        if (!transaction)
+            gdalFailure = failedBefore; // a format without them may say so as a failure
     }
     void commitTransaction() {
         if (transaction && gdal.GDALDatasetCommitTransaction(dataset) != OGRERR_NONE)
@@ -558,7 +670,8 @@ void FeatureWriter::State::scan(const pointlist::Chunk& chunk) {
                 column.numbers =
                     reading != Reading::Text &&
                     ReadCoordinate({Coordinate::From::Input, f, reading == Reading::InputAngle},
-                                   fields, inputs, layout.decimals.separator())
+                                   fields, inputs, layout.decimals.separator(),
+                                   converter.command().reading)
                         .has_value();
                 continue;
             }
@@ -602,7 +715,8 @@ void FeatureWriter::State::planAttributes(std::size_t inputs) {
     attributes.clear();
     for (std::size_t k = 0; k < inputs; ++k) {
         Attribute a{Attribute::From::Input, k, Attribute::Type::Text, {}};
-        a.name = k < header.size() ? Trimmed(header[k]) : std::string();
+        if (k < header.size() && AppendAsUtf8(a.name, Trimmed(header[k])) && notUtf8++ == 0)
+            firstNotUtf8 = layout.headerLine;
         if (a.name.empty())
             a.name = "field_" + std::to_string(k + 1);
         const Reading reading = k < inputReadings.size() ? inputReadings[k] : Reading::Text;
@@ -704,6 +818,10 @@ void FeatureWriter::State::make(std::size_t inputs) {
     const bool packedIndex = driverName == "GPKG" && plan.shape != GeometryPlan::Shape::None;
     if (packedIndex)
         layerOptions.push_back("SPATIAL_INDEX=NO");
+    // A FlatGeobuf file with GDAL's spatial index holds its features sorted along the index, not
+    // in the rows' order; a list's file keeps its rows' order.
+    if (driverName == "FlatGeobuf")
+        layerOptions.push_back("SPATIAL_INDEX=NO");
     const auto pointers = [](std::vector<std::string>& options) {
         std::vector<char*> list;
         for (std::string& o : options)
@@ -733,13 +851,34 @@ void FeatureWriter::State::make(std::size_t inputs) {
                                     : plan.shape == GeometryPlan::Shape::PointZ ? wkbPoint25D
                                     : plan.shape == GeometryPlan::Shape::Line   ? wkbLineString
                                                                                 : wkbNone;
+    // The layer named after the file; a GeoPackage's tables may not begin with "gpkg", which the
+    // format keeps for its own, nor with "sqlite_", which SQLite keeps.
+    std::string layerName;
+    AppendAsUtf8(layerName, LayerName(path));
+    std::string reserved;
+    if (driverName == "GPKG" && layerName.starts_with("gpkg"))
+        reserved = "gpkg";
+    else if ((driverName == "GPKG" || driverName == "SQLite") &&
+             EqualsIgnoringCase(std::string_view(layerName).substr(0, 7), "sqlite_"))
+        reserved = layerName.substr(0, 7);
+    if (!reserved.empty()) {
+        layerName = "layer_" + layerName;
+        warnings.push_back("the layer is named '" + layerName +
+                           "': a layer's name may not begin "
+                           "with '" +
+                           reserved + "', which the format keeps for its own tables");
+    }
     gdal.CPLErrorReset();
-    layer = gdal.GDALDatasetCreateLayer(dataset, LayerName(path).c_str(),
+    const std::string failedBefore = gdalFailure;
+    layer = gdal.GDALDatasetCreateLayer(dataset, layerName.c_str(),
                                         type == wkbNone ? nullptr : system, type, lco.data());
     if (layer == nullptr)
         failWithGdal();
-    if (driverName == "ESRI Shapefile" && type != wkbNone)
+    // A Shapefile's .prj GDAL failed to write (its failure told then) is written here.
+    if (driverName == "ESRI Shapefile" && type != wkbNone) {
         keepSystemOfShapefile();
+        gdalFailure = failedBefore;
+    }
     OGRFeatureDefnH definition = gdal.OGR_L_GetLayerDefn(layer);
     for (Attribute& a : attributes) {
         const OGRFieldType fieldType = a.type == Attribute::Type::Real        ? OFTReal
@@ -813,7 +952,7 @@ int FeatureWriter::State::pageSize() const {
 // It gets the system in OGC's WKT instead, which readers of ESRI's .prj may not take, and a
 // warning says so.
 void FeatureWriter::State::keepSystemOfShapefile() {
-    std::filesystem::path prj(target);
+    std::filesystem::path prj(file);
     prj.replace_extension(".prj");
     if (std::filesystem::exists(prj))
         return;
@@ -833,9 +972,9 @@ void FeatureWriter::State::keepSystemOfShapefile() {
             return;
         }
     }
-    std::FILE* file = std::fopen(prj.c_str(), "wb");
-    const bool put = file != nullptr && std::fputs(wkt, file) >= 0;
-    const bool closed = file != nullptr && std::fclose(file) == 0;
+    std::FILE* out = std::fopen(prj.c_str(), "wb");
+    const bool put = out != nullptr && std::fputs(wkt, out) >= 0;
+    const bool closed = out != nullptr && std::fclose(out) == 0;
     const int error = errno;
     gdal.VSIFree(wkt);
     if (!put || !closed)
@@ -884,9 +1023,11 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
             }
             for (std::size_t f = 0; f < fields.size(); ++f) {
                 const std::string& text = fields[f];
-                PreparedRows::Field field{static_cast<std::uint32_t>(out.texts.size()),
-                                          static_cast<std::uint32_t>(text.size())};
-                out.texts += text;
+                // As UTF-8, whatever bytes the list had: a GIS file's texts are.
+                PreparedRows::Field field{static_cast<std::uint32_t>(out.texts.size())};
+                if (AppendAsUtf8(out.texts, text) && out.notUtf8++ == 0)
+                    out.firstNotUtf8 = chunk.lineNumber(k);
+                field.size = static_cast<std::uint32_t>(out.texts.size() - field.begin);
                 out.texts += '\0';
                 const Reading reading = readingOf(f);
                 if (reading == Reading::Integer || reading == Reading::Real) {
@@ -904,7 +1045,8 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
                                                                    : Coordinate::From::Input,
                                         reading == Reading::Result ? f - row.inputs : f,
                                         reading == Reading::InputAngle},
-                                       fields, row.inputs, layout.decimals.separator());
+                                       fields, row.inputs, layout.decimals.separator(),
+                                       converter.command().reading);
                     field.numeric = number.has_value();
                     field.number = number.value_or(0);
                 }
@@ -937,7 +1079,8 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
                     out.fields[row.firstField + f].numeric;
                 const auto value =
                     read ? std::optional<double>(out.fields[row.firstField + f].number)
-                         : ReadCoordinate(c, fields, row.inputs, layout.decimals.separator());
+                         : ReadCoordinate(c, fields, row.inputs, layout.decimals.separator(),
+                                          converter.command().reading);
                 if (!value)
                     break;
                 point.push_back(*value);
@@ -1128,8 +1271,15 @@ FeatureWriter::FeatureWriter(const std::string& path, const std::string& driver,
     s.driverName = gdal.GDALGetDriverShortName(s.driver);
     s.kml = s.driverName == "KML" || s.driverName == "LIBKML";
     s.keepsFailedRows = !s.kml && s.driverName != "FlatGeobuf";
+    // What GDAL writes goes through CheckedWriting, for every driver that writes through GDAL's
+    // file systems, but SQLite's (a GeoPackage), which writes its file itself and tells of every
+    // failure.
+    const bool virtualFiles =
+        gdal.GDALGetMetadataItem(s.driver, GDAL_DCAP_VIRTUALIO, nullptr) != nullptr &&
+        s.driverName != "GPKG" && s.driverName != "SQLite";
     if (s.toStandardOutput) {
         s.target = "/vsistdout/";
+        s.checked.emplace(gdal, std::string());
     } else {
         // Where the name leads (a symbolic link followed), refused when it may not be written.
         const pointlist::OutputTarget target = pointlist::OutputTarget::Resolve(path);
@@ -1143,7 +1293,12 @@ FeatureWriter::FeatureWriter(const std::string& path, const std::string& driver,
         } catch (const std::runtime_error& e) {
             throw std::runtime_error("cannot write " + quoted + ": " + e.what());
         }
-        s.target = s.folder->file();
+        s.file = s.folder->file();
+        s.target = s.file;
+        if (virtualFiles) {
+            s.checked.emplace(gdal, std::filesystem::path(s.file).parent_path().string());
+            s.target = CheckedWriting::name(s.file);
+        }
     }
     s.makeSystem();
 }
@@ -1174,7 +1329,7 @@ void FeatureWriter::prepare(pointlist::Chunk& chunk) const {
 
 void FeatureWriter::write(const pointlist::Chunk& chunk) {
     State& s = *state_;
-    QuietGdal quiet(s.gdal, &s.warnings);
+    QuietGdal quiet(s.gdal, &s.warnings, &s.gdalFailure);
     s.settle();
     const PreparedRows* prepared = std::any_cast<PreparedRows>(&chunk.prepared);
     PreparedRows here;
@@ -1196,11 +1351,15 @@ void FeatureWriter::write(const pointlist::Chunk& chunk) {
         }
     }
     s.commitTransaction();
+    s.notUtf8 += prepared->notUtf8;
+    if (s.firstNotUtf8 == 0)
+        s.firstNotUtf8 = prepared->firstNotUtf8;
+    s.check();
 }
 
 void FeatureWriter::commit() {
     State& s = *state_;
-    QuietGdal quiet(s.gdal, &s.warnings);
+    QuietGdal quiet(s.gdal, &s.warnings, &s.gdalFailure);
     s.settle();
     if (s.dataset == nullptr)
         s.make(s.header.size());
@@ -1222,8 +1381,17 @@ void FeatureWriter::commit() {
     s.close();
     if (s.gdal.CPLGetLastErrorType() == CE_Failure)
         s.failWithGdal();
+    s.check();
+    if (s.notUtf8 > 0)
+        s.warnings.push_back(
+            std::to_string(s.notUtf8) + (s.notUtf8 == 1 ? " text" : " texts") +
+            " held bytes that are not UTF-8 (the first on line " + std::to_string(s.firstNotUtf8) +
+            "): each such part is written as U+FFFD (\xEF\xBF\xBD), the characters around it as "
+            "they were");
     if (s.folder) {
         try {
+            if (s.driverName == "ESRI Shapefile")
+                ShapefileInItsCase(s.folder->file());
             s.folder->moveInto(s.driverName == "ESRI Shapefile");
         } catch (const std::runtime_error& e) {
             s.fail(e.what());

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace gis {
 namespace {
@@ -63,6 +68,37 @@ bool MayBeVector(std::string_view path) {
     static constexpr std::array<std::string_view, 5> kText{"csv", "tsv", "txt", "dat", "xyz"};
     const std::string extension = ExtensionOf(path);
     return !extension.empty() && std::find(kText.begin(), kText.end(), extension) == kText.end();
+}
+
+bool IsGisData(const std::string& path) {
+    static constexpr std::array<std::string_view, 24> kGis{
+        "gpkg", "geojson", "json", "geojsons", "geojsonl", "kml",    "kmz", "shp",
+        "shx",  "dbf",     "fgb",  "gml",      "gpx",      "sqlite", "tab", "mif",
+        "vrt",  "dxf",     "ods",  "xlsx",     "osm",      "pbf",    "gmt", "xml"};
+    const std::string extension = ExtensionOf(path);
+    if (std::find(kGis.begin(), kGis.end(), extension) != kGis.end())
+        return true;
+    // Only a regular file is looked into: a FIFO would wait for a writer.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file)
+        return false;
+    char head[64];
+    const std::size_t n = std::fread(head, 1, sizeof head, file.get());
+    const std::string_view bytes(head, n);
+    if (bytes.starts_with(std::string_view("SQLite format 3\0", 16)) ||
+        bytes.starts_with(std::string_view("\0\0\x27\x0a", 4)) || bytes.starts_with("PK\x03\x04") ||
+        (n >= 7 && bytes.substr(0, 3) == "fgb" && bytes.substr(4, 3) == "fgb"))
+        return true;
+    // XML or JSON after a byte order mark and blanks.
+    std::string_view text = bytes;
+    if (text.starts_with("\xef\xbb\xbf"))
+        text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && (text[first] == '<' || text[first] == '{');
 }
 
 } // namespace gis

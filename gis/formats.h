@@ -30,4 +30,11 @@ std::optional<std::string> OutputDriver(std::string_view path, std::string_view 
 // whose extension is not one of a text list (.csv, .tsv, .txt, .dat, .xyz, none).
 bool MayBeVector(std::string_view path);
 
+// Whether a file is GIS data by its name or its first bytes, so that it is read through GDAL or
+// not at all, never as a text list: an extension of a GIS format (.gpkg, .geojson, .json, .kml,
+// .kmz, .shp, .shx, .dbf, .fgb, .gml, .gpx, .sqlite, ...; any case), or a beginning that says
+// SQLite, FlatGeobuf, a Shapefile, a ZIP archive (KMZ, a spreadsheet), XML (KML, GML, GPX) or
+// JSON. Reads at most the file's first bytes.
+bool IsGisData(const std::string& path);
+
 } // namespace gis

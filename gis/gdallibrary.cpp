@@ -1,5 +1,9 @@
 #include "gis/gdallibrary.h"
 
+#include "geodesy/fpfault.h"
+#include "geodesy/projlibrary.h"
+#include "gis/offline.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -10,10 +14,14 @@
 namespace gis {
 namespace {
 
-// The warnings GDAL gives on this thread while a QuietGdal lasts.
+// The warnings GDAL gives on this thread while a QuietGdal lasts, and its first failure.
 thread_local std::vector<std::string>* gWarnings = nullptr;
+thread_local std::string* gFailure = nullptr;
 
 void CPL_STDCALL KeepWarnings(CPLErr level, CPLErrorNum, const char* message) {
+    if ((level == CE_Failure || level == CE_Fatal) && gFailure != nullptr && gFailure->empty() &&
+        message != nullptr)
+        *gFailure = message;
     if (level != CE_Warning || gWarnings == nullptr || message == nullptr)
         return;
     if (gWarnings->size() < 20 &&
@@ -38,7 +46,14 @@ GdalFunctions Load() {
 #define TERRAVUE_GDAL_FIND(name) find(f.name, #name);
     TERRAVUE_GDAL_FUNCTIONS(TERRAVUE_GDAL_FIND)
 #undef TERRAVUE_GDAL_FIND
+    // PROJ first, the library GDAL's contexts come from: their networking off (projaccess.h).
+    try {
+        geodesy::Proj();
+    } catch (const geodesy::CommandError& e) {
+        throw std::runtime_error(e.what());
+    }
     f.GDALAllRegister();
+    KeepOffline(f);
     return f;
 }
 
@@ -49,9 +64,11 @@ const GdalFunctions& Gdal() {
     return functions;
 }
 
-QuietGdal::QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings)
-    : gdal_(gdal), outer_(gWarnings) {
+QuietGdal::QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings,
+                     std::string* failure)
+    : gdal_(gdal), outer_(gWarnings), outerFailure_(gFailure) {
     gWarnings = warnings;
+    gFailure = failure;
     gdal_.CPLPushErrorHandlerEx(KeepWarnings, nullptr);
     gdal_.CPLErrorReset();
 }
@@ -59,6 +76,7 @@ QuietGdal::QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnin
 QuietGdal::~QuietGdal() {
     gdal_.CPLPopErrorHandler();
     gWarnings = outer_;
+    gFailure = outerFailure_;
 }
 
 } // namespace gis

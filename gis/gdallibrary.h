@@ -10,6 +10,9 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_http.h>
+#include <cpl_minixml.h>
+#include <cpl_vsi.h>
 #include <gdal.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
@@ -21,12 +24,17 @@ namespace gis {
 
 // The functions of GDAL's C API the GIS formats call.
 #define TERRAVUE_GDAL_FUNCTIONS(X)                                                                 \
+    X(CPLDestroyXMLNode)                                                                           \
     X(CPLErrorReset)                                                                               \
     X(CPLGetLastErrorType)                                                                         \
     X(CPLGetLastErrorMsg)                                                                          \
+    X(CPLHTTPSetFetchCallback)                                                                     \
+    X(CPLParseXMLFile)                                                                             \
     X(CPLPopErrorHandler)                                                                          \
     X(CPLPushErrorHandlerEx)                                                                       \
+    X(CPLSetConfigOption)                                                                          \
     X(CPLSetThreadLocalConfigOption)                                                               \
+    X(CSLDestroy)                                                                                  \
     X(GDALAllRegister)                                                                             \
     X(GDALClose)                                                                                   \
     X(GDALCreate)                                                                                  \
@@ -38,11 +46,15 @@ namespace gis {
     X(GDALDatasetGetLayerCount)                                                                    \
     X(GDALDatasetReleaseResultSet)                                                                 \
     X(GDALDatasetStartTransaction)                                                                 \
+    X(GDALDeregisterDriver)                                                                        \
     X(GDALGetDatasetDriver)                                                                        \
+    X(GDALGetDriver)                                                                               \
     X(GDALGetDriverByName)                                                                         \
+    X(GDALGetDriverCount)                                                                          \
     X(GDALGetDriverShortName)                                                                      \
     X(GDALGetInternalHandle)                                                                       \
     X(GDALGetMetadataItem)                                                                         \
+    X(GDALIdentifyDriverEx)                                                                        \
     X(GDALOpenEx)                                                                                  \
     X(OGR_F_Create)                                                                                \
     X(OGR_F_Destroy)                                                                               \
@@ -66,6 +78,7 @@ namespace gis {
     X(OGR_Fld_GetNameRef)                                                                          \
     X(OGR_Fld_SetWidth)                                                                            \
     X(OGR_GT_Flatten)                                                                              \
+    X(OGR_GT_HasZ)                                                                                 \
     X(OGR_GeomTransformer_Create)                                                                  \
     X(OGR_GeomTransformer_Destroy)                                                                 \
     X(OGR_GeomTransformer_Transform)                                                               \
@@ -74,14 +87,22 @@ namespace gis {
     X(OGR_G_DestroyGeometry)                                                                       \
     X(OGR_G_Empty)                                                                                 \
     X(OGR_G_GetEnvelope)                                                                           \
+    X(OGR_G_GetGeometryCount)                                                                      \
+    X(OGR_G_GetGeometryName)                                                                       \
+    X(OGR_G_GetGeometryRef)                                                                        \
     X(OGR_G_GetGeometryType)                                                                       \
+    X(OGR_G_GetPoint)                                                                              \
+    X(OGR_G_GetPointCount)                                                                         \
     X(OGR_G_GetX)                                                                                  \
     X(OGR_G_GetY)                                                                                  \
+    X(OGR_G_Is3D)                                                                                  \
     X(OGR_G_IsEmpty)                                                                               \
     X(OGR_G_SetPoint)                                                                              \
     X(OGR_G_SetPoint_2D)                                                                           \
     X(OGR_L_CreateFeature)                                                                         \
     X(OGR_L_CreateField)                                                                           \
+    X(OGR_L_GetFeatureCount)                                                                       \
+    X(OGR_L_GetGeomType)                                                                           \
     X(OGR_L_GetLayerDefn)                                                                          \
     X(OGR_L_GetName)                                                                               \
     X(OGR_L_GetFIDColumn)                                                                          \
@@ -93,9 +114,14 @@ namespace gis {
     X(OSRClone)                                                                                    \
     X(OSRDestroySpatialReference)                                                                  \
     X(OSRExportToWktEx)                                                                            \
+    X(OSRGetAngularUnits)                                                                          \
     X(OSRGetAuthorityCode)                                                                         \
     X(OSRGetAuthorityName)                                                                         \
+    X(OSRGetName)                                                                                  \
+    X(OSRGetPrimeMeridian)                                                                         \
     X(OSRIsGeocentric)                                                                             \
+    X(OSRIsGeographic)                                                                             \
+    X(OSRIsLocal)                                                                                  \
     X(OSRIsProjected)                                                                              \
     X(OSRNewSpatialReference)                                                                      \
     X(OSRRelease)                                                                                  \
@@ -103,7 +129,21 @@ namespace gis {
     X(OSRSetAxisMappingStrategy)                                                                   \
     X(OSRSetFromUserInput)                                                                         \
     X(OSRSetGeogCS)                                                                                \
-    X(VSIFree)
+    X(OSRSetPROJEnableNetwork)                                                                     \
+    X(VSIAllocFilesystemPluginCallbacksStruct)                                                     \
+    X(VSICalloc)                                                                                   \
+    X(VSIFCloseL)                                                                                  \
+    X(VSIFOpenL)                                                                                   \
+    X(VSIFReadL)                                                                                   \
+    X(VSIFree)                                                                                     \
+    X(VSIFreeFilesystemPluginCallbacksStruct)                                                      \
+    X(VSIGetFileSystemsPrefixes)                                                                   \
+    X(VSIInstallPluginHandler)                                                                     \
+    X(VSIReadDir)                                                                                  \
+    X(VSIReadDirRecursive)                                                                         \
+    X(VSIStatExL)                                                                                  \
+    X(VSIStdoutSetRedirection)                                                                     \
+    X(VSIStrdup)
 
 struct GdalFunctions {
 #define TERRAVUE_GDAL_MEMBER(name) decltype(&::name) name = nullptr;
@@ -111,16 +151,19 @@ struct GdalFunctions {
 #undef TERRAVUE_GDAL_MEMBER
 };
 
-// The functions, GDAL's library loaded and its drivers registered by the first call. Throws
+// The functions, GDAL's library loaded, its drivers registered and kept off the network
+// (offline.h) by the first call. Throws
 // std::runtime_error when it cannot be loaded or lacks one of them, naming the library; the next
 // call tries again. Safe to call from several threads.
 const GdalFunctions& Gdal();
 
 // GDAL's messages kept from standard error for the span of a call: its warnings (each once) go
-// into `warnings` when given, its failures stay only GDAL's last error (CPLGetLastErrorMsg).
+// into `warnings` when given, its failures stay GDAL's last error (CPLGetLastErrorMsg) and the
+// first of them goes into `failure` when given and empty.
 class QuietGdal {
 public:
-    explicit QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings = nullptr);
+    explicit QuietGdal(const GdalFunctions& gdal, std::vector<std::string>* warnings = nullptr,
+                       std::string* failure = nullptr);
     ~QuietGdal();
     QuietGdal(const QuietGdal&) = delete;
     QuietGdal& operator=(const QuietGdal&) = delete;
@@ -128,6 +171,7 @@ public:
 private:
     const GdalFunctions& gdal_;
     std::vector<std::string>* outer_;
+    std::string* outerFailure_;
 };
 
 } // namespace gis

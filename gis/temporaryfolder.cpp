@@ -1,5 +1,7 @@
 #include "gis/temporaryfolder.h"
 
+#include "pointlist/replacement.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -25,7 +27,7 @@ char gFolder[4096];
 std::atomic<bool> gFolderLive{false};
 
 // Removes the folder's files and the folder with system calls only, which a signal handler may
-// make, then ends the process.
+// make, then ends the process; once its files are being put in place, lets that end first.
 void RemoveFolderAndExit(int signal) {
     if (gFolderLive) {
         const int fd = ::open(gFolder, O_RDONLY | O_DIRECTORY);
@@ -44,6 +46,7 @@ void RemoveFolderAndExit(int signal) {
         }
         ::rmdir(gFolder);
     }
+    pointlist::waitForReplacementInSignalHandler();
     ::_exit(128 + signal);
 }
 
@@ -57,14 +60,27 @@ TemporaryFolder::TemporaryFolder(const pointlist::OutputTarget& target) : target
     std::string pattern = target.folder() + "/.terravue-XXXXXX";
     if (pattern.size() + 1 + fs::path(target.path).filename().string().size() >= sizeof gFolder)
         throw std::runtime_error(std::strerror(ENAMETOOLONG));
+    // Made and held as live with the folder beside locked, so that no writer cleaning up takes it
+    // for a dead run's in between.
+    const pointlist::FolderLock lock(target.folder());
+    pointlist::removeLeftovers(target.folder());
     if (::mkdtemp(pattern.data()) == nullptr)
         throw SystemError("");
     folder_ = pattern;
     live_ = true;
+    fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        const auto e = SystemError("");
+        remove();
+        throw e;
+    }
+    pointlist::holdAsLive(fd_);
 }
 
 TemporaryFolder::~TemporaryFolder() {
     remove();
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 std::string TemporaryFolder::file() const {
@@ -81,6 +97,13 @@ void TemporaryFolder::moveInto(bool shapefile) {
         files.push_back(e.path().filename().string());
     if (error)
         throw std::runtime_error(error.message());
+    // In one order whatever the directory's, the target's own last.
+    std::sort(files.begin(), files.end());
+    std::stable_partition(files.begin(), files.end(),
+                          [&](const std::string& f) { return f != name; });
+    pointlist::stopAtStep("written");
+    // A second writer of the same files waits here until these are in place.
+    const pointlist::FolderLock lock(besides.string());
     // Every file on disk, with the permissions and group of the one it replaces, before any is
     // moved.
     for (const std::string& file : files) {
@@ -106,20 +129,30 @@ void TemporaryFolder::moveInto(bool shapefile) {
         }
         ::close(fd);
     }
-    std::stable_partition(files.begin(), files.end(),
-                          [&](const std::string& f) { return f != name; });
-    for (const std::string& file : files)
-        if (std::rename((folder_ + "/" + file).c_str(), (besides / file).c_str()) != 0)
-            throw SystemError("");
+    pointlist::Replacement replacement{folder_, besides.string(), files, {}};
     if (shapefile) {
         const std::string stem = target.stem().string();
         for (const char* sidecar : {".qix", ".sbn", ".sbx", ".prj", ".cpg"}) {
             const std::string old = stem + sidecar;
-            if (std::find(files.begin(), files.end(), old) == files.end())
-                fs::remove(besides / old, error);
+            if (std::find(files.begin(), files.end(), old) == files.end() &&
+                fs::exists(fs::symlink_status(besides / old, error)))
+                replacement.removed.push_back(old);
         }
     }
-    remove();
+    // From here the folder is the replacement's: a signal no longer removes it, and a failure
+    // after its journal leaves it to be finished by the next writer.
+    if (signals_)
+        gFolderLive = false;
+    signals_ = false;
+    try {
+        pointlist::putInPlace(replacement, lock, fd_);
+    } catch (const std::runtime_error&) {
+        if (!pointlist::holdsJournal(fd_))
+            remove();
+        live_ = false;
+        throw;
+    }
+    live_ = false;
 }
 
 void TemporaryFolder::remove() {

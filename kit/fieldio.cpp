@@ -153,7 +153,8 @@ QLineEdit* FieldBinding::fieldReadNamed(std::string_view name) const {
 }
 
 geodesy::Ellipsoid FieldReader::ellipsoid() {
-    const geodesy::Ellipsoid e = binding_.selector()->resolve(EllipsoidSelector::Mode::Command);
+    const geodesy::Ellipsoid e =
+        binding_.selector()->resolve(EllipsoidSelector::Mode::Command, command_.reading);
     if (record_ != nullptr)
         record_->ellipsoid = e;
     return e;
@@ -163,10 +164,11 @@ long double FieldReader::angle(const commands::Value& value) {
     const DmsTriple* triple = binding_.tripleRead(value);
     long double degrees = 0;
     if (triple != nullptr) {
-        degrees = triple->readUnrounded();
+        degrees = triple->readUnrounded(command_.reading);
     } else {
         const auto parts = geodesy::SplitAngle(command_.fallback(value), ".");
-        degrees = geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], ".");
+        degrees = geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], ".",
+                                   command_.reading);
     }
     if (record_ != nullptr)
         record_->read.push_back({&value, static_cast<double>(degrees), triple});
@@ -177,7 +179,7 @@ double FieldReader::degrees(const commands::Value& value) {
     const DmsTriple* triple = binding_.tripleRead(value);
     if (triple == nullptr)
         return commands::Reader::degrees(value);
-    const double degrees = triple->read();
+    const double degrees = triple->read(command_.reading);
     if (record_ != nullptr)
         record_->read.push_back({&value, degrees, triple});
     return degrees;
@@ -185,8 +187,9 @@ double FieldReader::degrees(const commands::Value& value) {
 
 double FieldReader::number(const commands::Value& value) {
     const double v = binding_.fieldRead(value) != nullptr
-                         ? readNumber(binding_.fieldRead(value))
-                         : geodesy::fp::Store(geodesy::ParseNumber(command_.fallback(value), "."));
+                         ? readNumber(binding_.fieldRead(value), command_.reading)
+                         : geodesy::fp::Store(geodesy::ParseNumber(command_.fallback(value), ".",
+                                                                   command_.reading));
     if (record_ != nullptr)
         record_->numbers.emplace_back(&value, v);
     return v;
@@ -612,6 +615,37 @@ private:
     QList<const QAbstractItemModel*> watchedModels_;
 };
 
+namespace {
+
+// Writes a command's results into a binding's fields (`write`) as one run of the window's
+// commands: what it writes is then found fresh (Freshness). A binding without a window just
+// writes.
+void writeAsRun(QWidget* window, const FieldBinding& binding, const std::function<void()>& write) {
+    if (window == nullptr) {
+        write();
+        return;
+    }
+    Freshness& freshness = Freshness::of(window);
+    {
+        const Freshness::Running running(freshness);
+        write();
+    }
+    freshness.record(binding, true);
+}
+
+// Rethrows the failure being handled: one about a value the window reads from a field, or one
+// the window blames on a field, as that field's (FieldFailure); any other as it is.
+[[noreturn]] void rethrowAtField(const commands::Failure& failure, const FieldBinding& binding) {
+    QLineEdit* field = binding.blamed(failure.about());
+    if (field == nullptr && binding.focusesFailures())
+        field = binding.fieldReadNamed(failure.about());
+    if (field != nullptr)
+        throw FieldFailure(failure, field);
+    throw;
+}
+
+} // namespace
+
 void runOnFields(const commands::Command& command, const FieldBinding& binding) {
     try {
         CommandValues values;
@@ -624,28 +658,12 @@ void runOnFields(const commands::Command& command, const FieldBinding& binding) 
             // floating-point fault fails it here as it would right after.
             geodesy::fp::Check();
         };
-        if (window == nullptr) {
-            run();
-        } else {
-            Freshness& freshness = Freshness::of(window);
-            {
-                const Freshness::Running running(freshness);
-                run();
-            }
-            freshness.record(binding, true);
-        }
+        writeAsRun(window, binding, run);
         publishCommand(window, command, values);
     } catch (const FieldFailure&) {
         throw;
     } catch (const commands::Failure& failure) {
-        // A failure about a value the window reads from a field, or one the window blames on a
-        // field: that field at fault.
-        QLineEdit* field = binding.blamed(failure.about());
-        if (field == nullptr && binding.focusesFailures())
-            field = binding.fieldReadNamed(failure.about());
-        if (field != nullptr)
-            throw FieldFailure(failure, field);
-        throw;
+        rethrowAtField(failure, binding);
     }
 }
 
@@ -671,14 +689,15 @@ public:
         const auto parts = geodesy::SplitAngle(text, separator);
         if (!parts)
             throw geodesy::CommandError(geodesy::NotAValidNumber(text));
-        const long double degrees =
-            geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], separator);
+        const long double degrees = geodesy::ReadDms(parts->texts[0], parts->texts[1],
+                                                     parts->texts[2], separator, command_.reading);
         read_.push_back(static_cast<double>(degrees));
         return degrees;
     }
 
     double number(const commands::Value& value) override {
-        return geodesy::fp::Store(geodesy::ParseNumber(textOf(value), decimalSeparatorUtf8()));
+        return geodesy::fp::Store(
+            geodesy::ParseNumber(textOf(value), decimalSeparatorUtf8(), command_.reading));
     }
 
     std::string textOf(const commands::Value& value) override {
@@ -764,12 +783,7 @@ void runOnRows(const commands::Command& command, const FieldBinding& binding) {
         writer.flush();
         geodesy::fp::Check();
     };
-    Freshness& freshness = Freshness::of(window);
-    {
-        const Freshness::Running running(freshness);
-        run();
-    }
-    freshness.record(binding, true);
+    writeAsRun(window, binding, run);
     if (values.ellipsoid)
         publishPolygon(window, *values.ellipsoid, vertices);
 }
@@ -956,6 +970,37 @@ struct WorkDone {
     std::exception_ptr error;
 };
 
+// Runs `work` on the background's thread, what it writes to the binding recorded, with what it
+// notes and what it throws (a floating-point fault too); none when it was given up.
+std::optional<WorkDone>
+runRecorded(WorkInBackground& background, const FieldBinding& binding,
+            std::function<void(commands::Writer& writer, CommandValues& values)> work) {
+    return background.run<WorkDone>([work = std::move(work), wanted = FieldWriter::wanted(binding),
+                                     separator = decimalSeparatorUtf8()](std::stop_token) {
+        WorkDone done{RecordedWrites(wanted, separator), {}, {}};
+        geodesy::fp::Clear();
+        try {
+            work(done.writes, done.values);
+            geodesy::fp::Check();
+        } catch (...) {
+            done.error = std::current_exception();
+        }
+        return done;
+    });
+}
+
+// Writes what a work recorded into the binding's fields as one run of the window's commands,
+// noting it in `values`; what the work threw is thrown once its writes are written.
+void writeRecorded(const commands::Command& command, const FieldBinding& binding, WorkDone& done,
+                   CommandValues& values) {
+    writeAsRun(binding.window(), binding, [&] {
+        FieldWriter writer(command, binding, &values);
+        done.writes.replay(writer);
+        if (done.error)
+            std::rethrow_exception(done.error);
+    });
+}
+
 } // namespace
 
 bool runOnFields(const commands::Command& command, const FieldBinding& binding,
@@ -964,48 +1009,20 @@ bool runOnFields(const commands::Command& command, const FieldBinding& binding,
         QWidget* window = binding.window();
         auto snapshot = std::make_shared<const ReadSnapshot>(command, binding);
         std::optional<WorkDone> done =
-            background.run<WorkDone>([&command, snapshot, wanted = FieldWriter::wanted(binding),
-                                      separator = decimalSeparatorUtf8()](std::stop_token) {
-                WorkDone work{RecordedWrites(wanted, separator), {}, {}};
-                geodesy::fp::Clear();
-                try {
-                    SnapshotReader reader(*snapshot, work.values);
-                    command.run(reader, work.writes);
-                    geodesy::fp::Check();
-                } catch (...) {
-                    work.error = std::current_exception();
-                }
-                return work;
-            });
+            runRecorded(background, binding,
+                        [&command, snapshot](commands::Writer& writer, CommandValues& values) {
+                            SnapshotReader reader(*snapshot, values);
+                            command.run(reader, writer);
+                        });
         if (!done)
             return false;
         CommandValues values = std::move(done->values);
-        const auto write = [&] {
-            FieldWriter writer(command, binding, &values);
-            done->writes.replay(writer);
-            if (done->error)
-                std::rethrow_exception(done->error);
-        };
-        if (window == nullptr) {
-            write();
-        } else {
-            Freshness& freshness = Freshness::of(window);
-            {
-                const Freshness::Running running(freshness);
-                write();
-            }
-            freshness.record(binding, true);
-        }
+        writeRecorded(command, binding, *done, values);
         publishCommand(window, command, values);
     } catch (const FieldFailure&) {
         throw;
     } catch (const commands::Failure& failure) {
-        QLineEdit* field = binding.blamed(failure.about());
-        if (field == nullptr && binding.focusesFailures())
-            field = binding.fieldReadNamed(failure.about());
-        if (field != nullptr)
-            throw FieldFailure(failure, field);
-        throw;
+        rethrowAtField(failure, binding);
     }
     return true;
 }
@@ -1029,30 +1046,13 @@ bool runOnRows(const commands::Command& command, const FieldBinding& binding,
         geodesy::fp::Check(); // a row read to a fault fails here, as it would below
     }
     std::optional<WorkDone> done =
-        background.run<WorkDone>([gathered, wanted = FieldWriter::wanted(binding),
-                                  separator = decimalSeparatorUtf8()](std::stop_token) {
-            WorkDone work{RecordedWrites(wanted, separator), {}, {}};
-            geodesy::fp::Clear();
-            try {
-                gathered->group->write(work.writes);
-                work.writes.flush();
-                geodesy::fp::Check();
-            } catch (...) {
-                work.error = std::current_exception();
-            }
-            return work;
+        runRecorded(background, binding, [gathered](commands::Writer& writer, CommandValues&) {
+            gathered->group->write(writer);
+            writer.flush();
         });
     if (!done)
         return false;
-    Freshness& freshness = Freshness::of(window);
-    {
-        const Freshness::Running running(freshness);
-        FieldWriter writer(command, binding, &values);
-        done->writes.replay(writer);
-        if (done->error)
-            std::rethrow_exception(done->error);
-    }
-    freshness.record(binding, true);
+    writeRecorded(command, binding, *done, values);
     if (values.ellipsoid)
         publishPolygon(window, *values.ellipsoid, vertices);
     return true;

@@ -39,7 +39,7 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
     std::size_t begin = 0;
     std::vector<std::string> fields;
     RowResult result;
-    std::size_t nextTooLong = 0;
+    std::size_t nextTooLong = 0, nextUnread = 0;
     for (std::size_t k = 0; k < chunk.lineEnds.size(); ++k) {
         const std::size_t end = chunk.lineEnds[k];
         std::string_view line(chunk.text.data() + begin, end - begin);
@@ -49,6 +49,8 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
         const std::size_t number = chunk.lineNumber(k);
         const bool tooLong = nextTooLong < chunk.tooLong.size() && chunk.tooLong[nextTooLong] == k;
         nextTooLong += tooLong;
+        const bool unread = nextUnread < chunk.unread.size() && chunk.unread[nextUnread].first == k;
+        nextUnread += unread;
         chunk.out += line;
         if (number == layout.headerLine && !tooLong) {
             for (std::string_view name : resultNames)
@@ -64,6 +66,14 @@ void writeChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames,
                 result.error = kLineTooLong;
                 result.note.clear();
                 for (std::size_t n = 1; n < layout.columns.width; ++n)
+                    appendField(chunk.out, "", layout.delimiter);
+            } else if (unread) {
+                // Its fields as they are, its results empty, its error the source's.
+                const bool split = splitFields(line, layout.delimiter, fields);
+                result.fields.assign(resultNames.size(), std::string());
+                result.error = chunk.unread[nextUnread - 1].second;
+                result.note.clear();
+                for (std::size_t n = split ? fields.size() : 1; n < layout.columns.width; ++n)
                     appendField(chunk.out, "", layout.delimiter);
             } else if (rowOf(number, line, fields, result)) {
                 // Empty fields up to the header's width, so the results stand under their names.
@@ -116,11 +126,101 @@ Layout readLayout(std::string_view line, std::size_t number, std::vector<std::st
     auto fields = splitFields(line, layout.delimiter);
     if (fields)
         layout.fields = fields->size();
-    if (fields && (choices.header || looksLikeHeader(*fields))) {
+    const auto chosenByName = [&](const std::string& field) {
+        const std::string name = foldedName(field);
+        return std::any_of(choices.columnNames.begin(), choices.columnNames.end(),
+                           [&](const std::string& n) { return foldedName(n) == name; });
+    };
+    if (fields && (std::any_of(fields->begin(), fields->end(), chosenByName) ||
+                   headerByNames(*fields, choices.namedColumns))) {
         layout.headerLine = number;
         header = std::move(*fields);
     }
     return layout;
+}
+
+std::optional<std::size_t> recordWithRow(const Chunk& chunk, std::size_t from) {
+    for (std::size_t k = from; k < chunk.lines(); ++k)
+        if (!std::binary_search(chunk.tooLong.begin(), chunk.tooLong.end(),
+                                static_cast<std::uint32_t>(k)) &&
+            !carriesNoRow(lineAt(chunk.text, chunk.lineEnds, k)))
+            return k;
+    return std::nullopt;
+}
+
+namespace {
+
+// Whether a field of a header's first row could not be a number's text only because it is
+// missing: no letter (-, ?), a spreadsheet's error value (#NV, #N/A, #WERT!), or a word for a
+// value not given.
+bool missingValue(std::string_view field) {
+    const std::string name = foldedName(field);
+    static const std::string_view kMissing[] = {"n/a", "na", "n.a.", "nan", "null", "none", "nil"};
+    return !hasLetter(name) || name.starts_with('#') ||
+           std::find(std::begin(kMissing), std::end(kMissing), name) != std::end(kMissing);
+}
+
+} // namespace
+
+bool headerByRows(const std::vector<std::string>& first, const std::vector<std::string>& next,
+                  const std::vector<const commands::Value*>& roles, const Columns& columns,
+                  const Decimals& decimals) {
+    if (first.size() != next.size() ||
+        std::any_of(first.begin(), first.end(), [](const std::string& f) { return holdsValue(f); }))
+        return false;
+    bool any = false;
+    for (std::size_t k = 0; k < columns.index.size(); ++k) {
+        const std::size_t i = columns.index[k];
+        if (i == kNoColumn || (!columns.pairs && roles[k]->kind == commands::Kind::Text))
+            continue;
+        if (i >= first.size())
+            return false;
+        const TextRead read = columns.pairs                             ? TextRead::Coordinate
+                              : roles[k]->kind == commands::Kind::Angle ? TextRead::Angle
+                                                                        : TextRead::Number;
+        const std::string_view name = geodesy::Trimmed(first[i]);
+        if (name.empty() || std::any_of(name.begin(), name.end(), geodesy::IsDigit) ||
+            missingValue(name) || !readsWith(next[i], decimals.separator(), read))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool takeHeaderByRows(Layout& layout, std::vector<std::string>& header, const Chunk& chunk,
+                      const commands::Command& command,
+                      const std::vector<const commands::Value*>& roles,
+                      const std::vector<ColumnChoice>& chosen, const std::vector<bool>& optional) {
+    if (layout.headerLine != 0)
+        return false;
+    const auto first = recordWithRow(chunk);
+    const auto next = first ? recordWithRow(chunk, *first + 1) : std::nullopt;
+    if (!next)
+        return false;
+    Layout plain = layout;
+    try {
+        plain.columns = findColumns(command, roles, nullptr, chosen, optional);
+    } catch (const ColumnError&) {
+        return false;
+    }
+    findDecimals(plain, chunk, roles);
+    std::vector<std::string> firstFields, nextFields;
+    if (!splitFields(lineAt(chunk.text, chunk.lineEnds, *first), layout.delimiter, firstFields) ||
+        !splitFields(lineAt(chunk.text, chunk.lineEnds, *next), layout.delimiter, nextFields) ||
+        !headerByRows(firstFields, nextFields, roles, plain.columns, plain.decimals))
+        return false;
+    layout.headerLine = chunk.lineNumber(*first);
+    header = std::move(firstFields);
+    return true;
+}
+
+bool takeHeaderByRows(Layout& layout, std::vector<std::string>& header, const Chunk& chunk,
+                      const RowConverter& converter, const std::vector<ColumnChoice>& chosen) {
+    std::vector<bool> optional;
+    for (std::size_t k = 0; k < converter.columns().size(); ++k)
+        optional.push_back(converter.optionalColumn(k));
+    return takeHeaderByRows(layout, header, chunk, converter.command(), converter.columns(), chosen,
+                            optional);
 }
 
 namespace {
@@ -221,12 +321,16 @@ struct MarkCount {
 } // namespace
 
 void findDecimals(Layout& layout, const Chunk& chunk, const RowConverter& converter) {
+    findDecimals(layout, chunk, converter.columns());
+}
+
+void findDecimals(Layout& layout, const Chunk& chunk,
+                  const std::vector<const commands::Value*>& roles) {
     if (layout.decimals.from == Decimals::From::Given ||
         layout.decimals.from == Decimals::From::CommaDelimited)
         return;
     // Whether field i is read as a number or an angle.
     std::vector<bool> read;
-    const auto& roles = converter.columns();
     for (std::size_t k = 0; k < layout.columns.index.size(); ++k) {
         const std::size_t i = layout.columns.index[k];
         if (i == kNoColumn ||
@@ -331,9 +435,27 @@ void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& lay
                });
 }
 
+void UnreadRecords::add(std::size_t record, std::string_view message) {
+    auto known = std::find(messages_.begin(), messages_.end(), message);
+    if (known == messages_.end())
+        known = messages_.insert(messages_.end(), std::string(message));
+    records_.emplace_back(record, static_cast<std::uint32_t>(known - messages_.begin()));
+}
+
+void UnreadRecords::mark(Chunk& chunk, std::size_t first) const {
+    chunk.unread.clear();
+    const auto from = std::lower_bound(records_.begin(), records_.end(),
+                                       std::pair<std::size_t, std::uint32_t>(first, 0));
+    for (auto at = from; at != records_.end() && at->first < first + chunk.lines(); ++at)
+        chunk.unread.emplace_back(static_cast<std::uint32_t>(at->first - first),
+                                  messages_[at->second]);
+}
+
 void writeLines(Chunk& chunk, const std::vector<std::string_view>& resultNames,
                 const Layout& layout,
                 const std::function<void(std::size_t, RowResult&)>& resultOf) {
+    // Every row's result is resultOf's, the unread records' too (a gatherer failed them).
+    chunk.unread.clear();
     writeChunk(chunk, resultNames, layout, {},
                [&](std::size_t number, std::string_view content, std::vector<std::string>& fields,
                    RowResult& result) {
@@ -377,7 +499,8 @@ bool ChunkReader::take(Chunk& chunk) {
             if (!more)
                 break; // the end of the file: the record ends with its last line
             ++lineNumber_;
-            if (lines_.tooLong() || chunk.text.size() - start + more->size() > kMaxLine) {
+            if (lines_.tooLong() ||
+                chunk.text.size() - start + more->size() > choices_.longestLine) {
                 tooLong = true;
                 end = lines_.lineEnd();
                 break;
@@ -415,11 +538,15 @@ std::unique_ptr<Chunk> ChunkReader::readUntilLayout(bool decimals) {
     chunk->firstLine = lineNumber_ + 1;
     while (!found_ && take(*chunk)) {
     }
-    // The records findDecimals looks at, where the separator is not known yet.
-    if (decimals && found_ && layout_.decimals.from == Decimals::From::Default)
+    // The records findDecimals looks at, where the separator is not known yet, and at least
+    // the row after the first, which shows whether the first is a header (takeHeaderByRows).
+    if (decimals && found_) {
+        const bool separator = layout_.decimals.from == Decimals::From::Default;
+        bool nextRow = false;
         while (chunk->lines() < kDecimalRecords && chunk->text.size() < kDecimalBytes &&
-               take(*chunk)) {
-        }
+               (separator || !nextRow) && take(*chunk))
+            nextRow = nextRow || recordWithRow(*chunk, chunk->lines() - 1).has_value();
+    }
     return chunk;
 }
 

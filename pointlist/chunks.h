@@ -17,9 +17,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pointlist {
@@ -42,12 +44,18 @@ struct Layout {
     Decimals decimals;
 };
 
-// What a list is read with beyond what it shows itself: its first line that carries a row is
-// its header whatever its names (the columns were chosen by name); its numbers take the decimal
-// comma, so that commas never separate its fields.
+// What a list is read with beyond what it shows itself: the names the user chose columns by,
+// which make its first row the header where it has one of them (readLayout); its numbers take
+// the decimal comma, so that commas never separate its fields; its longest record (a GIS file's
+// features, made into lines by the program itself, take a bound of their own).
 struct ReadChoices {
-    bool header = false;
+    // Columns chosen by name (--columns): a first row that has one of them is the header.
+    std::vector<std::string> columnNames = {};
+    // Columns a parameter names (--group): a first row that has one of them and holds no value
+    // is the header (headerByNames).
+    std::vector<std::string> namedColumns = {};
     bool decimalComma = false;
+    std::size_t longestLine = kMaxLine;
 };
 
 // The first records of a list its decimal separator is found from (findDecimals): at most this
@@ -66,7 +74,9 @@ std::string fieldCountMessage(std::size_t fields, const Layout& layout, bool ang
 Delimiter delimiterOf(std::string_view line, const ReadChoices& choices);
 
 // The delimiter and the header of a list, from its first line that carries a row (number: its
-// 1-based line number). When that line is a header, its fields are put in `header`. Its decimal
+// 1-based line number). That line is a header when one of its fields is a column the choices
+// name (--columns), or by its names (headerByNames: known column names, or a column --group
+// names, in a row that holds no value); its fields are then put in `header`. Its decimal
 // separator is the point in a comma-separated list, whatever the choices say (a caller that gave
 // the comma tells its user), and the comma when the choices say so; else the point until
 // findDecimals finds it.
@@ -91,6 +101,9 @@ struct Chunk {
     std::vector<std::size_t> lineNumbers;
     // Records longer than kMaxLine, read as empty and failed with kLineTooLong, ascending.
     std::vector<std::uint32_t> tooLong;
+    // Records the list's source gave without a row to convert (UnreadRecords::mark), with the
+    // message each fails with, ascending: their fields are written as read.
+    std::vector<std::pair<std::uint32_t, std::string>> unread;
     std::string out;
     std::vector<std::size_t> outEnds;    // offsets in out where each line's output ends
     std::string messages;                // "program: line N: message" lines, in line order
@@ -118,6 +131,22 @@ struct Chunk {
     std::string_view outLine(std::size_t k) const { return lineAt(out, outEnds, k); }
 };
 
+// The records a list's source gives without a row that can be converted, each failing with its
+// message: a GIS file's feature that is not a point. By their 0-based index among the list's
+// records, the header's counted; the messages kept once each.
+class UnreadRecords {
+public:
+    // Adds a record, after those added before.
+    void add(std::size_t record, std::string_view message);
+    // The message of those the chunk holds, its first record being `first`, into chunk.unread.
+    void mark(Chunk& chunk, std::size_t first) const;
+    bool empty() const { return records_.empty(); }
+
+private:
+    std::vector<std::string> messages_;
+    std::vector<std::pair<std::size_t, std::uint32_t>> records_;
+};
+
 // The decimal separator of a list whose fields are separated by semicolons, tabs or blanks (its
 // columns found for the converter), from the numbers its first records (a chunk read from the
 // list's first line) write in the columns the converter reads as numbers or angles, or where
@@ -129,6 +158,37 @@ struct Chunk {
 // the other mark then fails its row rather than be read wrongly. A comma-separated list, and one
 // whose separator was given, keep theirs.
 void findDecimals(Layout& layout, const Chunk& chunk, const RowConverter& converter);
+// The same for the columns of `roles` (RowConverter::columns).
+void findDecimals(Layout& layout, const Chunk& chunk,
+                  const std::vector<const commands::Value*>& roles);
+
+// The index of the first record of a chunk at or after `from` that carries a row (a record too
+// long carries none here); none when there is none.
+std::optional<std::size_t> recordWithRow(const Chunk& chunk, std::size_t from = 0);
+
+// Whether a list's first row, which its names do not make a header (readLayout), is one by its
+// rows: none of its fields holds a value (holdsValue); each field the command reads as a number
+// or an angle (the `columns` of its `roles`, found without a header) holds text with a letter
+// and no digit, and no spreadsheet's error or missing value (#NV, #N/A, n/a, null); and in the
+// next row, with as many fields, each of those fields reads as a number or an angle with the
+// list's decimal separator. A command that reads no number or angle (mgrs-inverse: MGRS
+// references, ZGC among them, are text) finds no header so.
+bool headerByRows(const std::vector<std::string>& first, const std::vector<std::string>& next,
+                  const std::vector<const commands::Value*>& roles, const Columns& columns,
+                  const Decimals& decimals);
+
+// Where a list has no header by its names (layout.headerLine is 0), takes its first row (in the
+// chunk read from the list's first line) for its header when its rows show one (headerByRows),
+// for the columns `chosen` chooses (ColumnChoice, as for findColumns), or without a choice those
+// taken in order; the decimal separator is found as findDecimals finds it. Sets
+// layout.headerLine and `header` and returns true when it does. A choice of columns that cannot
+// be made without a header (a name) finds none.
+bool takeHeaderByRows(Layout& layout, std::vector<std::string>& header, const Chunk& chunk,
+                      const commands::Command& command,
+                      const std::vector<const commands::Value*>& roles,
+                      const std::vector<ColumnChoice>& chosen, const std::vector<bool>& optional);
+bool takeHeaderByRows(Layout& layout, std::vector<std::string>& header, const Chunk& chunk,
+                      const RowConverter& converter, const std::vector<ColumnChoice>& chosen);
 
 // Converts every line of a chunk, as terravue-convert writes it: a line that carries a row gets
 // the converter's results, error and note appended (after empty fields up to the header's
@@ -137,7 +197,8 @@ void findDecimals(Layout& layout, const Chunk& chunk, const RowConverter& conver
 void convertChunk(Chunk& chunk, const RowConverter& converter, const Layout& layout,
                   std::string_view program = {});
 
-// The same lines written with the results resultOf(line number, result) gives each row.
+// The same lines written with the results resultOf(line number, result) gives each row (the
+// unread records' included).
 void writeLines(Chunk& chunk, const std::vector<std::string_view>& resultNames,
                 const Layout& layout, const std::function<void(std::size_t, RowResult&)>& resultOf);
 
@@ -153,11 +214,11 @@ void skipChunk(Chunk& chunk, const std::vector<std::string_view>& resultNames, c
 class ChunkReader {
 public:
     explicit ChunkReader(std::FILE* file, const ReadChoices& choices = {})
-        : lines_(file), choices_(choices) {}
+        : lines_(file, choices.longestLine), choices_(choices) {}
 
     // Reads the lines up to and including the first one that carries a row (or to the end) into
     // a new chunk numbered from line 1; with `decimals`, on to the records findDecimals looks
-    // at.
+    // at, and at least to the next row (takeHeaderByRows looks at it).
     std::unique_ptr<Chunk> readUntilLayout(bool decimals = false);
     // Reads the next lines into a new chunk, at most maxLines lines and about maxBytes bytes
     // (its text made room for `reserve` bytes at first); null at the end of the file.

@@ -1,6 +1,7 @@
 #include "pointlist/columns.h"
 
 #include "geodesy/angletext.h"
+#include "geodesy/gridreference.h"
 #include "geodesy/numbertext.h"
 #include "geodesy/text.h"
 
@@ -15,22 +16,65 @@ struct Aliases {
     std::vector<std::string_view> names;
 };
 
+// The header names an input column is found by, for each role, in the order they are tried: the
+// English ones, then those surveyors' spreadsheets write in the other European languages, in
+// lower case as foldedName compares them (with a German one's ASCII spelling, "laenge", where
+// spreadsheets write it so). No name stands for two roles but the east and north coordinates,
+// which are x and y to some commands and easting and northing to others.
 const std::vector<Aliases>& aliases() {
+    // The latitude, longitude, easting, northing and height in German, French, Spanish,
+    // Portuguese, Italian, Dutch, Polish, Czech, Slovak, Croatian, Slovenian, Hungarian, Danish,
+    // Norwegian, Swedish, Finnish, Romanian, Turkish, Greek, Russian, Ukrainian and Bulgarian
+    // (a language whose word is another's is not repeated).
+    static const std::vector<std::string_view> latitude = {
+        "breite",       "breitengrad", "latitud",    "latitudine", "breedte",
+        "breedtegraad", "szerokość",   "szerokosc",  "šířka",      "šírka",
+        "širina",       "szélesség",   "breddegrad", "breddgrad",  "leveysaste",
+        "enlem",        "φ",           "πλάτος",     "широта",     "ширина"};
+    static const std::vector<std::string_view> longitude = {
+        "länge",       "laenge",    "längengrad", "longitud",   "longitudine", "lengte",
+        "lengtegraad", "długość",   "dlugosc",    "délka",      "dĺžka",       "dužina",
+        "dolžina",     "hosszúság", "længdegrad", "lengdegrad", "längdgrad",   "pituusaste",
+        "boylam",      "λ",         "μήκος",      "долгота",    "довгота",     "дължина"};
+    static const std::vector<std::string_view> east = {
+        "rechtswert", "ostwert", "ost", "east", "est", "este", "oost", "øst", "öst"};
+    static const std::vector<std::string_view> north = {"hochwert", "nordwert", "nord",
+                                                        "north",    "norte",    "noord"};
+    static const std::vector<std::string_view> height = {
+        "höhe",      "hoehe",  "hauteur",  "altitude", "altitud",  "altitudine", "altura",
+        "altezza",   "quota",  "cota",     "hoogte",   "wysokość", "wysokosc",   "výška",
+        "visina",    "višina", "magasság", "højde",    "høyde",    "höjd",       "korkeus",
+        "yükseklik", "ύψος",   "высота",   "висота",   "височина"};
+    const auto join = [](std::vector<std::string_view> names,
+                         const std::vector<std::string_view>& more) {
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    };
     static const std::vector<Aliases> list = {
-        {"lat", {"lat", "latitude", "phi"}},
-        {"lon", {"lon", "long", "longitude", "lan"}},
-        {"x", {"x", "easting"}},
-        {"y", {"y", "northing"}},
+        {"lat", join({"lat", "latitude", "phi"}, latitude)},
+        {"lon", join({"lon", "long", "longitude", "lan"}, longitude)},
+        {"x", join({"x", "easting"}, east)},
+        {"y", join({"y", "northing"}, north)},
         {"z", {"z"}},
-        {"h", {"h", "height"}},
-        {"zone", {"zone"}},
-        {"easting", {"easting", "x"}},
-        {"northing", {"northing", "y"}},
-        {"hemisphere", {"hemisphere", "hemi"}},
-        {"mgrs", {"mgrs"}},
-        {"azimuth", {"azimuth", "azi", "az"}},
-        {"distance", {"distance", "dist", "s12"}},
-        {"polygon", {"polygon", "parcel", "plot", "lot", "ring", "feature"}},
+        {"h", join({"h", "height"}, height)},
+        {"zone", {"zone", "zona", "zóna", "fuseau", "strefa"}},
+        {"easting", join({"easting", "x"}, east)},
+        {"northing", join({"northing", "y"}, north)},
+        {"hemisphere",
+         {"hemisphere", "hemi", "hemisphäre", "hémisphère", "hemisferio", "hemisfério", "emisfero",
+          "halfrond", "półkula"}},
+        {"mgrs", {"mgrs", "utmref"}},
+        {"azimuth", {"azimuth", "azi", "az", "azimut", "azimute", "acimut", "azymut"}},
+        {"distance",
+         {"distance", "dist", "s12", "distanz", "entfernung", "strecke", "distancia", "distância",
+          "distanza", "afstand", "odległość", "vzdálenost", "avstand", "avstånd", "távolság",
+          "udaljenost"}},
+        {"polygon",
+         {"polygon", "parcel", "plot", "lot", "ring", "feature", "polygone", "polígono", "poligono",
+          "flurstück", "flurstueck", "parzelle", "grundstück", "parcelle", "parcela", "particella",
+          "perceel", "działka", "lote"}},
+        {"part", {"part"}},
+        {"hole", {"hole"}},
     };
     return list;
 }
@@ -48,6 +92,9 @@ std::vector<std::string> namesOf(std::string_view role) {
         if (a.role == base)
             for (std::string_view n : a.names)
                 names.push_back(std::string(n) + std::string(suffix));
+    // A column no table names yet (a new command's) is found by its own name.
+    if (names.empty())
+        names.emplace_back(role);
     return names;
 }
 
@@ -61,7 +108,7 @@ bool takesPairs(const commands::Command& command) {
 
 // A column name an input may have, with 1 or 2 for two points.
 bool isKnownColumnName(std::string_view name) {
-    const std::string n = geodesy::LowerTrimmed(name);
+    const std::string n = foldedName(name);
     for (const auto& a : aliases())
         for (std::string_view alias : a.names)
             if (n == alias || (n.size() == alias.size() + 1 && n.starts_with(alias) &&
@@ -75,6 +122,46 @@ bool isKnownColumnName(std::string_view name) {
 bool looksLikeHeader(const std::vector<std::string>& fields) {
     return std::any_of(fields.begin(), fields.end(),
                        [](const std::string& f) { return isKnownColumnName(f); });
+}
+
+bool holdsValue(std::string_view field) {
+    const std::string_view t = geodesy::Trimmed(field);
+    if (t.empty())
+        return false;
+    for (std::string_view separator : {".", ","})
+        if (readsWith(t, separator, TextRead::Number) || readsWith(t, separator, TextRead::Angle))
+            return true;
+    if (std::none_of(t.begin(), t.end(), geodesy::IsDigit) || !geodesy::CompactMgrs(t))
+        return false;
+    try {
+        geodesy::MgrsInverse(t);
+        return true;
+    } catch (const geodesy::CommandError&) {
+        return false;
+    }
+}
+
+bool headerByNames(const std::vector<std::string>& fields, const std::vector<std::string>& named) {
+    const auto known = std::count_if(fields.begin(), fields.end(),
+                                     [](const std::string& f) { return isKnownColumnName(f); });
+    if (known >= 2)
+        return true;
+    const bool namesOne = std::any_of(fields.begin(), fields.end(), [&](const std::string& f) {
+        const std::string n = foldedName(f);
+        return std::any_of(named.begin(), named.end(),
+                           [&](const std::string& name) { return foldedName(name) == n; });
+    });
+    return (known == 1 || namesOne) &&
+           std::none_of(fields.begin(), fields.end(),
+                        [](const std::string& f) { return holdsValue(f); });
+}
+
+std::string noColumnNamed(std::string_view role) {
+    const std::vector<std::string> names = namesOf(role);
+    std::string message = "no column named " + names.front();
+    for (std::size_t k = 1; k < names.size(); ++k)
+        message += (k + 1 == names.size() ? " or " : ", ") + names[k];
+    return message;
 }
 
 std::vector<std::string> columnNames(std::string_view role) {
@@ -93,14 +180,14 @@ std::vector<NamedColumn> namedColumns(const Parameters& parameters) {
 
 std::optional<std::size_t> namedColumn(std::string_view name,
                                        const std::vector<std::string>* header) {
-    const std::string n = geodesy::LowerTrimmed(name);
+    const std::string n = foldedName(name);
     if (!n.empty() && n.size() < 9 &&
         std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
         std::stoul(n) >= 1 && (!header || std::stoul(n) <= header->size()))
         return std::stoul(n) - 1;
     if (header)
         for (std::size_t i = 0; i < header->size(); ++i)
-            if (geodesy::LowerTrimmed((*header)[i]) == n)
+            if (foldedName((*header)[i]) == n)
                 return i;
     return std::nullopt;
 }
@@ -210,12 +297,8 @@ Columns findColumns(const commands::Command& command,
             columns.index.push_back(kNoColumn);
             continue;
         }
-        if (!found) {
-            std::string message = "no column named " + names.front();
-            for (std::size_t k = 1; k < names.size(); ++k)
-                message += (k + 1 == names.size() ? " or " : ", ") + names[k];
-            throw ColumnError(ColumnError::Kind::NotFound, message, roles[r]);
-        }
+        if (!found)
+            throw ColumnError(ColumnError::Kind::NotFound, noColumnNamed(roles[r]), roles[r]);
         columns.index.push_back(*found);
     }
     return columns;

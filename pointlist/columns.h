@@ -18,15 +18,34 @@
 
 namespace pointlist {
 
-// Whether a line's fields are a header: one of them, trimmed, is a column name an input may
-// have (case-insensitive): lat, latitude, phi; lon, long, longitude, lan; x, easting; y,
-// northing; z; h, height; zone; hemisphere, hemi; mgrs; azimuth, azi, az; distance, dist, s12;
-// polygon, parcel, plot, lot, ring, feature; for two points with 1 or 2 (lat1, longitude2, ...).
+// Whether a line's fields name a known column: one of them is a column name an input may have,
+// as foldedName compares names (any case, the blanks around it aside): lat, latitude, phi,
+// Breite, latitud ...; lon, long, longitude, lan, Länge, longitud ...; x, easting, Rechtswert,
+// Ost, est ...; y, northing, Hochwert, Nord ...; z; h, height, Höhe, hauteur, altura ...; zone;
+// hemisphere, hemi; mgrs; azimuth, azi, az; distance, dist, s12; polygon, parcel, plot, lot,
+// ring, feature, Flurstück ...; part; hole: those columnNames gives; for two points with 1 or 2
+// (lat1, Länge2, ...).
 bool looksLikeHeader(const std::vector<std::string>& fields);
 
-// The header names an input's column is found by, in the order they are tried ("polygon",
-// "parcel", ... for the polygon column).
+// The header names an input's column is found by, in the order they are tried: the English
+// ones, then those of other European languages ("lat", "latitude", "phi", "breite", ... for the
+// latitude's), in lower case.
 std::vector<std::string> columnNames(std::string_view role);
+
+// "no column named lat, latitude, ... or λ": the names a role's column was looked for by.
+std::string noColumnNamed(std::string_view role);
+
+// Whether a field holds a value a row may give, which a header's names do not: a number or an
+// angle with either decimal separator (52,520008; 35°40'37.5"N; 2016), or an MGRS reference
+// with digits (33UUU0512).
+bool holdsValue(std::string_view field);
+
+// Whether a list's first row is its header by its names: it names two known columns
+// (looksLikeHeader), or it names one, or one of its fields is one of `named` (the columns the
+// user named a column by, --group's), while none of its fields holds a value (holdsValue: a
+// point named "Nord" in a row of numbers is a row).
+bool headerByNames(const std::vector<std::string>& fields,
+                   const std::vector<std::string>& named = {});
 
 // The index of a column a list does not have (an optional one): read as the parameter's default,
 // an empty text or a number 0.
@@ -62,8 +81,8 @@ std::optional<std::size_t> namedColumn(std::string_view name,
                                        const std::vector<std::string>* header);
 
 // Why columns cannot be found. what() says it without naming any option: "needs 2 columns for
-// utm", "no column 'height'", "no column named lat, latitude or phi", "the polygon column is
-// chosen twice".
+// utm", "no column 'height'", "no column named lat, latitude, ... or λ" (noColumnNamed), "the
+// polygon column is chosen twice".
 class ColumnError : public std::invalid_argument {
 public:
     enum class Kind { WrongCount, NoSuchColumn, NotFound, ChosenTwice };

@@ -157,9 +157,10 @@ std::string angleText(const commands::Value& value, double degrees, bool dms,
                       std::string_view separator = ".");
 
 // An angle's text as a list reads it, unrounded: decimal degrees, or degrees, minutes and seconds
-// in one text (geodesy::SplitAngle), with the given decimal separator only. Throws
-// geodesy::CommandError for any other text.
-long double readAngleText(std::string_view text, std::string_view separator = ".");
+// in one text (geodesy::SplitAngle), with the given decimal separator only, each number read as
+// given (a command's own reading). Throws geodesy::CommandError for any other text.
+long double readAngleText(std::string_view text, std::string_view separator = ".",
+                          geodesy::NumberReading reading = geodesy::NumberReading::Designed);
 
 // A latitude and longitude in one text (geodesy::SplitCoordinate), with the given decimal
 // separator only.
@@ -168,6 +169,8 @@ std::optional<geodesy::CoordinateParts> splitCoordinate(std::string_view text,
 
 // What a row's text is read as.
 enum class TextRead { Number, Angle, Coordinate };
+// Whether a text reads so with the given decimal separator only, as a row's inputs are read.
+bool readsWith(std::string_view text, std::string_view separator, TextRead read);
 // The message (without its full stop) of a row's text that does not read so: with the list's
 // decimal separator said when the text would read with the other one ("'52.52' is not a valid
 // floating point value: the list writes its numbers with a decimal comma").

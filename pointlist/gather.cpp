@@ -189,7 +189,7 @@ void Gatherer::unreadRow(std::string message, std::size_t line, std::vector<Grou
 }
 
 void Gatherer::take(Chunk& chunk, std::vector<GroupRow>& done, bool keepText) {
-    std::size_t begin = 0, nextTooLong = 0;
+    std::size_t begin = 0, nextTooLong = 0, nextUnread = 0;
     for (std::size_t k = 0; k < chunk.lineEnds.size(); ++k) {
         const std::size_t endOffset = chunk.lineEnds[k];
         std::string_view line(chunk.text.data() + begin, endOffset - begin);
@@ -198,9 +198,19 @@ void Gatherer::take(Chunk& chunk, std::vector<GroupRow>& done, bool keepText) {
         const std::size_t number = chunk.lineNumber(k);
         const bool tooLong = nextTooLong < chunk.tooLong.size() && chunk.tooLong[nextTooLong] == k;
         nextTooLong += tooLong;
+        const bool unread = nextUnread < chunk.unread.size() && chunk.unread[nextUnread].first == k;
+        nextUnread += unread;
         if (tooLong) {
             ++chunk.rows;
             unreadRow(std::string(kLineTooLong), number, done);
+        } else if (unread) {
+            // A record of its own group, where its group column names one: it fails that group.
+            ++chunk.rows;
+            const std::size_t groupField = this->groupField();
+            if (groupField != kNoColumn && splitFields(line, layout_.delimiter, fields_) &&
+                groupField < fields_.size())
+                start(fields_[groupField], number, done);
+            unreadRow(chunk.unread[nextUnread - 1].second, number, done);
         } else if (number != layout_.headerLine && !carriesNoRow(line)) {
             ++chunk.rows;
             if (!splitFields(line, layout_.delimiter, fields_))

@@ -14,26 +14,53 @@
 namespace pointlist {
 namespace {
 
-// The index of the latitude of the first latitude/longitude pair among values: "lat" with "lon",
-// "lat1" with "lon1", and so on.
-std::optional<std::pair<std::size_t, std::size_t>>
-firstPair(const std::vector<const commands::Value*>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const commands::Value* v = values[i];
-        if (v->kind != commands::Kind::Angle || !v->name.starts_with("lat"))
-            continue;
-        const std::string lon = "lon" + std::string(v->name.substr(3));
-        for (std::size_t j = 0; j < values.size(); ++j)
-            if (values[j]->kind == commands::Kind::Angle && values[j]->name == lon)
-                return std::pair{i, j};
+using commands::Geometry;
+
+// The latitude and longitude the map shows of a row, from what the command draws a row as
+// (commands::Geometry): a point on the command's ellipsoid; a point in another system where its
+// coordinates are angles (a datum transformation into a geographic system), else the row's own
+// latitude and longitude where it has them (out of a geographic one); a geodesic's end point where
+// the command works it out, else its first point. None where the row has no latitude and
+// longitude (from one grid or geocentric system to another).
+std::optional<std::pair<Geometry::Coordinate, Geometry::Coordinate>>
+mapPoint(const Geometry& g, const std::vector<const commands::Value*>& columns) {
+    const auto& c = g.coordinates;
+    switch (g.shape) {
+    case Geometry::Shape::None:
+        return std::nullopt;
+    case Geometry::Shape::Geodesic:
+        if (c.size() == 4 && c[2].result)
+            return std::pair{c[2], c[3]};
+        break;
+    case Geometry::Shape::Point:
+        if (g.system == nullptr || c.empty() || c[0].value->kind == commands::Kind::Angle)
+            break;
+        // The row's input latitude and the angle after it, its longitude.
+        for (std::size_t k = 0; k + 1 < columns.size(); ++k)
+            if (columns[k]->latitude && columns[k + 1]->kind == commands::Kind::Angle)
+                return std::pair{Geometry::Coordinate{columns[k]},
+                                 Geometry::Coordinate{columns[k + 1]}};
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (c.size() < 2)
+        return std::nullopt;
+    return std::pair{c[0], c[1]};
 }
 
-std::optional<double> readAngle(const geodesy::AngleParts& parts, std::string_view separator) {
+// The place of a value among values.
+std::optional<std::size_t> placeOf(const std::vector<const commands::Value*>& values,
+                                   const commands::Value* value) {
+    const auto at = std::find(values.begin(), values.end(), value);
+    if (at == values.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(at - values.begin());
+}
+
+std::optional<double> readAngle(const geodesy::AngleParts& parts, std::string_view separator,
+                                geodesy::NumberReading reading) {
     try {
         const long double degrees =
-            geodesy::ReadDms(parts.texts[0], parts.texts[1], parts.texts[2], separator);
+            geodesy::ReadDms(parts.texts[0], parts.texts[1], parts.texts[2], separator, reading);
         if (!std::isfinite(static_cast<double>(degrees)))
             return std::nullopt;
         return static_cast<double>(degrees);
@@ -42,9 +69,10 @@ std::optional<double> readAngle(const geodesy::AngleParts& parts, std::string_vi
     }
 }
 
-std::optional<double> readAngle(std::string_view text, std::string_view separator) {
+std::optional<double> readAngle(std::string_view text, std::string_view separator,
+                                geodesy::NumberReading reading) {
     try {
-        const long double degrees = readAngleText(text, separator);
+        const long double degrees = readAngleText(text, separator, reading);
         if (!std::isfinite(static_cast<double>(degrees)))
             return std::nullopt;
         return static_cast<double>(degrees);
@@ -55,30 +83,41 @@ std::optional<double> readAngle(std::string_view text, std::string_view separato
 
 } // namespace
 
-RowPoints::RowPoints(const RowConverter& converter, const Layout& layout) : layout_(layout) {
-    const auto& results = converter.results();
-    if (const auto pair = firstPair(results)) {
+RowPoints::RowPoints(const RowConverter& converter, const Layout& layout)
+    : layout_(layout), reading_(converter.command().reading) {
+    const auto point = mapPoint(converter.geometry(), converter.columns());
+    if (!point)
+        return;
+    const auto [lat, lon] = *point;
+    if (lat.result != lon.result)
+        return;
+    if (lat.result) {
+        const auto& results = converter.results();
+        const auto latAt = placeOf(results, lat.value), lonAt = placeOf(results, lon.value);
+        if (!latAt || !lonAt)
+            return;
         found_ = fromResults_ = true;
         // Counted back from the line's end: the results, then "error" and "note".
-        lat_ = results.size() + 2 - pair->first;
-        lon_ = results.size() + 2 - pair->second;
+        lat_ = results.size() + 2 - *latAt;
+        lon_ = results.size() + 2 - *lonAt;
         return;
     }
-    const auto pair = firstPair(converter.columns());
-    if (!pair)
+    const auto latAt = placeOf(converter.columns(), lat.value),
+               lonAt = placeOf(converter.columns(), lon.value);
+    if (!latAt || !lonAt)
         return;
     const std::vector<std::size_t>& index = layout.columns.index;
     pair_ = layout.columns.pairs;
     if (pair_) {
         // One field per point, holding both of its angles.
-        if (pair->first / 2 >= index.size())
+        if (*latAt / 2 >= index.size())
             return;
-        lat_ = lon_ = index[pair->first / 2];
+        lat_ = lon_ = index[*latAt / 2];
     } else {
-        if (pair->first >= index.size() || pair->second >= index.size())
+        if (*latAt >= index.size() || *lonAt >= index.size())
             return;
-        lat_ = index[pair->first];
-        lon_ = index[pair->second];
+        lat_ = index[*latAt];
+        lon_ = index[*lonAt];
     }
     found_ = lat_ != kNoColumn && lon_ != kNoColumn;
 }
@@ -109,20 +148,20 @@ void RowPoints::append(const Chunk& chunk, std::vector<RowPoint>& points) const 
         if (fromResults_) {
             if (fields.size() < std::max(lat_, lon_))
                 continue;
-            lat = readAngle(fields[fields.size() - lat_], separator);
-            lon = readAngle(fields[fields.size() - lon_], separator);
+            lat = readAngle(fields[fields.size() - lat_], separator, reading_);
+            lon = readAngle(fields[fields.size() - lon_], separator, reading_);
         } else if (pair_) {
             if (lat_ >= fields.size())
                 continue;
             if (const auto both = splitCoordinate(fields[lat_], separator)) {
-                lat = readAngle(both->lat, separator);
-                lon = readAngle(both->lon, separator);
+                lat = readAngle(both->lat, separator, reading_);
+                lon = readAngle(both->lon, separator, reading_);
             }
         } else {
             if (std::max(lat_, lon_) >= fields.size())
                 continue;
-            lat = readAngle(fields[lat_], separator);
-            lon = readAngle(fields[lon_], separator);
+            lat = readAngle(fields[lat_], separator, reading_);
+            lon = readAngle(fields[lon_], separator, reading_);
         }
         if (!lat || !lon || std::fabs(*lat) > 90 || !std::isfinite(*lon))
             continue;

@@ -17,11 +17,11 @@ struct RowPoint {
     bool noted;       // the row carries a note
 };
 
-// Which fields of a converted line hold the point of a row: the command's latitude and
-// longitude results when it writes a point (the inverse commands, a datum transformation into a
-// geographic system, the end point of a geodesic), else its first latitude and longitude
-// inputs (the forward commands; the first point of a two-point command). None for a command
-// with neither.
+// Which fields of a converted line hold the point of a row, from what the command draws a row
+// as (commands::Geometry): the input point of the forward commands, the result of the inverses,
+// the result of a datum transformation into a geographic system (else the input of one out of a
+// geographic system), the end point of geodesic-direct and the first point of the other
+// two-point commands. None for a transformation between grid or geocentric systems.
 class RowPoints {
 public:
     RowPoints(const RowConverter& converter, const Layout& layout);
@@ -34,6 +34,7 @@ public:
 
 private:
     Layout layout_;
+    geodesy::NumberReading reading_; // the command's: each point the very one it converted
     bool found_ = false;
     bool fromResults_ = false;
     // Inputs: the fields of the latitude and longitude (the same field for a pair); results:

@@ -6,9 +6,10 @@
 
 namespace pointlist {
 
-std::optional<WholeList> ReadWholeList(std::FILE* file, std::size_t sizeHint) {
+std::optional<WholeList> ReadWholeList(std::FILE* file, const ReadChoices& choices,
+                                       std::size_t sizeHint) {
     WholeList list;
-    ChunkReader reader(file);
+    ChunkReader reader(file, choices);
     if (auto all = reader.read(SIZE_MAX, SIZE_MAX, sizeHint)) {
         list.text = std::move(all->text);
         list.lineEnds = std::move(all->lineEnds);
@@ -72,18 +73,19 @@ ReadOutcome ReadList(const std::string& name, const ReadOptions& options, std::s
         if (source) {
             progress.size = 0;
             const InputFile text(source->file(), name, {stop, options.limit, &progress.bytes});
-            outcome.list = ReadWholeList(text.file());
+            outcome.list = ReadWholeList(text.file(), source->choices());
             if (!outcome.list) {
                 const std::string error = source->error();
                 return Ended(text, error.empty() ? "the file could not be read" : error);
             }
             outcome.list->fromSource = true;
             outcome.list->system = source->system();
+            outcome.details = source->details();
         } else {
             // A file larger than the limit is refused before anything of it is read.
             if (input.size() > options.limit)
                 throw ReadError(input.quotedName(), ReadError::Kind::TooLarge, kTooLarge);
-            outcome.list = ReadWholeList(input.file(), input.size());
+            outcome.list = ReadWholeList(input.file(), {}, input.size());
             if (!outcome.list)
                 return Ended(input, "the file could not be read");
         }

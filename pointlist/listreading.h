@@ -8,6 +8,7 @@
 #include "pointlist/input.h"
 #include "pointlist/task.h"
 
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -28,7 +29,7 @@ struct WholeList {
     std::string text;
     std::vector<std::size_t> lineEnds;    // where each record (with its line end) ends
     std::vector<std::size_t> lineNumbers; // each record's line, when one spans several lines
-    std::vector<std::uint32_t> tooLong;   // records longer than kMaxLine, ascending
+    std::vector<std::uint32_t> tooLong;   // records longer than the longest line, ascending
     Layout layout;
     std::vector<std::string> header;
     // The columns to show: the header's, or as many as the first rows have.
@@ -39,9 +40,11 @@ struct WholeList {
     std::string system;
 };
 
-// Reads a whole list; none when the file cannot be read to its end (a read error, a stop).
-// `sizeHint`, the file's size where it is known, spares growing the text as it is read.
-std::optional<WholeList> ReadWholeList(std::FILE* file, std::size_t sizeHint = 0);
+// Reads a whole list with the choices given (a source's longest record); none when the file
+// cannot be read to its end (a read error, a stop). `sizeHint`, the file's size where it is
+// known, spares growing the text as it is read.
+std::optional<WholeList> ReadWholeList(std::FILE* file, const ReadChoices& choices = {},
+                                       std::size_t sizeHint = 0);
 
 // A file that another reader turns into a list (a GIS file's features through GDAL): its text,
 // and why it stopped early.
@@ -53,6 +56,11 @@ public:
     virtual std::string error() const = 0;
     // The coordinate system of its points ("EPSG:27700", or a WKT), empty for none.
     virtual std::string system() const = 0;
+    // What its text is read with (a GIS file's features take a longest record of their own).
+    virtual ReadChoices choices() const { return {}; }
+    // What else it tells of its list once the text is read whole, for the one who reads it (a
+    // GIS file's columns): ReadOutcome::details. Made on the reading's thread.
+    virtual std::any details() const { return {}; }
 };
 // Opens a file as such a source; none where it is not one (it is read as a text list). Throws
 // std::runtime_error with the reader's message when it is one that cannot be read.
@@ -64,6 +72,8 @@ struct ReadOutcome {
     enum class Status { Read, Stopped, Failed };
     Status status = Status::Failed;
     std::optional<WholeList> list;
+    // A source's details of the list read (ListSource::details); empty for a text list.
+    std::any details;
     // A failure's kind and reason (ReadError::Kind::System for a reader's own message).
     ReadError::Kind failure = ReadError::Kind::System;
     std::string reason;

@@ -1,6 +1,7 @@
 #include "pointlist/output.h"
 
 #include "geodesy/numbertext.h"
+#include "pointlist/replacement.h"
 
 #include <atomic>
 #include <cerrno>
@@ -146,8 +147,11 @@ OutputFile::OutputFile(const std::string& path, Wait wait) : path_(path) {
         return;
     }
 
-    // A short random name in the target's folder, so that a long name still fits.
+    // A short random name in the target's folder, so that a long name still fits; made and held
+    // as live with the folder locked, after what dead runs left there is removed.
     const std::string folder = target_.folder();
+    const FolderLock lock(folder);
+    removeLeftovers(folder);
     std::random_device entropy;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -166,6 +170,7 @@ OutputFile::OutputFile(const std::string& path, Wait wait) : path_(path) {
         refuse(std::strerror(ENAMETOOLONG));
     }
     live_ = true;
+    holdAsLive(fd);
     target_.keepModeAndGroup(fd);
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
@@ -213,6 +218,9 @@ void OutputFile::commit() {
     }
     if (::fsync(::fileno(file_)) != 0)
         fail();
+    // Closed (its lock let go) and renamed with the folder locked, so that no writer cleaning up
+    // takes it for a dead run's in between.
+    const FolderLock lock(target_.folder());
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0 || std::rename(temporary_.c_str(), target_.path.c_str()) != 0)

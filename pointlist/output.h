@@ -7,7 +7,9 @@
 //   directory;
 // - the file replaced keeps its permissions and its group (and, for root, its owner);
 // - the temporary file has a short name of its own in the same folder, so that a name near the
-//   file system's limit works.
+//   file system's limit works, and is held as a live run's while it is written, so that what a
+//   killed run left is removed by the next writer in the folder and a live one's never
+//   (pointlist/replacement.h).
 #pragma once
 
 #include <cstdio>

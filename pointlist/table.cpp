@@ -2,6 +2,7 @@
 
 #include "geodesy/text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -30,30 +31,42 @@ char delimiterChar(Delimiter d) {
     return ' ';
 }
 
-// Whether a field must be quoted to read back as written: it holds a quote, the delimiter (for
-// blanks a space or a tab), a CR or an LF. Eight bytes at a time, as a field is looked at for
-// every row written (find_first_of would search the set once per character).
-bool holdsSpecial(std::string_view text, char delimiter, char other) {
+// Whether a field must be quoted to read back as written: it holds a quote, a CR, an LF or one
+// of three delimiters (the list's, and those a reading would take for the list's before it).
+// Eight bytes at a time, as a field is looked at for every row written (find_first_of would
+// search the set once per character).
+bool holdsSpecial(std::string_view text, char delimiter, char other, char third) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
     const auto spread = [](char x) { return kOnes * static_cast<unsigned char>(x); };
     // Non-zero when a word has a zero byte (exact as a yes or no).
     const auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
     const std::uint64_t wq = spread('"'), wd = spread(delimiter), wo = spread(other),
-                        wr = spread('\r'), wn = spread('\n');
+                        wt = spread(third), wr = spread('\r'), wn = spread('\n');
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, 8);
-        if ((zeroByte(word ^ wq) | zeroByte(word ^ wd) | zeroByte(word ^ wo) | zeroByte(word ^ wr) |
-             zeroByte(word ^ wn)) != 0)
+        if ((zeroByte(word ^ wq) | zeroByte(word ^ wd) | zeroByte(word ^ wo) | zeroByte(word ^ wt) |
+             zeroByte(word ^ wr) | zeroByte(word ^ wn)) != 0)
             return true;
     }
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '"' || c == delimiter || c == other || c == '\r' || c == '\n')
+        if (c == '"' || c == delimiter || c == other || c == third || c == '\r' || c == '\n')
             return true;
     }
     return false;
+}
+
+// Whether a field of a blank-separated list holds a comma that would make a reading take the list
+// for comma-separated: any but the one of a number with a decimal comma (a comma between two
+// digits, and no other).
+bool holdsSeparatingComma(std::string_view text) {
+    const std::size_t at = text.find(',');
+    if (at == std::string_view::npos)
+        return false;
+    return text.find(',', at + 1) != std::string_view::npos || at == 0 || at + 1 == text.size() ||
+           !geodesy::IsDigit(text[at - 1]) || !geodesy::IsDigit(text[at + 1]);
 }
 
 } // namespace
@@ -69,11 +82,9 @@ bool blankFieldsWithDecimalCommas(std::string_view line) {
         return false;
     std::size_t withComma = 0;
     for (const std::string& f : fields) {
-        const std::size_t at = f.find(',');
-        if (at == std::string::npos)
+        if (f.find(',') == std::string::npos)
             continue;
-        if (f.find(',', at + 1) != std::string::npos || at == 0 || at + 1 == f.size() ||
-            !geodesy::IsDigit(f[at - 1]) || !geodesy::IsDigit(f[at + 1]))
+        if (holdsSeparatingComma(f))
             return false;
         ++withComma;
     }
@@ -199,7 +210,23 @@ void appendField(std::string& row, std::string_view field, Delimiter d, bool fir
     const char delimiter = delimiterChar(d);
     if (!first)
         row += delimiter;
-    bool quote = holdsSpecial(field, delimiter, d == Delimiter::Blanks ? '\t' : delimiter);
+    // A reading takes the first of a tab, a semicolon and a comma it finds outside quotes for
+    // the delimiter (detectDelimiter): those before the list's own are quoted too.
+    bool quote = false;
+    switch (d) {
+    case Delimiter::Comma:
+        quote = holdsSpecial(field, ',', ';', '\t');
+        break;
+    case Delimiter::Semicolon:
+        quote = holdsSpecial(field, ';', '\t', '\t');
+        break;
+    case Delimiter::Tab:
+        quote = holdsSpecial(field, '\t', '\t', '\t');
+        break;
+    case Delimiter::Blanks:
+        quote = holdsSpecial(field, ' ', '\t', ';') || holdsSeparatingComma(field);
+        break;
+    }
     if (!field.empty() && (IsBlank(field.front()) || IsBlank(field.back())))
         quote = true;
     if (field.empty() && d == Delimiter::Blanks)
@@ -256,7 +283,8 @@ void QuoteScan::feed(std::string_view text) {
     }
 }
 
-LineReader::LineReader(std::FILE* file) : file_(file), buffer_(kBufferSize) {}
+LineReader::LineReader(std::FILE* file, std::size_t longest)
+    : file_(file), longest_(longest), buffer_(kBufferSize) {}
 
 std::size_t LineReader::readRaw(char* to, std::size_t size) {
     const std::size_t got = std::fread(to, 1, size, file_);
@@ -295,7 +323,43 @@ locale_t unicodeCase() {
     return locale;
 }
 
+// The length of the whole UTF-8 sequence at text[i], with its letter in `code`; 0 where the
+// bytes there begin none.
+std::size_t utf8At(std::string_view text, std::size_t i, std::uint32_t& code) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t n = c < 0x80    ? 1
+                          : c >= 0xf8 ? 0
+                          : c >= 0xf0 ? 4
+                          : c >= 0xe0 ? 3
+                          : c >= 0xc2 ? 2
+                                      : 0;
+    code = n == 1 ? c : c & (0x7fu >> n);
+    if (n == 0 || i + n > text.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xc0) != 0x80)
+            return 0;
+        code = code << 6 | (b & 0x3f);
+    }
+    return n;
+}
+
 } // namespace
+
+bool hasLetter(std::string_view text) {
+    const locale_t locale = unicodeCase();
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t code = 0;
+        const std::size_t n = utf8At(text, i, code);
+        if (n == 1
+                ? geodesy::Lower(text[i]) >= 'a' && geodesy::Lower(text[i]) <= 'z'
+                : n > 1 && locale != locale_t{} && ::iswalpha_l(static_cast<wint_t>(code), locale))
+            return true;
+        i += std::max<std::size_t>(n, 1);
+    }
+    return false;
+}
 
 std::string foldedName(std::string_view name) {
     const std::string_view t = geodesy::Trimmed(name);
@@ -303,22 +367,9 @@ std::string foldedName(std::string_view name) {
     std::string folded;
     folded.reserve(t.size());
     for (std::size_t i = 0; i < t.size();) {
-        const auto c = static_cast<unsigned char>(t[i]);
-        // The length of the UTF-8 sequence a byte begins (0: it begins none), and its letter.
-        const std::size_t n = c < 0x80    ? 1
-                              : c >= 0xf8 ? 0
-                              : c >= 0xf0 ? 4
-                              : c >= 0xe0 ? 3
-                              : c >= 0xc2 ? 2
-                                          : 0;
-        std::uint32_t code = n == 1 ? c : c & (0x7fu >> n);
-        bool whole = n > 0 && i + n <= t.size();
-        for (std::size_t k = 1; whole && k < n; ++k) {
-            const auto b = static_cast<unsigned char>(t[i + k]);
-            whole = (b & 0xc0) == 0x80;
-            code = code << 6 | (b & 0x3f);
-        }
-        if (n == 1 || !whole || locale == locale_t{}) {
+        std::uint32_t code = 0;
+        const std::size_t n = utf8At(t, i, code);
+        if (n <= 1 || locale == locale_t{}) {
             folded += geodesy::Lower(t[i++]);
             continue;
         }
@@ -453,7 +504,7 @@ std::optional<std::string_view> LineReader::next() {
     // end; a line past the bound is given empty.
     const auto give = [&](std::string_view line) -> std::string_view {
         if (isLong) {
-            if (long_.size() + line.size() > kMaxLine + 1) // + 1: a CR before the LF
+            if (long_.size() + line.size() > longest_ + 1) // + 1: a CR before the LF
                 tooLong_ = true;
             else
                 long_.append(line);
@@ -463,7 +514,7 @@ std::optional<std::string_view> LineReader::next() {
             line.remove_suffix(1);
             lineEnd_ = lineEnd_.empty() ? "\r" : "\r\n";
         }
-        if (line.size() > kMaxLine) {
+        if (line.size() > longest_) {
             tooLong_ = true;
             line = {};
         }
@@ -482,9 +533,9 @@ std::optional<std::string_view> LineReader::next() {
         }
         if (begin_ == 0 && end_ == buffer_.size()) {
             // A line longer than the buffer: keep what there is (up to the bound) and read on.
-            if (long_.size() <= kMaxLine + 1)
-                long_.append(start, std::min(end_ - begin_, kMaxLine + 2 - long_.size()));
-            if (long_.size() > kMaxLine + 1)
+            if (long_.size() <= longest_ + 1)
+                long_.append(start, std::min(end_ - begin_, longest_ + 2 - long_.size()));
+            if (long_.size() > longest_ + 1)
                 tooLong_ = true;
             begin_ = end_ = 0;
             isLong = true;

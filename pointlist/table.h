@@ -59,10 +59,16 @@ bool carriesNoRow(std::string_view line);
 // case (the C library's case mapping of UTF-8 text, "LÄNGE" as "länge"; bytes that are not UTF-8
 // as they are).
 std::string foldedName(std::string_view name);
+// Whether a text has a letter of any script (by the C library's tables of UTF-8 text; only ASCII
+// letters where the system has none).
+bool hasLetter(std::string_view text);
 
 // Appends a field to a row being written, after a delimiter when `first` is false, quoted when
 // it holds the delimiter (for blanks: a space or a tab), a quote, a line break (CR or LF), or
-// begins or ends with a blank (so that it reads back as written).
+// begins or ends with a blank, so that it reads back as written; and when it holds a delimiter
+// detectDelimiter would take before the list's own (a tab in a list of semicolons or commas, a
+// semicolon in one of commas or blanks, a comma other than a decimal comma in one of blanks), so
+// that a header of such names is read back with the list's delimiter.
 void appendField(std::string& row, std::string_view field, Delimiter d, bool first = false);
 
 // Whether a quote is still open at the end of a record's text, as splitFields reads it: fed one
@@ -79,8 +85,9 @@ private:
     State state_ = State::FieldStart;
 };
 
-// The longest line (or record) read, in bytes without its line end: 1 MiB. A longer one is not
-// kept: it is given as empty, with LineReader::tooLong(), and the reading goes on after it.
+// The longest line (or record) read, in bytes without its line end: 1 MiB, unless a reader is
+// given another bound (a GIS file's features, whose text is the program's own). A longer one is
+// not kept: it is given as empty, with LineReader::tooLong(), and the reading goes on after it.
 inline constexpr std::size_t kMaxLine = std::size_t{1} << 20;
 
 // The text encodings a list is read in: UTF-8 (or any byte text), and UTF-16 and UTF-32 when a
@@ -91,11 +98,11 @@ enum class Encoding { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 // remembered); UTF-16 and UTF-32 (known by their byte-order marks) come out as UTF-8; each line
 // is given without its line end (remembered, so that it can be written back): "\n" and "\r\n",
 // or "\r" alone in a file whose first line ends so; a last line without a line end is a line
-// too. A line longer than kMaxLine is given empty, with tooLong(); bytes that are not text pass
-// through as they are.
+// too. A line longer than `longest` (kMaxLine) is given empty, with tooLong(); bytes that are not
+// text pass through as they are.
 class LineReader {
 public:
-    explicit LineReader(std::FILE* file);
+    explicit LineReader(std::FILE* file, std::size_t longest = kMaxLine);
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -104,7 +111,7 @@ public:
     std::optional<std::string_view> next();
     // The line end of the line given last: "\n", "\r\n", "\r" or "" (the last line without one).
     std::string_view lineEnd() const { return lineEnd_; }
-    // Whether the line given last was longer than kMaxLine (and so given empty).
+    // Whether the line given last was longer than the bound (and so given empty).
     bool tooLong() const { return tooLong_; }
     bool hadByteOrderMark() const { return bom_; }
     Encoding encoding() const { return encoding_; }
@@ -121,6 +128,7 @@ private:
     void start();
 
     std::FILE* file_;
+    std::size_t longest_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0, end_ = 0;
     std::string long_; // a line that did not fit the buffer

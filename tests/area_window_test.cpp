@@ -316,6 +316,9 @@ void AreaWindowTest::pastedRowsTakeTheirColumns_data() {
         << QStringList{"35,6892 | 51,3890 | P1", "35,6901 | 51,3903 | P2"} << "";
     QTest::newRow("no header, the name first") << "P1\t35.6892\t51.3890\nP2\t35.6901\t51.3903\n"
                                                << two << "";
+    QTest::newRow("no header, a vertex named like a column")
+        << "Nord\t35.6892\t51.3890\nS\u00fcd\t35.6901\t51.3903\n"
+        << QStringList{"35.6892 | 51.3890 | Nord", "35.6901 | 51.3903 | S\u00fcd"} << "";
     QTest::newRow("no header, the name last") << "35.6892;51.3890;P1\n35.6901;51.3903;P2\n"
                                               << two << "";
     QTest::newRow("blanks, degrees, minutes and seconds")

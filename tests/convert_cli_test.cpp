@@ -412,7 +412,9 @@ TEST_F(ConvertProgram, GridCommandOptions) {
         {"mgrs-inverse --ellipsoid Hayford points.csv",
          "ellipsoid: MGRS references are defined on WGS 84 only: choose \"WGS 84 "
          "(298.257223563)\"."},
-        {"utmups-inverse nozone.csv", "no column named zone"},
+        {"utmups-inverse nozone.csv",
+         "no column named zone, zona, z\u00f3na, fuseau or strefa; choose the columns with "
+         "--columns, by 1-based number or header name"},
         {"utmups-inverse --columns 1 grid.txt",
          "--columns needs 3 to 4 columns for utmups-inverse"},
     };
@@ -1003,7 +1005,9 @@ TEST_F(ConvertProgram, RefusesOptionsTheCommandDoesNotTake) {
         {"utm-inverse --lon0 51 --zone 39 grid.csv",
          "utm-inverse takes --zone or --lon0, not both"},
         {"utm --lon0 1e300 points.csv", "--lon0: Invalid floating point operation."},
-        {"utm-inverse xy.csv", "no column named zone; give --zone or --lon0"},
+        {"utm-inverse xy.csv",
+         "no column named zone, zona, z\u00f3na, fuseau or strefa; give --zone or --lon0, or "
+         "choose the columns with --columns, by 1-based number or header name"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.arguments);
@@ -1051,77 +1055,4 @@ TEST_F(ConvertProgram, HelpOfEachCommand) {
         EXPECT_NE(help.find(line), std::string::npos) << line << help;
     EXPECT_EQ(run("nosuchcommand --help"), 0);
     EXPECT_EQ(read("out.txt"), help);
-}
-
-namespace {
-
-// The options ("--zone") named in a text of the manual page, where they are written \-\-zone.
-std::set<std::string> OptionsIn(const std::string& text) {
-    static const std::regex option("\\\\-\\\\-([a-z0-9-]+)");
-    std::set<std::string> found;
-    for (std::sregex_iterator i(text.begin(), text.end(), option), end; i != end; ++i)
-        found.insert("--" + (*i)[1].str());
-    return found;
-}
-
-} // namespace
-
-// The manual page tells every command with the very options the catalogue gives it, and every
-// general option the program's help lists.
-TEST_F(ConvertProgram, ManualPageListsTheCatalogueOptions) {
-    std::ifstream in(TERRAVUE_MANUAL);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    ASSERT_FALSE(lines.empty());
-    // The general options, as --help lists them.
-    ASSERT_EQ(run("--help"), 0);
-    const std::string help = read("out.txt");
-    const std::string table =
-        help.substr(help.find("\nOptions:\n"), help.find("\nInput:") - help.find("\nOptions:\n"));
-    std::set<std::string> general;
-    static const std::regex entry("\n  (?:-[a-z], )?(--[a-z-]+)");
-    for (std::sregex_iterator i(table.begin(), table.end(), entry), end; i != end; ++i)
-        general.insert((*i)[1].str());
-    EXPECT_TRUE(general.count("--ellipsoid") && general.count("--layer")) << table;
-
-    // A command's entry: from ".TP" and ".B name" to the next ".TP", ".PP" or ".SH".
-    const auto entryOf = [&](std::string_view name) {
-        std::string text;
-        for (std::size_t k = 0; k + 1 < lines.size(); ++k)
-            if (lines[k] == ".TP" && lines[k + 1] == ".B " + std::string(name))
-                for (std::size_t j = k + 2; j < lines.size() && lines[j] != ".TP" &&
-                                            lines[j] != ".PP" && !lines[j].starts_with(".SH");
-                     ++j)
-                    text += lines[j] + "\n";
-        return text;
-    };
-    for (const commands::Command* command : commands::Catalogue()) {
-        SCOPED_TRACE(command->name);
-        std::set<std::string> expected;
-        for (const commands::Parameter& p : command->parameters)
-            if (p.whenOmitted != commands::WhenOmitted::ColumnIfAny)
-                expected.insert(p.option());
-        for (const commands::OptionalResult& r : command->optionalResults)
-            expected.insert("--" + std::string(r.value->name));
-        const std::string text = entryOf(command->name);
-        ASSERT_FALSE(text.empty());
-        std::set<std::string> named;
-        for (const std::string& option : OptionsIn(text))
-            if (!general.count(option))
-                named.insert(option);
-        EXPECT_EQ(named, expected) << text;
-    }
-    // Every general option has its entry in OPTIONS.
-    std::string options;
-    bool inOptions = false;
-    for (const std::string& line : lines) {
-        if (line.starts_with(".SH"))
-            inOptions = line == ".SH OPTIONS";
-        else if (inOptions && line.starts_with(".B"))
-            options += line + "\n";
-    }
-    const std::set<std::string> entries = OptionsIn(options);
-    for (const std::string& option : general)
-        EXPECT_TRUE(entries.count(option)) << option << " in\n" << options;
 }

@@ -5,6 +5,8 @@
 // remembered between runs.
 #include "app/application.h"
 #include "geodesy/datum.h"
+#include "geodesy/systemtext.h"
+#include "hostile.h"
 #include "kit/background.h"
 #include "kit/dmstriple.h"
 #include "kit/fieldtext.h"
@@ -19,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -37,12 +40,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace terravue;
 using terravue::test::boxesDuring;
@@ -92,7 +92,8 @@ QStringList press(QWidget& form, const char* button) {
 
 // The angle a row shows, read as the window reads it.
 double degrees(const QWidget& form, const char* row) {
-    return DmsTriple::of(child(&form, qPrintable(QString::fromLatin1(row) + "Deg")))->read();
+    return DmsTriple::of(child(&form, qPrintable(QString::fromLatin1(row) + "Deg")))
+        ->read(geodesy::NumberReading::Nearest);
 }
 
 // A control's text by its name: a system box's edit text, or a field's text.
@@ -112,8 +113,8 @@ void setAll(const QWidget& form, const QStringList& settings) {
 // What a result shows: an angle row ("ResultLat") in degrees, any other field as a number.
 double shownValue(const QWidget& form, const QString& name) {
     if (auto* degreesField = form.findChild<QLineEdit*>(name + QStringLiteral("Deg")))
-        return DmsTriple::of(degreesField)->read();
-    return readNumber(child(&form, qPrintable(name)));
+        return DmsTriple::of(degreesField)->read(geodesy::NumberReading::Nearest);
+    return readNumber(child(&form, qPrintable(name)), geodesy::NumberReading::Nearest);
 }
 
 bool shownIn(const QWidget& form, const QString& name) {
@@ -171,14 +172,27 @@ qint64 longestWait(const std::function<void()>& action) {
     return std::max(longest, since.elapsed());
 }
 
-// A pause every work of the windows takes first (WorkInBackground's, for the tests), lifted when
-// the test ends.
-class PausedWork {
+// Every work of the windows (WorkInBackground's, for the tests) waits first, while it is held
+// and not given up, standing for a library call that does not return soon (a grid slow to open);
+// held from the start, never past the test's end.
+class HeldWork {
 public:
-    explicit PausedWork(WorkInBackground::Pause pause) {
-        WorkInBackground::setPauseForTests(std::move(pause));
+    HeldWork() {
+        WorkInBackground::setPauseForTests([held = held_](std::stop_token stop) {
+            while (*held && !stop.stop_requested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
     }
-    ~PausedWork() { WorkInBackground::setPauseForTests(nullptr); }
+    ~HeldWork() {
+        release();
+        WorkInBackground::setPauseForTests(nullptr);
+    }
+    void hold() { *held_ = true; }
+    void release() { *held_ = false; }
+
+private:
+    // Shared with the pause, which a work given up may still be in.
+    std::shared_ptr<std::atomic<bool>> held_ = std::make_shared<std::atomic<bool>>(true);
 };
 
 const QString kOutsideBritishGrid = QStringLiteral(
@@ -218,8 +232,9 @@ private slots:
     void mapGetsThePoint_data();
     void mapGetsThePoint();
     void systemsAreRemembered();
-    void aGridThatNeverOpensLeavesTheWindowAnswering();
+    void aSlowGridLeavesTheWindowAnswering();
     void aNewerSystemSupersedesASlowOne();
+    void pastedDefinitions();
 };
 
 void DatumWindowTest::initTestCase() {}
@@ -370,7 +385,9 @@ void DatumWindowTest::publishedExamples() {
     if (std::isnan(h))
         QCOMPARE(child(&form, "ResultHeight")->text(), QStringLiteral("not transformed"));
     else
-        QVERIFY(std::fabs(readNumber(child(&form, "ResultHeight")) - h) <= 0.005);
+        QVERIFY(
+            std::fabs(readNumber(child(&form, "ResultHeight"), geodesy::NumberReading::Nearest) -
+                      h) <= 0.005);
     QCOMPARE(child(&form, "Operation")->text(), operation);
 }
 
@@ -610,7 +627,8 @@ void DatumWindowTest::outsideTheAreaOfUse() {
     setSystems(form, "EPSG:4326", "EPSG:27700");
     setPoint(form, {"48.8566", "0", "0"}, {"2.3522", "0", "0"}, "0");
     QCOMPARE(press(form, "TransformButton"), QStringList());
-    QVERIFY(readNumber(child(&form, "ResultEasting")) > 700000); // transformed all the same
+    QVERIFY(readNumber(child(&form, "ResultEasting"), geodesy::NumberReading::Nearest) >
+            700000); // transformed all the same
     for (const char* name : {"ResultEasting", "ResultNorthing"}) {
         QLineEdit* field = child(&form, name);
         QVERIFY2(isMarked(field), name);
@@ -915,8 +933,10 @@ void DatumWindowTest::searchFindsSystems() {
 
     setPoint(form, {"51.5074", "0", "0"}, {"-0.1278", "0", "0"}, "0");
     QCOMPARE(press(form, "TransformButton"), QStringList());
-    QVERIFY(std::fabs(readNumber(child(&form, "ResultEasting")) - 530028.746949175) < 1e-6);
-    QVERIFY(std::fabs(readNumber(child(&form, "ResultNorthing")) - 180380.094251256) < 1e-6);
+    QVERIFY(std::fabs(readNumber(child(&form, "ResultEasting"), geodesy::NumberReading::Nearest) -
+                      530028.746949175) < 1e-6);
+    QVERIFY(std::fabs(readNumber(child(&form, "ResultNorthing"), geodesy::NumberReading::Nearest) -
+                      180380.094251256) < 1e-6);
 }
 
 // The map gets each transformation's point, whatever the kinds: the geographic one where there
@@ -991,48 +1011,30 @@ void DatumWindowTest::systemsAreRemembered() {
     QCOMPARE(targetBox(next)->currentText(), QStringLiteral("NAD83 (EPSG:4269)"));
 }
 
-// A system naming a grid that never opens (a FIFO nothing writes to, on which PROJ's open()
-// waits) leaves the window answering: it says that it reads the systems, the point waits, and a
-// system chosen meanwhile takes over. The FIFO is let go at the end (each opening then gets an
-// empty file), so that no thread waits on it after the test.
-void DatumWindowTest::aGridThatNeverOpensLeavesTheWindowAnswering() {
-    QTemporaryDir dir;
-    const std::string fifo =
-        QFile::encodeName(dir.filePath(QStringLiteral("never.gsb"))).toStdString();
-    QVERIFY(::mkfifo(fifo.c_str(), 0600) == 0);
-    std::atomic<bool> release{false}, stop{false};
-    std::thread releaser([&] {
-        // Let go after 6 s at the latest, so that a window that waits on PROJ ends too.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-        while (!release && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        while (!stop) {
-            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
+// A system whose grid is slow to open (a grid of PROJ's on a slow disk: here a pause every work
+// takes first, until a system is chosen anew; a FIFO named as the grid, on which PROJ's open()
+// once waited for ever, is refused before it is opened, see pastedDefinitions) leaves the window
+// answering: it says that it reads the systems, the point waits, and a system chosen meanwhile
+// takes over.
+void DatumWindowTest::aSlowGridLeavesTheWindowAnswering() {
     DatumWindow form;
     showActive(&form);
+    HeldWork held;
     QString working;
     bool pointWaited = false;
     QTimer::singleShot(700, &form, [&] {
         working = child<QLabel>(&form, "WorkingText")->text();
         pointWaited = !child<QGroupBox>(&form, "PointGroup")->isEnabled() &&
                       !child<QPushButton>(&form, "TransformButton")->isEnabled();
+        held.release();
         enterSystem(form, "SourceCrs", QStringLiteral("WGS 84 (EPSG:4326)"));
     });
     const qint64 waited = longestWait([&] {
-        enterSystem(form, "SourceCrs",
-                    QStringLiteral("+proj=longlat +ellps=clrk80ign +nadgrids=%1 +no_defs")
-                        .arg(QString::fromStdString(fifo)));
+        enterSystem(
+            form, "SourceCrs",
+            QStringLiteral("+proj=longlat +ellps=clrk80ign +nadgrids=ntf_r93.gsb +no_defs"));
         QTest::qWait(1200);
     });
-    release = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // PROJ's openings let go
-    stop = true;
-    releaser.join();
     QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
     QCOMPARE(working, QStringLiteral("Reading the systems…"));
     QVERIFY(pointWaited);
@@ -1051,13 +1053,9 @@ void DatumWindowTest::aNewerSystemSupersedesASlowOne() {
     DatumWindow form;
     showActive(&form);
     // Every work waits until it is given up, until the newer system is chosen.
-    std::atomic<bool> quick{false};
-    const PausedWork paused([&](std::stop_token stop) {
-        while (!quick && !stop.stop_requested())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    });
+    HeldWork held;
     QTimer::singleShot(400, &form, [&] {
-        quick = true;
+        held.release();
         enterSystem(form, "TargetCrs", QStringLiteral("NAD27 (EPSG:4267)"));
     });
     const qint64 waited = longestWait([&] {
@@ -1071,7 +1069,7 @@ void DatumWindowTest::aNewerSystemSupersedesASlowOne() {
     QVERIFY(!shownIn(form, "ResultEasting"));
 
     // A transformation that waits, then a system's text typed: nothing written.
-    quick = false;
+    held.hold();
     QTimer::singleShot(400, &form, [&] {
         QVERIFY(!child<QLabel>(&form, "WorkingText")->text().isEmpty());
         targetBox(form)->setEditText(QStringLiteral("ED50 (EPSG:4230)"));
@@ -1080,6 +1078,60 @@ void DatumWindowTest::aNewerSystemSupersedesASlowOne() {
     QVERIFY(child(&form, "ResultLatDeg")->text().isEmpty());
     QVERIFY(child<QLabel>(&form, "WorkingText")->text().isEmpty());
     QVERIFY(child<QPushButton>(&form, "TransformButton")->isEnabled());
+}
+
+// A definition pasted into a system's box is taken whole, far beyond the 32767 characters a
+// text box keeps by itself (such a WKT was cut there, then called unknown), up to the longest
+// read, and refused beyond it with a message; a pasted definition naming a FIFO as its grid is
+// refused at once, the FIFO never opened (the window used to wait on it for ever).
+void DatumWindowTest::pastedDefinitions() {
+    DatumWindow form;
+    showActive(&form);
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    const std::initializer_list<const char*> point{"ResultLatDeg", "ResultLatMin", "ResultLatSec",
+                                                   "ResultLonDeg", "ResultLonMin", "ResultLonSec"};
+    const QStringList fromCode = texts(&form, point);
+    const auto paste = [&](const QString& text) {
+        QLineEdit* field = sourceBox(form)->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        return field->text().size();
+    };
+    // WGS 84 in WKT2, 40000 characters long with its remark: the same point as EPSG:4326's.
+    const QString head = QStringLiteral(
+        "GEOGCRS[\"WGS 84\",DATUM[\"World Geodetic System 1984\",ELLIPSOID[\"WGS 84\",6378137,"
+        "298.257223563]],CS[ellipsoidal,2],AXIS[\"latitude\",north,ANGLEUNIT[\"degree\","
+        "0.0174532925199433]],AXIS[\"longitude\",east,ANGLEUNIT[\"degree\","
+        "0.0174532925199433]],REMARK[\"");
+    const auto wgs84 = [&](int size) {
+        return head + QString(size - head.size() - 3, QLatin1Char('x')) + QStringLiteral("\"]]");
+    };
+    QCOMPARE(paste(wgs84(40000)), 40000);
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QCOMPARE(texts(&form, point), fromCode);
+
+    // Beyond the longest read: kept one character beyond it, refused, nothing written.
+    const int most = static_cast<int>(geodesy::kMostSystemText);
+    QCOMPARE(paste(wgs84(most + 1000)), most + 1);
+    child(&form, "ResultLatSec")->clear();
+    QCOMPARE(press(form, "TransformButton"),
+             QStringList{"The coordinate system's text is longer than 262144 bytes, the most "
+                         "read (real ones take under 50000)."});
+    QVERIFY(child(&form, "ResultLatSec")->text().isEmpty());
+
+    QTemporaryDir folder;
+    const hostile::FifoWatch fifo((folder.path() + QStringLiteral("/grid")).toStdString());
+    QVERIFY(fifo.made());
+    paste(QStringLiteral("+proj=longlat +ellps=WGS84 +nadgrids=") +
+          QString::fromStdString(fifo.path()));
+    const QStringList boxes = press(form, "TransformButton");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith(QStringLiteral("The grid ") + QString::fromStdString(fifo.path()) +
+                                 QStringLiteral(" lies outside PROJ's data folders")),
+             qPrintable(boxes[0]));
+    QVERIFY(!fifo.opened());
 }
 
 QTEST_MAIN(DatumWindowTest)

@@ -77,7 +77,7 @@ TEST(DecimalComma, BlankFieldsWithDecimalCommas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(detectDelimiter(c.line), c.delimiter);
-        EXPECT_EQ(delimiterOf(c.line, {false, true}), c.given);
+        EXPECT_EQ(delimiterOf(c.line, {.decimalComma = true}), c.given);
     }
 }
 
@@ -128,7 +128,7 @@ TEST(DecimalComma, FoundFromTheNumbersTheCommandReads) {
         EXPECT_EQ(layout.decimals.from, c.from);
     }
     // Given: the comma, whatever the rows show; commas then delimit nothing.
-    const Layout given = layoutOf("52 13\n", utm, {false, true});
+    const Layout given = layoutOf("52 13\n", utm, {.decimalComma = true});
     EXPECT_EQ(given.decimals.from, From::Given);
     EXPECT_TRUE(given.decimals.comma());
     // Only the first records decide: a decimal comma after 4096 whole-number lines does not.
@@ -353,19 +353,21 @@ TEST_F(SpreadsheetList, AmbiguousListsReadAsWrittenOrFail) {
     }
 }
 
-// Columns named by --columns stand under the first row whatever its language; without such a
-// row the names are not found, and nothing is converted.
+// Columns named by --columns stand under the first row whatever its language; chosen by number
+// the same, the German names being known ones; without such a row the names are not found, and
+// nothing is converted.
 TEST_F(SpreadsheetList, ColumnNamesMakeTheFirstRowAHeader) {
     write("de.csv", "\xef\xbb\xbf"
                     "Punkt;Breite;L\u00e4nge\r\nA;52,520008;13,404954\r\n");
-    EXPECT_EQ(run("utm --columns Breite,L\u00e4nge de.csv"), 0) << read("err.txt");
-    EXPECT_EQ(read("out.txt"), "\xef\xbb\xbf"
-                               "Punkt;Breite;L\u00e4nge;zone;x;y;k;error;note\r\n"
-                               "A;52,520008;13,404954;33;391776,160152651;5820073,35428187;"
-                               "0,999743766935079;;\r\n");
-    // By number the first row stays a row, as the columns could be a list without a header.
-    EXPECT_EQ(run("utm --columns 2,3 de.csv"), 1);
-    EXPECT_EQ(read("err.txt").substr(0, 42), "terravue-convert: line 1: 'Breite' is not ");
+    const std::string converted = "\xef\xbb\xbf"
+                                  "Punkt;Breite;L\u00e4nge;zone;x;y;k;error;note\r\n"
+                                  "A;52,520008;13,404954;33;391776,160152651;5820073,35428187;"
+                                  "0,999743766935079;;\r\n";
+    for (const char* columns : {"--columns Breite,L\u00e4nge", "--columns 2,3", ""}) {
+        SCOPED_TRACE(columns);
+        EXPECT_EQ(run(std::string("utm ") + columns + " de.csv"), 0) << read("err.txt");
+        EXPECT_EQ(read("out.txt"), converted);
+    }
     write("plain.csv", "A;52,520008;13,404954\r\n");
     EXPECT_EQ(run("utm --columns Breite,L\u00e4nge plain.csv"), 2);
     EXPECT_EQ(read("err.txt"), "terravue-convert: --columns: no column 'Breite'\n");

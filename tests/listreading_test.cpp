@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -262,11 +263,14 @@ TEST_F(ListReadingTest, GivenUpWithoutWaitingForACallThatCannotStop) {
     EXPECT_FALSE(told);
 }
 
-// A reading that ends tells so on its thread, and its list is taken, with the source's system;
-// what a work throws is thrown where its result is taken.
+// A reading that ends tells so on its thread, and its list is taken, with the source's system
+// and what the source tells of it once read, its records read as long as the source says they
+// may be (a GIS feature's attribute of 2 MiB, past kMaxLine); what a work throws is thrown where
+// its result is taken.
 TEST_F(ListReadingTest, TellsItsEndAndGivesItsList) {
     const std::string name = write("p.gpkg", "");
-    const std::string text = write("features.csv", "lat,lon\n35,51\n");
+    const std::string note(std::size_t{2} << 20, 'n');
+    const std::string text = write("features.csv", "lat,lon,note\n35,51," + note + "\n");
     ReadOptions options;
     options.openSource = [&](const std::string&, bool) {
         struct Features : ListSource {
@@ -276,6 +280,12 @@ TEST_F(ListReadingTest, TellsItsEndAndGivesItsList) {
             std::FILE* file() override { return f; }
             std::string error() const override { return {}; }
             std::string system() const override { return "EPSG:27700"; }
+            ReadChoices choices() const override {
+                ReadChoices choices;
+                choices.longestLine = std::size_t{4} << 20;
+                return choices;
+            }
+            std::any details() const override { return std::string("one feature"); }
         };
         return std::unique_ptr<ListSource>(std::make_unique<Features>(text));
     };
@@ -289,7 +299,13 @@ TEST_F(ListReadingTest, TellsItsEndAndGivesItsList) {
     ASSERT_EQ(outcome.status, ReadOutcome::Status::Read);
     EXPECT_TRUE(outcome.list->fromSource);
     EXPECT_EQ(outcome.list->system, "EPSG:27700");
-    EXPECT_EQ(outcome.list->header, (std::vector<std::string>{"lat", "lon"}));
+    EXPECT_EQ(outcome.list->header, (std::vector<std::string>{"lat", "lon", "note"}));
+    EXPECT_TRUE(outcome.list->tooLong.empty());
+    EXPECT_EQ(outcome.list->lineEnds.size(), 2u);
+    EXPECT_EQ(outcome.list->text.size(), 13 + 6 + note.size() + 1);
+    const auto* details = std::any_cast<std::string>(&outcome.details);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(*details, "one feature");
 
     Task<int> failing([](std::stop_token) -> int { throw std::runtime_error("no"); });
     EXPECT_TRUE(failing.waitFor(5s));

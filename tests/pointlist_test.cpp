@@ -358,19 +358,31 @@ TEST(Table, SplitsFieldsAsWritten) {
     EXPECT_FALSE(splitFields("a,\"b,c", Delimiter::Comma).has_value());
 }
 
+// Written fields read back as they were, and the row is taken for one of its own delimiter: a
+// field holding a delimiter a reading would take first (a tab or a semicolon in a list of
+// commas, a comma in one of blanks) is quoted, so that a header of such names reads back. A
+// blank-separated row of numbers with decimal commas stays unquoted.
 TEST(Table, WrittenFieldsReadBack) {
     for (Delimiter d :
          {Delimiter::Comma, Delimiter::Semicolon, Delimiter::Tab, Delimiter::Blanks}) {
-        const std::vector<std::string> fields = {
-            "plain",          "with,comma",
-            "with;semicolon", "with\ttab",
-            "say \"hi\"",     "",
-            " padded ",       "'4O' is not a valid floating point value."};
-        std::string row;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            appendField(row, fields[i], d, i == 0);
-        EXPECT_EQ(splitFields(row, d), fields) << row;
+        for (const std::vector<std::string>& fields : std::vector<std::vector<std::string>>{
+                 {"plain", "with,comma", "with;semicolon", "with\ttab", "say \"hi\"", "",
+                  " padded ", "'4O' is not a valid floating point value."},
+                 {"name", "a;b", "c"},
+                 {"name", "c\td", "e"},
+                 {"name", "a,b", "c"},
+             }) {
+            std::string row;
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                appendField(row, fields[i], d, i == 0);
+            EXPECT_EQ(splitFields(row, d), fields) << row;
+            EXPECT_EQ(detectDelimiter(row), d) << row;
+        }
     }
+    std::string row;
+    for (const char* field : {"P1", "52,520008", "13,404954"})
+        appendField(row, field, Delimiter::Blanks, row.empty());
+    EXPECT_EQ(row, "P1 52,520008 13,404954");
 }
 
 TEST(Table, DetectsTheDelimiterAndTheHeader) {

@@ -44,6 +44,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -288,6 +289,8 @@ private slots:
     void gisFilesAsTheProgramWritesAndReadsThem_data();
     void gisFilesAsTheProgramWritesAndReadsThem();
     void gisFilesSavedWithCare();
+    void gisFileOnAFullDiskIsTold();
+    void gisFilesReadAsTheProgramReadsThem();
     void droppedFilesAreOpened_data();
     void droppedFilesAreOpened();
     void polygonsGatheredInTheirOrder();
@@ -297,6 +300,9 @@ private slots:
     void replacingAnUnsavedListAsks();
     void polygonsGroupedByTheGroupColumn();
     void decimalCommasShownAsWritten();
+    void europeanRowsOpenedAndPasted_data();
+    void europeanRowsOpenedAndPasted();
+    void unknownNamesAskForTheColumns();
 };
 
 void PointListWindowTest::openedFromTheLauncherWhenFirstAsked() {
@@ -1266,6 +1272,86 @@ void PointListWindowTest::gisFilesAsTheProgramWritesAndReadsThem() {
     QCOMPARE(readAll(dir.filePath("again.csv")), convertedByProgram({"utm"}, written));
 }
 
+// A GIS file is read as terravue-convert reads it: one GDAL does not read (a damaged
+// GeoPackage) is refused with GDAL's message and shows no rows; a projected file's point is
+// never read from its attributes; a feature that is no point fails its row, its geometry named;
+// for the area command the file is read again, its polygons as their vertices, and measured as
+// the program measures them.
+void PointListWindowTest::gisFilesReadAsTheProgramReadsThem() {
+    QTemporaryDir dir;
+    const auto run = [&](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(program, arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() <= 1, qPrintable(process.readAllStandardError()));
+    };
+    writeFile(dir.filePath("p.csv"), kPoints);
+    run(QStringLiteral(TERRAVUE_CONVERT), {"utmups", "p.csv", "-o", "good.gpkg"});
+    QFile::copy(dir.filePath("good.gpkg"), dir.filePath("damaged.gpkg"));
+    QVERIFY(QFile::resize(dir.filePath("damaged.gpkg"), 3000));
+    PointListWindow form;
+    QStringList boxes;
+    boxes = boxesDuring([&] { QVERIFY(!openAndWait(form, dir.filePath("damaged.gpkg"))); });
+    QCOMPARE(boxes,
+             QStringList{QStringLiteral("Cannot read '%1': database disk image is malformed.")
+                             .arg(dir.filePath("damaged.gpkg"))});
+    QVERIFY(form.model()->empty());
+
+    writeFile(dir.filePath("utm.csv"),
+              "name,latitude,longitude,X,Y\nA,north,east,500000,5538630\n");
+    run("ogr2ogr", {"-oo", "X_POSSIBLE_NAMES=X", "-oo", "Y_POSSIBLE_NAMES=Y", "-oo",
+                    "KEEP_GEOM_COLUMNS=NO", "-a_srs", "EPSG:32631", "utm.gpkg", "utm.csv"});
+    QVERIFY(openAndWait(form, dir.filePath("utm.gpkg")));
+    chooseCommand(form, "utmups");
+    QCOMPARE(convertAndWait(form),
+             QStringList{"utm.gpkg gives its features' points as x and y in a projected system, "
+                         "EPSG:32631, and utmups reads lat: a feature's point is never read from "
+                         "its attributes (choose the columns to read)."});
+    QVERIFY(!form.model()->hasResults());
+
+    const QString mixed = dir.filePath("mixed.geojson");
+    writeFile(mixed, R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"name": "field"}, "geometry": {"type": "Polygon",
+         "coordinates": [[[2, 49], [2.01, 49], [2.01, 49.01], [2, 49.01], [2, 49]],
+                         [[2.002, 49.002], [2.002, 49.004], [2.004, 49.004], [2.002, 49.002]]]}},
+        {"type": "Feature", "properties": {"name": "track"},
+         "geometry": {"type": "LineString", "coordinates": [[2, 49], [3, 50]]}},
+        {"type": "Feature", "properties": {"name": "well"},
+         "geometry": {"type": "Point", "coordinates": [3, 50]}}]})");
+    QVERIFY(openAndWait(form, mixed));
+    QCOMPARE(child<QLabel>(&form, "SourceLine")->text(),
+             QStringLiteral("mixed.geojson: 3 features, in EPSG:4326"));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(form.model()->failed(), std::size_t{2});
+    QVERIFY(form.saveFile(dir.filePath("points.csv")));
+    QCOMPARE(readAll(dir.filePath("points.csv")), convertedByProgram({"utmups"}, mixed));
+    QVERIFY(readAll(dir.filePath("points.csv"))
+                .contains("\"The feature is a LINESTRING, not a point.\""));
+
+    chooseCommand(form, "area");
+    QVERIFY(form.reading());
+    QVERIFY(form.waitForRead());
+    QCOMPARE(child<QLabel>(&form, "SourceLine")->text(),
+             QStringLiteral("mixed.geojson: 3 features, in EPSG:4326"));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    // Each polygon's row as the program writes it, from the window's last row of the polygon:
+    // the field's nine vertices' records, then the line's and the point's.
+    const QList<QByteArray> program = convertedByProgram({"area"}, mixed).split('\n');
+    QCOMPARE(program.size(), 5);
+    QVERIFY(program[1].startsWith("0,7,"));
+    const PointListModel* model = form.model();
+    QCOMPARE(model->rowCount(), 11);
+    for (const auto& [row, line] : {std::pair{8, 1}, std::pair{9, 2}, std::pair{10, 3}}) {
+        const QStringList texts = model->rowTexts(row);
+        QStringList fields = QStringList{texts[2]} + texts.mid(6);
+        for (QString& field : fields)
+            if (field.contains(QLatin1Char(',')))
+                field = QLatin1Char('"') + field + QLatin1Char('"');
+        QCOMPARE(fields.join(QLatin1Char(',')), QString::fromUtf8(program[line]));
+    }
+}
+
 // Saving a GIS file treats what its name points to as saving a list does: a symbolic link is
 // followed and its target replaced, the permissions of the file replaced are kept, a read-only
 // file is refused with one error box and left as it was.
@@ -1300,6 +1386,44 @@ void PointListWindowTest::gisFilesSavedWithCare() {
     QVERIFY2(boxes[0].startsWith("cannot write '" + readOnly + "': the file is read-only"),
              qPrintable(boxes[0]));
     QCOMPARE(readAll(readOnly), QByteArray("keep"));
+}
+
+// Saving a GIS file that does not fit (a file-size limit on the test's process, as on a full
+// disk): one error box with the system's reason, the old file as it was, nothing left beside it.
+// GeoJSON's writer in GDAL does not check its writes: the window said "Saved" of a file cut
+// short.
+void PointListWindowTest::gisFileOnAFullDiskIsTold() {
+    QTemporaryDir dir;
+    const QString input = dir.filePath("p.csv");
+    QByteArray csv = "name,lat,lon\n";
+    for (int k = 0; k < 3000; ++k)
+        csv += "P" + QByteArray::number(k) + "," + QByteArray::number(35 + k * 1e-4, 'f', 4) + "," +
+               QByteArray::number(51 + k * 1e-4, 'f', 4) + "\n";
+    writeFile(input, csv);
+    PointListWindow form;
+    QVERIFY(openAndWait(form, input));
+    convertAndWait(form);
+    const QString saved = dir.filePath("old.geojson");
+    writeFile(saved, "the old file");
+
+    rlimit before{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &before) == 0);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    const auto disposition = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    bool ok = true;
+    const QStringList boxes = boxesDuring([&] { ok = form.saveFile(saved); });
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, disposition);
+
+    QVERIFY(!ok);
+    QCOMPARE(boxes, QStringList{"cannot write '" + saved + "': File too large."});
+    QCOMPARE(readAll(saved), QByteArray("the old file"));
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{"old.geojson", "p.csv"}));
+    QVERIFY(!statusText(form).startsWith("Saved"));
 }
 
 void PointListWindowTest::droppedFilesAreOpened_data() {
@@ -1573,9 +1697,9 @@ void PointListWindowTest::polygonsGroupedByTheGroupColumn() {
         QVERIFY(group->isVisibleTo(&form));
         QCOMPARE(group->text(), QString());
         QCOMPARE(group->placeholderText(), QStringLiteral("polygon, parcel, …"));
-        QVERIFY(
-            group->toolTip().contains("Empty: a column named polygon, parcel, plot, lot, ring or "
-                                      "feature, the first of them in this order"));
+        QVERIFY(group->toolTip().contains("Empty: a column named polygon, parcel, plot, lot, ring, "
+                                          "feature, polygone, "));
+        QVERIFY(group->toolTip().contains(" or lote, the first of them in this order"));
         QVERIFY(openAndWait(form, named));
         // The chooser is made anew for each list.
         const auto polygon = [&] {
@@ -1645,6 +1769,136 @@ void PointListWindowTest::decimalCommasShownAsWritten() {
              qPrintable(bad.join(';')));
     QCOMPARE(regional.mid(0, 3), good.mid(0, 3));
     QCOMPARE(regional[3], good[3]);
+}
+
+void PointListWindowTest::europeanRowsOpenedAndPasted_data() {
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("lat");
+    QTest::addColumn<QString>("lon");
+    QTest::newRow("a German spreadsheet's file opened")
+        << false
+        << QByteArray("\xef\xbb\xbfPunkt;Breite;L\xc3\xa4nge\r\nBerlin;52,520008;13,404954\r\n"
+                      "M\xc3\xbcnchen;48,137154;11,576124\r\n")
+        << QStringLiteral("Breite") << QStringLiteral("L\u00e4nge");
+    QTest::newRow("German rows pasted")
+        << true
+        << QByteArray("Punkt\tBreite\tL\xc3\xa4nge\nBerlin\t52,520008\t13,404954\n"
+                      "M\xc3\xbcnchen\t48,137154\t11,576124\n")
+        << QStringLiteral("Breite") << QStringLiteral("L\u00e4nge");
+    QTest::newRow("Spanish rows pasted, longitude first")
+        << true
+        << QByteArray("Punto\tLONGITUD\tLATITUD\nBerlin\t13,404954\t52,520008\n"
+                      "M\xc3\xbcnchen\t11,576124\t48,137154\n")
+        << QStringLiteral("LATITUD") << QStringLiteral("LONGITUD");
+}
+
+// The rows a European spreadsheet holds, opened or pasted: the header names the columns (the
+// IDs not under lat), and the points convert to what terravue-convert gives the same list in
+// English.
+void PointListWindowTest::europeanRowsOpenedAndPasted() {
+    QFETCH(bool, pasted);
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, lat);
+    QFETCH(QString, lon);
+    QTemporaryDir dir;
+    PointListWindow form;
+    showActive(&form);
+    if (pasted) {
+        QApplication::clipboard()->setText(QString::fromUtf8(rows));
+        child<QTableView>(&form, "PointTable")->setFocus();
+        child<QAction>(&form, "PasteRows")->trigger();
+    } else {
+        writeFile(dir.filePath("liste.csv"), rows);
+        QVERIFY(openAndWait(form, dir.filePath("liste.csv")));
+    }
+    QCOMPARE(form.model()->rowCount(), 2);
+    QVERIFY(child<QLabel>(&form, "SourceLine")->text().endsWith("with a header"));
+    QCOMPARE(child<QComboBox>(&form, "ColumnLat")->currentText(), lat);
+    QCOMPARE(child<QComboBox>(&form, "ColumnLon")->currentText(), lon);
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(statusText(form), QStringLiteral("2 converted, 0 failed, 0 with notes"));
+
+    writeFile(dir.filePath("en.csv"), "Point,lat,lon\nBerlin,52.520008,13.404954\n"
+                                      "Munich,48.137154,11.576124\n");
+    const QList<QByteArray> lines =
+        convertedByProgram({"utmups"}, dir.filePath("en.csv")).split('\n');
+    for (int row = 0; row < 2; ++row) {
+        QString expected = QString::fromUtf8(lines[row + 1]).section(QLatin1Char(','), 3);
+        expected.replace(QLatin1Char(','), QLatin1Char(';'))
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+        QCOMPARE(form.model()->rowTexts(row).mid(3).join(QLatin1Char(';')), expected);
+    }
+}
+
+// A header whose names give no column of the command leaves the choice to the user, who is told
+// the names looked for; chosen, the columns convert as terravue-convert's --columns converts
+// them. Columns chosen make a first row of names the header, and another choice a row again.
+void PointListWindowTest::unknownNamesAskForTheColumns() {
+    PointListWindow form;
+    showActive(&form);
+    auto* lat = child<QComboBox>(&form, "ColumnLat");
+    auto* lon = child<QComboBox>(&form, "ColumnLon");
+    const QString list = QStringLiteral("Nr;N\u00f6rdl. Breite;\u00d6stl. L\u00e4nge\n"
+                                        "1;52,520008;13,404954\n");
+    QApplication::clipboard()->setText(list);
+    child<QAction>(&form, "PasteRows")->trigger();
+    lat = child<QComboBox>(&form, "ColumnLat");
+    lon = child<QComboBox>(&form, "ColumnLon");
+    QCOMPARE(form.model()->rowCount(), 1);
+    QCOMPARE(lat->currentIndex(), -1);
+    QCOMPARE(lon->currentIndex(), -1);
+    QCOMPARE(statusText(form),
+             QStringLiteral("The header names no lat column: choose the columns under Columns."));
+    QVERIFY(child<QLabel>(&form, "StatusLine")
+                ->toolTip()
+                .startsWith("No column named lat, latitude, phi, breite, "));
+    QVERIFY(child<QLabel>(&form, "StatusLine")
+                ->toolTip()
+                .endsWith(" or \u0448\u0438\u0440\u0438\u043d\u0430: choose its column under "
+                          "Columns."));
+    const QStringList boxes = convertAndWait(form);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("No column named lat, latitude, phi, breite, ") &&
+                 boxes[0].endsWith(": choose its column under Columns."),
+             qPrintable(boxes[0]));
+    QVERIFY(!form.model()->hasResults());
+    QCOMPARE(form.focusWidget(), lat);
+    lat->setCurrentIndex(1);
+    QCOMPARE(statusText(form),
+             QStringLiteral("The header names no lon column: choose the columns under Columns."));
+    lon->setCurrentIndex(2);
+    QCOMPARE(statusText(form), QStringLiteral("Ready to convert."));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QTemporaryDir dir;
+    writeFile(dir.filePath("p.csv"), list.toUtf8());
+    const QByteArray program =
+        convertedByProgram({"utmups", "--columns", "2,3"}, dir.filePath("p.csv")).split('\n')[1];
+    QCOMPARE(form.model()->rowTexts(0).join(QLatin1Char(';')), QString::fromUtf8(program));
+
+    // A first row of names and a row of points: no header with the first columns read, the
+    // header once the columns chosen hold the points' numbers below names, a row again when not.
+    QApplication::clipboard()->setText(QStringLiteral("Name;Foo;Bar\nA;52,5;13,4\n"));
+    answerDuring([&] { child<QAction>(&form, "PasteRows")->trigger(); }, QMessageBox::Discard);
+    lat = child<QComboBox>(&form, "ColumnLat");
+    lon = child<QComboBox>(&form, "ColumnLon");
+    QCOMPARE(form.model()->rowCount(), 2);
+    QCOMPARE(lat->currentText(), QStringLiteral("Column 1"));
+    lat->setCurrentIndex(1);
+    lon->setCurrentIndex(2);
+    QCOMPARE(form.model()->rowCount(), 1);
+    QCOMPARE(lat->currentText(), QStringLiteral("Foo"));
+    QCOMPARE(lon->currentText(), QStringLiteral("Bar"));
+    QVERIFY(child<QLabel>(&form, "SourceLine")->text().endsWith("with a header"));
+    QCOMPARE(convertAndWait(form), QStringList{});
+    QCOMPARE(statusText(form), QStringLiteral("1 converted, 0 failed, 0 with notes"));
+    lat->setCurrentIndex(0);
+    QCOMPARE(form.model()->rowCount(), 2);
+    QCOMPARE(lat->currentText(), QStringLiteral("Column 1"));
+    QVERIFY(child<QLabel>(&form, "SourceLine")->text().endsWith("no header"));
+    // The results went with their rows: nothing is left to save.
+    QVERIFY(!form.model()->hasResults());
+    QCOMPARE(answerDuring([&] { QVERIFY(form.mayClose()); }, QMessageBox::Cancel), QStringList{});
 }
 
 QTEST_MAIN(PointListWindowTest)

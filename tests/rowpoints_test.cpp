@@ -7,6 +7,7 @@
 #include "geodesy/ellipsoid.h"
 #include "pointlist/chunks.h"
 #include "pointlist/columns.h"
+#include "pointlist/gather.h"
 #include "pointlist/geographic.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,18 @@ std::vector<RowPoint> pointsOf(const commands::Command& command, std::string tex
     const RowPoints rows(converter, layout);
     EXPECT_TRUE(rows.any());
     std::vector<RowPoint> points;
+    if (converter.gathers()) {
+        // As the window gathers: the whole list read first, then each chunk's lines written.
+        GatheredLines gathered(converter, layout, reader.header());
+        for (auto& chunk : chunks)
+            gathered.read(*chunk);
+        gathered.finish();
+        for (auto& chunk : chunks) {
+            gathered.convert(*chunk);
+            rows.append(*chunk, points);
+        }
+        return points;
+    }
     for (auto& chunk : chunks) {
         convertChunk(*chunk, converter, layout);
         rows.append(*chunk, points);
@@ -130,4 +143,49 @@ TEST(RowPoints, AGeodesicsEndPoint) {
     ASSERT_EQ(points.size(), 1u);
     EXPECT_NEAR(points[0].lat, 41.58793014139976, 1e-9);
     EXPECT_NEAR(points[0].lon, -109.95461687799792, 1e-9);
+}
+
+// A datum transformation's rows on the map: into a geographic system its results (on the target
+// datum), out of a geographic system into a grid its inputs, between grid systems none (cs2cs:
+// British National Grid 530000 180000 is 51.503991 N, 0.128354 W on WGS 84); a polygon's vertices
+// are its rows.
+TEST(RowPoints, WhatEachCommandIsDrawnAs) {
+    const auto datumPoints = [](const char* from, const char* to, const std::string& list) {
+        Parameters p;
+        p.command = &commands::kDatum;
+        p.setText(commands::kSourceSystem, from);
+        p.setText(commands::kTargetSystem, to);
+        const RowConverter converter(p);
+        std::string text = list;
+        std::FILE* file = fmemopen(text.data(), text.size(), "r");
+        ChunkReader reader(file);
+        std::unique_ptr<Chunk> chunk = reader.readUntilLayout(true);
+        Layout layout = reader.layout();
+        layout.columns = findColumns(converter, &reader.header(), {});
+        findDecimals(layout, *chunk, converter);
+        std::fclose(file);
+        const RowPoints rows(converter, layout);
+        std::vector<RowPoint> points;
+        convertChunk(*chunk, converter, layout);
+        rows.append(*chunk, points);
+        return std::pair{rows.any(), points};
+    };
+    const auto [fromGrid, grid] = datumPoints("EPSG:27700", "EPSG:4326", "x,y\n530000,180000\n");
+    ASSERT_TRUE(fromGrid);
+    ASSERT_EQ(grid.size(), 1u);
+    EXPECT_NEAR(grid[0].lat, 51.503991, 1e-6);
+    EXPECT_NEAR(grid[0].lon, -0.128354, 1e-6);
+    const auto [toGrid, geographic] =
+        datumPoints("EPSG:4326", "EPSG:27700", "lat,lon\n51.508,-0.128\n");
+    ASSERT_TRUE(toGrid);
+    ASSERT_EQ(geographic.size(), 1u);
+    EXPECT_DOUBLE_EQ(geographic[0].lat, 51.508);
+    EXPECT_DOUBLE_EQ(geographic[0].lon, -0.128);
+    EXPECT_FALSE(datumPoints("EPSG:27700", "EPSG:32630", "x,y\n530000,180000\n").first);
+
+    const auto vertices =
+        pointsOf(commands::kPolygonArea, "parcel,lat,lon\nA,40.4,-3.7\nA,40.5,-3.7\n"
+                                         "A,40.5,-3.6\n");
+    ASSERT_EQ(vertices.size(), 3u);
+    EXPECT_DOUBLE_EQ(vertices[2].lon, -3.6);
 }

@@ -117,10 +117,11 @@ std::optional<PastedVertex> blankSeparatedVertex(std::vector<std::string> fields
 
 // Rows copied from a spreadsheet or a text: one delimiter for all of them (a tab, a semicolon, a
 // comma or blanks, found in the first row as a list's), each number with either decimal
-// separator. A first row that names the columns (any known name, "Latitude", or none of its
-// fields an angle: "Punkt;Breite;Länge") is a header, skipped, and so is a row repeating it.
-// Latitude and longitude are the columns a header names so (lat, latitude, phi; lon, long,
-// longitude, lan), the name the first other column it does not name as another input; without
+// separator. A first row that names the columns (a known name, "Latitude", "Breite", in a row
+// holding no value, as pointlist::headerByNames has it, or none of its fields an angle) is a
+// header, skipped, and so is a row repeating it. Latitude and longitude are the columns a header
+// names so (lat, latitude, phi, breite, ...; lon, long, longitude, lan, länge, ...), the name the
+// first other column it does not name as another input; without
 // such names, the two columns of angles, in order, and the first column of text (one without
 // an angle in any row). More columns of numbers than two cannot be told apart and are refused,
 // as is a row with more or fewer fields than the first: never read shifted.
@@ -154,7 +155,7 @@ Pasted pastedVertices(const QString& text) {
 
     std::optional<std::vector<std::string>> header;
     const std::vector<std::string>& first = rows.front().fields;
-    if (looksLikeHeader(first) ||
+    if (headerByNames(first) ||
         (rows.size() > 1 && std::none_of(first.begin(), first.end(), readsAsAngle))) {
         header = first;
         rows.erase(rows.begin());

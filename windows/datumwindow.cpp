@@ -652,10 +652,13 @@ void DatumWindow::publishOnMap(const QString& outside) {
         return;
     try {
         const bool geocentric = point_.kind == geodesy::SystemKind::Geocentric;
-        const std::array<double, 3> point{
-            readNumber(geocentric ? point_.geocentric[0] : point_.easting),
-            readNumber(geocentric ? point_.geocentric[1] : point_.northing),
-            readNumber(geocentric ? point_.geocentric[2] : point_.height)};
+        // As the command read them.
+        const auto read = [](QLineEdit* field) {
+            return readNumber(field, commands::kDatum.reading);
+        };
+        const std::array<double, 3> point{read(geocentric ? point_.geocentric[0] : point_.easting),
+                                          read(geocentric ? point_.geocentric[1] : point_.northing),
+                                          read(geocentric ? point_.geocentric[2] : point_.height)};
         // From the source system to WGS 84, on the window's thread of work.
         workingText_ = QStringLiteral("Transforming…");
         const std::optional<geodesy::DatumResult> inWgs84 = background_->run<geodesy::DatumResult>(

@@ -33,14 +33,16 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 
 PointListModel::PointListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void PointListModel::show(pointlist::WholeList&& list) {
+void PointListModel::show(pointlist::WholeList&& list, GisColumns&& gis) {
     beginResetModel();
     text_ = std::move(list.text);
     lineEnds_ = std::move(list.lineEnds);
     lineNumbers_ = std::move(list.lineNumbers);
     tooLong_ = std::move(list.tooLong);
     header_ = std::move(list.header);
+    gisColumns_ = std::move(gis);
     layout_ = list.layout;
+    headerByNames_ = layout_.headerLine != 0;
     inputColumns_ = static_cast<int>(list.columns);
     byteOrderMark_ = list.byteOrderMark;
     chunks_.clear();
@@ -63,6 +65,27 @@ QString PointListModel::inputColumnName(int column) const {
     if (column < static_cast<int>(header_.size()))
         return fromUtf8(header_[static_cast<std::size_t>(column)]);
     return tr("Column %1").arg(column + 1);
+}
+
+bool PointListModel::takeFirstRowAsHeader(bool header) {
+    if (headerByNames_ || empty() || (layout_.headerLine != 0) == header)
+        return false;
+    std::size_t line = 0;
+    std::vector<std::string> fields;
+    if (header) {
+        const std::unique_ptr<Chunk> first = chunk(0);
+        const auto k = pointlist::recordWithRow(*first);
+        if (!k || !pointlist::splitFields(pointlist::lineAt(first->text, first->lineEnds, *k),
+                                          layout_.delimiter, fields))
+            return false;
+        line = first->lineNumber(*k);
+    }
+    beginResetModel();
+    layout_.headerLine = line;
+    header_ = std::move(fields);
+    endResetModel();
+    setCommand(*command_);
+    return true;
 }
 
 void PointListModel::setCommand(const commands::Command& command) {
@@ -89,6 +112,8 @@ void PointListModel::startRun(const commands::Command& command, const pointlist:
     for (std::size_t i : layout.columns.index)
         if (i < numeric_.size())
             numeric_[i] = true;
+    readsPoint_ = std::any_of(layout.columns.index.begin(), layout.columns.index.end(),
+                              [&](std::size_t i) { return i < gisColumns_.pointColumns; });
     chunks_.assign(chunkCount(), nullptr);
     ran_ = running_ = true;
     endResetModel();
@@ -110,6 +135,8 @@ std::unique_ptr<Chunk> PointListModel::chunk(std::size_t k) const {
     for (auto at = std::lower_bound(tooLong_.begin(), tooLong_.end(), first);
          at != tooLong_.end() && *at < last; ++at)
         chunk->tooLong.push_back(static_cast<std::uint32_t>(*at - first));
+    if (readsPoint_)
+        gisColumns_.unread.mark(*chunk, first);
     return chunk;
 }
 

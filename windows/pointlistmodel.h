@@ -30,8 +30,25 @@ public:
 
     explicit PointListModel(QObject* parent = nullptr);
 
-    // Shows a list read whole (made on any thread), replacing the one shown.
-    void show(pointlist::WholeList&& list);
+    // What a GIS file's list gives beyond its text (gis::FeatureList): its header as columns are
+    // found by name, its first columns the features' points fill (described, with the prime
+    // meridian their longitudes are counted from where it is not Greenwich), the records that
+    // fail with a message of their own where a run reads the point, and what its reading tells.
+    struct GisColumns {
+        std::vector<std::string> namesToFind;
+        std::size_t pointColumns = 0;
+        pointlist::UnreadRecords unread;
+        std::string point, primeMeridian;
+        std::vector<std::string> warnings;
+        std::size_t features = 0;
+        // Polygons read as their vertices, for the area command; the layer has polygons.
+        bool polygons = false, hasPolygons = false;
+    };
+
+    // Shows a list read whole (made on any thread), replacing the one shown, with what a GIS
+    // file's list gives beyond its text.
+    void show(pointlist::WholeList&& list, GisColumns&& gis);
+    void show(pointlist::WholeList&& list) { show(std::move(list), GisColumns()); }
 
     // Reads a whole list, replacing the one shown, and detects its delimiter and header. False
     // when the file cannot be read (the list shown is then empty).
@@ -43,9 +60,23 @@ public:
     const pointlist::Layout& layout() const { return layout_; }
     // The header's fields (none without a header) and the number of input columns shown.
     const std::vector<std::string>& header() const { return header_; }
+    // The header as a command's columns are found in it by name: a GIS file's without its
+    // attributes named like coordinates (GisColumns).
+    const std::vector<std::string>& namesToFind() const {
+        return gisColumns_.namesToFind.empty() ? header_ : gisColumns_.namesToFind;
+    }
+    const GisColumns& gisColumns() const { return gisColumns_; }
     int inputColumns() const { return inputColumns_; }
     // A column's name as the user sees it: the header's name or "Column N".
     QString inputColumnName(int column) const;
+    // Whether the first row was read as the header by its names (pointlist::readLayout), which
+    // it then stays.
+    bool headerByNames() const { return headerByNames_; }
+    // The first row of a list its names did not make a header taken for its header (where its
+    // rows show one, or a column the group field names is one of its fields), or for a row
+    // again, as terravue-convert takes it for the columns chosen: the results are dropped. False
+    // when that changes nothing.
+    bool takeFirstRowAsHeader(bool header);
 
     // Shows the result columns of a command, dropping the results of an earlier run.
     void setCommand(const commands::Command& command);
@@ -126,6 +157,9 @@ private:
     bool byteOrderMark_ = false;
     pointlist::Layout layout_;
     std::vector<std::string> header_;
+    bool headerByNames_ = false;
+    GisColumns gisColumns_;
+    bool readsPoint_ = false; // the run reads a GIS file's point: its unread records fail
     int inputColumns_ = 0;
     std::vector<bool> numeric_; // input columns a run reads as numbers or angles
 

@@ -57,6 +57,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <any>
 #include <cstdio>
 #include <stdexcept>
 
@@ -66,6 +67,9 @@ namespace {
 QString fromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+// A column found for none of the header's names, its chooser left empty for the user.
+constexpr std::size_t kUnchosen = pointlist::kNoColumn - 1;
 
 } // namespace
 
@@ -320,6 +324,11 @@ void PointListWindow::commandChanged() {
     rebuildColumnChoosers();
     updateStatus();
     updateButtons();
+    // A GIS file's polygons are their vertices for the area command only: read again.
+    const PointListModel::GisColumns& gis = model_->gisColumns();
+    if (gis.hasPolygons && gis.polygons != (c.gatheredBy == &commands::kPolygon) &&
+        !inputPath_.isEmpty())
+        openFile(inputPath_);
 }
 
 std::vector<const commands::Value*>
@@ -350,15 +359,31 @@ void PointListWindow::rebuildColumnChoosers() {
     std::vector<bool> optional;
     const std::vector<const commands::Value*> roles = columnRoles(&optional);
     chosenRoles_ = roles;
+    chosenOptional_ = optional;
+    // The first row a header or a row for the command's columns in order, as terravue-convert
+    // takes it without --columns.
+    updateHeader({});
+    // A GIS file's point never from an attribute: its names to find leave those out.
+    const auto& header = model_->namesToFind();
     std::vector<std::size_t> found;
     try {
-        const auto& header = model_->header();
         found = pointlist::findColumns(command(), roles, header.empty() ? nullptr : &header, {},
                                        optional)
                     .index;
     } catch (const pointlist::ColumnError&) {
-        for (std::size_t i = 0; i < roles.size(); ++i)
-            found.push_back(i);
+        // Without a header the columns in order; under a header whose names do not give them,
+        // those it names, the others left to the user to choose (kUnchosen), never guessed.
+        for (std::size_t r = 0; r < roles.size(); ++r) {
+            std::size_t column = header.empty() ? r : pointlist::kNoColumn;
+            if (!header.empty())
+                try {
+                    column =
+                        pointlist::findColumns(command(), {roles[r]}, &header, {}, {true}).index[0];
+                } catch (const pointlist::ColumnError&) {
+                }
+            const bool mayLackIt = r < optional.size() && optional[r];
+            found.push_back(column == pointlist::kNoColumn && !mayLackIt ? kUnchosen : column);
+        }
     }
     for (std::size_t r = 0; r < roles.size(); ++r) {
         QString role = fromUtf8(roles[r]->name);
@@ -373,10 +398,15 @@ void PointListWindow::rebuildColumnChoosers() {
         // An optional column may be left out: its last choice is none.
         if (r < optional.size() && optional[r])
             chooser->addItem(tr("(none)"), QStringLiteral("none"));
+        if (!header.empty())
+            chooser->setPlaceholderText(tr("(choose)"));
         if (found[r] < static_cast<std::size_t>(chooser->count()))
             chooser->setCurrentIndex(static_cast<int>(found[r]));
         else if (found[r] == pointlist::kNoColumn)
             chooser->setCurrentIndex(chooser->count() - 1);
+        else
+            chooser->setCurrentIndex(-1);
+        connect(chooser, &QComboBox::currentIndexChanged, this, &PointListWindow::columnChosen);
         columnsLayout_->addWidget(label);
         columnsLayout_->addWidget(chooser);
         columnChoosers_.push_back(chooser);
@@ -386,8 +416,79 @@ void PointListWindow::rebuildColumnChoosers() {
     followNamedColumns();
 }
 
+void PointListWindow::columnChosen() {
+    std::vector<pointlist::ColumnChoice> chosen;
+    if (unchosenColumn() == nullptr) {
+        for (QComboBox* chooser : columnChoosers_)
+            chosen.push_back({chosenColumn(chooser), {}});
+        updateHeader(chosen);
+    }
+    updateStatus();
+}
+
+bool PointListWindow::updateHeader(const std::vector<pointlist::ColumnChoice>& chosen) {
+    if (model_->empty() || model_->headerByNames())
+        return false;
+    const std::unique_ptr<pointlist::Chunk> first = model_->chunk(0);
+    const auto k = pointlist::recordWithRow(*first);
+    std::vector<std::string> fields;
+    if (!k || !pointlist::splitFields(pointlist::lineAt(first->text, first->lineEnds, *k),
+                                      model_->layout().delimiter, fields))
+        return false;
+    // A column the group field names, or the rows.
+    std::vector<std::string> named;
+    for (const commands::Parameter& p : command().parameters)
+        if (p.namesColumnOf != nullptr && !parameters_->text(p).trimmed().isEmpty())
+            named.push_back(parameters_->text(p).trimmed().toStdString());
+    bool header = pointlist::headerByNames(fields, named);
+    if (!header) {
+        pointlist::Layout layout = model_->layout();
+        layout.headerLine = 0;
+        std::vector<std::string> taken;
+        header = pointlist::takeHeaderByRows(layout, taken, *first, command(), chosenRoles_, chosen,
+                                             chosenOptional_);
+    }
+    if (!model_->takeFirstRowAsHeader(header))
+        return false;
+    // The rows converted are gone with the rows they stood in.
+    unsaved_ = false;
+    showSource();
+    for (QComboBox* chooser : columnChoosers_)
+        for (int c = 0; c < model_->inputColumns() && c < chooser->count(); ++c)
+            chooser->setItemText(c, model_->inputColumnName(c));
+    table_->resizeColumnsToContents();
+    return true;
+}
+
+QComboBox* PointListWindow::unchosenColumn() const {
+    for (QComboBox* chooser : columnChoosers_)
+        if (chooser->currentIndex() < 0)
+            return chooser;
+    return nullptr;
+}
+
+std::string_view PointListWindow::roleOf(const QComboBox* chooser) const {
+    const auto at = std::find(columnChoosers_.begin(), columnChoosers_.end(), chooser);
+    return chosenRoles_[static_cast<std::size_t>(at - columnChoosers_.begin())]->name;
+}
+
+QString PointListWindow::unchosenMessage(const QComboBox* chooser) const {
+    if (model_->header().empty())
+        return tr("The rows have no column for %1").arg(fromUtf8(roleOf(chooser)));
+    QString message = QString::fromStdString(pointlist::noColumnNamed(roleOf(chooser)));
+    message[0] = message[0].toUpper();
+    return message + tr(": choose its column under Columns");
+}
+
 void PointListWindow::followNamedColumns() {
-    const auto& header = model_->header();
+    // A column the group field names may make the first row the header.
+    if (unchosenColumn() == nullptr) {
+        std::vector<pointlist::ColumnChoice> chosen;
+        for (QComboBox* chooser : columnChoosers_)
+            chosen.push_back({chosenColumn(chooser), {}});
+        updateHeader(chosen);
+    }
+    const auto& header = model_->namesToFind();
     for (const commands::Parameter& p : command().parameters) {
         const auto role = std::find(chosenRoles_.begin(), chosenRoles_.end(), p.namesColumnOf);
         if (p.namesColumnOf == nullptr || role == chosenRoles_.end())
@@ -481,27 +582,51 @@ void PointListWindow::chooseFile() {
 
 namespace {
 
-// A GIS file's features as the text of a list (gis::FeatureList), for the reading.
+// A GIS file's features as the text of a list (gis::FeatureList), for the reading: its records
+// as long as a feature's may be, and once read, what the window shows of it beyond its text.
 class GisSource : public pointlist::ListSource {
 public:
-    explicit GisSource(std::unique_ptr<gis::FeatureList> features)
-        : features_(std::move(features)) {}
+    GisSource(std::unique_ptr<gis::FeatureList> features, bool polygons)
+        : features_(std::move(features)), polygons_(polygons) {}
     std::FILE* file() override { return features_->file(); }
     std::string error() const override { return features_->error(); }
     std::string system() const override { return features_->system(); }
+    pointlist::ReadChoices choices() const override {
+        pointlist::ReadChoices choices;
+        choices.longestLine = gis::FeatureList::kLongestRecord;
+        return choices;
+    }
+    std::any details() const override {
+        return PointListModel::GisColumns{features_->namesToFind(),   features_->pointColumns(),
+                                          features_->unread(),        features_->describePoint(),
+                                          features_->primeMeridian(), features_->warnings(),
+                                          features_->features(),      polygons_,
+                                          features_->hasPolygons()};
+    }
 
 private:
     std::unique_ptr<gis::FeatureList> features_;
+    bool polygons_;
 };
 
-// A file that may be a GIS file is offered to GDAL first (loaded then, on the reading's thread).
-std::unique_ptr<pointlist::ListSource> openGisSource(const std::string& name, bool regular) {
-    if (!regular || !gis::MayBeVector(name))
-        return nullptr;
-    std::unique_ptr<gis::FeatureList> features = gis::FeatureList::Open(name, {});
-    if (!features)
-        return nullptr;
-    return std::make_unique<GisSource>(std::move(features));
+// The reader of a file that may be a GIS file, by its name or its first bytes: offered to GDAL
+// first (loaded then, on the reading's thread), its polygons read as their vertices where
+// `polygons` says so (the area command). A file GDAL refuses fails with GDAL's word on it.
+pointlist::OpenListSource gisSource(bool polygons) {
+    return [polygons](const std::string& name,
+                      bool regular) -> std::unique_ptr<pointlist::ListSource> {
+        if (!regular || !(gis::MayBeVector(name) || gis::IsGisData(name)))
+            return nullptr;
+        std::unique_ptr<gis::FeatureList> features;
+        try {
+            features = gis::FeatureList::Open(name, {}, {.polygons = polygons});
+        } catch (const gis::CannotRead& e) {
+            throw std::runtime_error(e.reason());
+        }
+        if (!features)
+            return nullptr;
+        return std::make_unique<GisSource>(std::move(features), polygons);
+    };
 }
 
 } // namespace
@@ -511,7 +636,8 @@ bool PointListWindow::openFile(const QString& path) {
         return false;
     pointlist::ReadOptions options;
     options.limit = kMostListBytes;
-    options.openSource = openGisSource;
+    // A GIS file's polygons as their vertices for the area command (read again for another).
+    options.openSource = gisSource(command().gatheredBy == &commands::kPolygon);
     const int number = ++readNumber_;
     readPath_ = path;
     readOk_ = false;
@@ -585,7 +711,8 @@ void PointListWindow::readFinished(int number) {
         pointlist::WholeList& list = *outcome.list;
         const QString system = QString::fromStdString(list.system);
         const bool gisFile = list.fromSource;
-        model_->show(std::move(list));
+        auto* gis = std::any_cast<PointListModel::GisColumns>(&outcome.details);
+        model_->show(std::move(list), gis ? std::move(*gis) : PointListModel::GisColumns());
         inputPath_ = QFileInfo(path).absoluteFilePath();
         remember(windowKey(this, "folder"), QFileInfo(path).absolutePath());
         readOk_ = true;
@@ -594,8 +721,7 @@ void PointListWindow::readFinished(int number) {
         // description in the tooltip).
         source_->setToolTip(system);
         if (gisFile) {
-            const std::size_t features =
-                model_->lineCount() - std::min<std::size_t>(1, model_->lineCount());
+            const std::size_t features = model_->gisColumns().features;
             const QString name = QFileInfo(path).fileName();
             QString text = features == 1 ? tr("%1: 1 feature").arg(name)
                                          : tr("%1: %2 features").arg(name).arg(features);
@@ -603,6 +729,17 @@ void PointListWindow::readFinished(int number) {
                 text +=
                     tr(", in %1").arg(system.size() <= 24 ? system : tr("the file's own system"));
             source_->setText(text);
+            // What GDAL's reading tells (a Shapefile without its .dbf), whole in the tooltip.
+            QStringList told;
+            for (const std::string& warning : model_->gisColumns().warnings)
+                told << QString::fromStdString(warning);
+            if (!told.isEmpty()) {
+                status_->setText(
+                    told.size() == 1
+                        ? tr("Read with a warning (in full in the tooltip).")
+                        : tr("Read with %1 warnings (in full in the tooltip).").arg(told.size()));
+                status_->setToolTip(PointListModel::toolTipOf(told));
+            }
         }
     }
     updateButtons();
@@ -629,15 +766,20 @@ void PointListWindow::openText(const QByteArray& text) {
     listOpened(ok, tr("Pasted rows"));
 }
 
+void PointListWindow::showSource() {
+    static const char* const kDelimiters[] = {"comma", "semicolon", "tab", "blank"};
+    const auto& layout = model_->layout();
+    source_->setText(tr("%1: %2 lines, %3-separated, %4")
+                         .arg(sourceName_)
+                         .arg(model_->lineCount())
+                         .arg(QLatin1String(kDelimiters[static_cast<int>(layout.delimiter)]))
+                         .arg(layout.headerLine != 0 ? tr("with a header") : tr("no header")));
+}
+
 void PointListWindow::listOpened(bool ok, const QString& source) {
     if (ok) {
-        static const char* const kDelimiters[] = {"comma", "semicolon", "tab", "blank"};
-        const auto& layout = model_->layout();
-        source_->setText(tr("%1: %2 lines, %3-separated, %4")
-                             .arg(source)
-                             .arg(model_->lineCount())
-                             .arg(QLatin1String(kDelimiters[static_cast<int>(layout.delimiter)]))
-                             .arg(layout.headerLine != 0 ? tr("with a header") : tr("no header")));
+        sourceName_ = source;
+        showSource();
     }
     setWindowFilePath(ok ? source : QString());
     model_->setCommand(command());
@@ -662,7 +804,7 @@ pointlist::Parameters PointListWindow::readParameters() const {
     p.optionalResults = parameters_->optionalResults(c);
     // The ellipsoid first, as every window reads it first, then the parameters in the command's
     // order.
-    p.ellipsoid = selector_->resolve(EllipsoidSelector::Mode::Command);
+    p.ellipsoid = selector_->resolve(EllipsoidSelector::Mode::Command, c.reading);
     const FieldBinding binding = parameterBinding();
     FieldReader reader(c, binding);
     for (const commands::Parameter& parameter : c.parameters) {
@@ -708,9 +850,38 @@ void PointListWindow::convert() {
             field->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
+    // A GIS file's points, where a column no name found is left unchosen: never an attribute
+    // in their place.
+    const PointListModel::GisColumns& gis = model_->gisColumns();
+    for (std::size_t r = 0; r < columnChoosers_.size() && gis.pointColumns > 0; ++r)
+        if (columnChoosers_[r]->currentIndex() < 0) {
+            showError(this, tr("%1 gives its features' points as %2, and %3 reads %4: a "
+                               "feature's point is never read from its attributes (choose the "
+                               "columns to read)")
+                                .arg(QFileInfo(inputPath_).fileName(), fromUtf8(gis.point),
+                                     fromUtf8(command().name), fromUtf8(chosenRoles_[r]->name)));
+            columnChoosers_[r]->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    if (!gis.primeMeridian.empty() && &command() != &commands::kDatum &&
+        std::any_of(columnChoosers_.begin(), columnChoosers_.end(),
+                    [&](const QComboBox* c) { return chosenColumn(c) < gis.pointColumns; })) {
+        showError(this, tr("%1 counts its longitudes from %2, as its system does, and %3 takes "
+                           "them from Greenwich: the datum conversion transforms them to a "
+                           "system that counts them so")
+                            .arg(QFileInfo(inputPath_).fileName(), fromUtf8(gis.primeMeridian),
+                                 fromUtf8(command().name)));
+        return;
+    }
     pointlist::Layout layout = model_->layout();
     try {
         converter_ = std::make_shared<pointlist::RowConverter>(*parameters);
+        // A column the header does not name is chosen, not guessed.
+        if (QComboBox* chooser = unchosenColumn()) {
+            showError(this, unchosenMessage(chooser));
+            chooser->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
         std::vector<pointlist::ColumnChoice> chosen;
         for (QComboBox* chooser : columnChoosers_)
             chosen.push_back({chosenColumn(chooser), {}});
@@ -852,6 +1023,17 @@ void PointListWindow::finishRun() {
 void PointListWindow::updateStatus() {
     status_->setToolTip({});
     if (!model_->hasResults()) {
+        // A column the header's names do not give is chosen by the user, never guessed.
+        if (const QComboBox* chooser = model_->empty() ? nullptr : unchosenColumn()) {
+            if (model_->header().empty()) {
+                status_->setText(unchosenMessage(chooser) + QLatin1Char('.'));
+                return;
+            }
+            status_->setText(tr("The header names no %1 column: choose the columns under Columns.")
+                                 .arg(fromUtf8(roleOf(chooser))));
+            status_->setToolTip(unchosenMessage(chooser) + QLatin1Char('.'));
+            return;
+        }
         status_->setText(model_->empty() ? QString() : tr("Ready to convert."));
         return;
     }
@@ -1093,7 +1275,11 @@ bool PointListWindow::mayReplaceList(const QString& question, const QString& dis
     // While busy nothing replaces the list (opening and pasting are refused).
     if (!unsaved_ || running() || reading() || saving_)
         return true;
-    switch (askToSave(this, question, discard)) {
+    return followAnswer(askToSave(this, question, discard));
+}
+
+bool PointListWindow::followAnswer(int answer) {
+    switch (answer) {
     case QMessageBox::Save:
         return chooseSaveFile();
     case QMessageBox::Discard:
@@ -1115,12 +1301,7 @@ bool PointListWindow::mayClose() {
             askToSave(this, tr("Save it before it is closed?"), tr("Close &without Saving"));
         if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
             stopRun();
-        if (answer == QMessageBox::Save) {
-            closing = chooseSaveFile();
-        } else if (answer == QMessageBox::Discard) {
-            unsaved_ = false;
-            closing = true;
-        }
+        closing = followAnswer(answer);
     }
     if (closing)
         stopReading(tr("Reading '%1' cancelled.").arg(QFileInfo(readPath_).fileName()));

@@ -30,6 +30,7 @@ class QTableView;
 
 namespace pointlist {
 struct Chunk;
+struct ColumnChoice;
 class ListReading;
 class RowConverter;
 } // namespace pointlist
@@ -81,6 +82,9 @@ public:
     // Asks the same before another list replaces it (`question`, with Discard captioned
     // `discard`); true when it may be replaced.
     bool mayReplaceList(const QString& question, const QString& discard);
+    // Does what the answer to askToSave says: saves (true once saved), discards (true), or keeps
+    // the list (false).
+    bool followAnswer(int answer);
     // The file Save… proposes: <list name>_<command>.csv beside the list; and a chosen name with
     // the chosen filter's extension when it has none of its own, or when the name is a text
     // list's and the filter a GIS format's (the name proposed with the GeoJSON filter).
@@ -121,7 +125,26 @@ private:
     // The choosers of the columns a parameter's field names (area's group column) set to that
     // column, or where the field is empty to the one the column's own names find (else none).
     void followNamedColumns();
+    // A column chosen: the first row taken for the header, or for a row, for the columns chosen
+    // (once every column is chosen), and the status told.
+    void columnChosen();
+    // The first row of a list its names did not make a header taken for its header, or for a
+    // row again, as terravue-convert takes it: where the group field names one of its fields, or
+    // where its rows show one for the columns `chosen` chooses (those in order where it is
+    // empty). True when that changed the list shown; the column choosers are then named anew.
+    bool updateHeader(const std::vector<pointlist::ColumnChoice>& chosen);
+    // The chooser of a column the list's header names none of the names of (empty, its choice
+    // left to the user), or null.
+    QComboBox* unchosenColumn() const;
+    // What a column chooser stands for ("lat").
+    std::string_view roleOf(const QComboBox* chooser) const;
+    // Why that chooser has no column, without a full stop: "No column named lat, latitude, ...
+    // or λ: choose its column under Columns", or in a list without a header, "The rows have no
+    // column for lon".
+    QString unchosenMessage(const QComboBox* chooser) const;
     void listOpened(bool ok, const QString& source);
+    // The source line of a text list: where it was read from, its lines, delimiter and header.
+    void showSource();
     // The reading's end (its thread has told the window): shows the list read, or says why there
     // is none. A reading given up since is no more heard of.
     void readFinished(int reading);
@@ -178,6 +201,8 @@ private:
     QHBoxLayout* columnsLayout_;
     std::vector<QComboBox*> columnChoosers_;
     std::vector<const commands::Value*> chosenRoles_; // what the choosers stand for
+    std::vector<bool> chosenOptional_;                // which of them may be left out
+    QString sourceName_;                              // what the list was read from, as shown
 
     QTimer* progressTimer_;
     int chunksConverted_ = 0;
