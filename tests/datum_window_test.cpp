@@ -1015,11 +1015,20 @@ void DatumWindowTest::systemsAreRemembered() {
 // takes first, until a system is chosen anew; a FIFO named as the grid, on which PROJ's open()
 // once waited for ever, is refused before it is opened, see pastedDefinitions) leaves the window
 // answering: it says that it reads the systems, the point waits, and a system chosen meanwhile
-// takes over.
+// takes over. The focus leaving a box whose text is as it was reads nothing again: the point
+// is typed at once (its fields waited for PROJ as the window first opened).
 void DatumWindowTest::aSlowGridLeavesTheWindowAnswering() {
     DatumWindow form;
     showActive(&form);
     HeldWork held;
+    sourceBox(form)->lineEdit()->setFocus();
+    QTest::mouseClick(child(&form, "LatDeg"), Qt::LeftButton);
+    QTest::keyClick(child(&form, "LatDeg"), Qt::Key_End);
+    QTest::keyClick(child(&form, "LatDeg"), Qt::Key_Backspace);
+    QTest::keyClicks(child(&form, "LatDeg"), QStringLiteral("2"));
+    QCOMPARE(child(&form, "LatDeg")->text(), QStringLiteral("52"));
+    QVERIFY(child<QLabel>(&form, "WorkingText")->text().isEmpty());
+
     QString working;
     bool pointWaited = false;
     QTimer::singleShot(700, &form, [&] {

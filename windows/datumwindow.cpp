@@ -269,7 +269,8 @@ DatumWindow::DatumWindow()
         // fields follow its kind.
         connect(box, &SystemField::chosen, this, [this] {
             saveSystems();
-            showChosenSystems();
+            if (std::pair(source_->currentText(), target_->currentText()) != textsShown_)
+                showChosenSystems();
         });
         return box;
     };
@@ -516,6 +517,7 @@ void DatumWindow::showSystems(const geodesy::SystemInfo& source,
                               const geodesy::SystemInfo& target) {
     sourceShown_ = source;
     targetShown_ = target;
+    textsShown_ = {source_->currentText(), target_->currentText()};
     showSide(point_, source);
     showSide(result_, target);
 }

@@ -117,8 +117,10 @@ private:
     QLabel* operationText_;
     QPushButton* transformButton_;
     QPushButton* swapButton_;
-    // The systems as each side shows them.
+    // The systems as each side shows them, and the boxes' texts they were read from: a choice
+    // that changes neither text (the focus leaving a box) reads nothing again.
     geodesy::SystemInfo sourceShown_, targetShown_;
+    std::pair<QString, QString> textsShown_;
     // PROJ's work, and what the window says of it while it works.
     WorkInBackground* background_;
     QLabel* working_;
