@@ -62,13 +62,20 @@ void rememberPosition(QWidget* window) {
 
 bool restorePosition(QWidget* window) {
     const QVariant position = remembered(positionKey(window));
-    if (!position.isValid())
+    if (position.typeId() != QMetaType::QPoint)
+        return false;
+    // No screen lies farther out than the largest size a window may have: a position beyond it
+    // (a damaged setting's -2147483648) is no place a window was left, and the rectangles
+    // around it would overflow.
+    const QPoint at = position.toPoint();
+    if (at.x() < -QWIDGETSIZE_MAX || at.x() > QWIDGETSIZE_MAX || at.y() < -QWIDGETSIZE_MAX ||
+        at.y() > QWIDGETSIZE_MAX)
         return false;
     // At the size it opens at, frame and all, wholly on a screen there is now.
     window->ensurePolished();
     if (!window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
-    const QRect client(position.toPoint(), window->size());
+    const QRect client(at, window->size());
     const QRect frame = client.marginsAdded(frameAround(window));
     for (const QScreen* screen : QGuiApplication::screens())
         if (screen->availableGeometry().contains(frame)) {

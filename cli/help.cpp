@@ -60,17 +60,27 @@ std::string OptionWithValue(const Parameter& p) {
     return p.option() + " " + std::string(p.unit);
 }
 
+// Texts joined as a sentence lists them: "a", "a and b", "a, b and c" (`last` the word before
+// the last).
+std::string Joined(const std::vector<std::string>& texts, std::string_view last) {
+    std::string text;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        text += (k == 0                  ? ""
+                 : k + 1 == texts.size() ? " " + std::string(last) + " "
+                                         : ", ") +
+                texts[k];
+    return text;
+}
+
 // What a list does without the parameter.
 std::string WhenNotGiven(const commands::Command& command, const Parameter& p) {
     if (p.standsFor != nullptr)
         return "in place of " + command.parameter(*p.standsFor)->option();
     if (p.namesColumnOf != nullptr) {
         // The names its column is otherwise found by, in their order.
-        const std::vector<std::string> names = pointlist::columnNames(p.namesColumnOf->name);
-        std::string text = "default: a column named";
-        for (std::size_t k = 0; k < names.size(); ++k)
-            text += (k == 0 ? " " : k + 1 == names.size() ? " or " : ", ") + names[k];
-        return text + " in any case, the first of them in this order";
+        return "default: a column named " +
+               Joined(pointlist::columnNames(p.namesColumnOf->name), "or") +
+               " in any case, the first of them in this order";
     }
     switch (p.whenOmitted) {
     case WhenOmitted::Required:
@@ -187,16 +197,21 @@ std::string OptionLines(const std::string& option, const std::vector<std::string
     return text + '\n';
 }
 
-// The same with one text of help, wrapped.
-std::string OptionLines(const std::string& option, const std::string& help) {
+// A text's words, split at its blanks.
+std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
     std::size_t start = 0;
-    while (start < help.size()) {
-        const std::size_t blank = std::min(help.find(' ', start), help.size());
-        words.push_back(help.substr(start, blank - start));
+    while (start < text.size()) {
+        const std::size_t blank = std::min(text.find(' ', start), text.size());
+        words.push_back(text.substr(start, blank - start));
         start = blank + 1;
     }
-    const std::string wrapped = Wrapped(words, kOptionHelp);
+    return words;
+}
+
+// The same with one text of help, wrapped.
+std::string OptionLines(const std::string& option, const std::string& help) {
+    const std::string wrapped = Wrapped(Words(help), kOptionHelp);
     std::vector<std::string> lines;
     for (std::size_t begin = 0; begin < wrapped.size();) {
         const std::size_t end = wrapped.find('\n', begin);
@@ -260,12 +275,18 @@ than 1 MiB is not read: its row fails and the rest goes on. A row with more or f
 than the header (or, without one, the first row) fails rather than be read shifted.
 datum also finds h/height and, for a geocentric system, z; without a header it reads h only
 when --columns names three columns.
+)";
 
-GIS files, through GDAL: -o out.gpkg (GeoPackage), .geojson or .json (GeoJSON), .kml (KML),
-.shp (Shapefile), .fgb (FlatGeobuf) writes a feature per row: the input point (forward
-commands), the result (inverse ones, datum: in the --to system), or for azimuth, geodesic and
-geodesic-direct the geodesic between the two points; every column and result an attribute (a
-column whose every value is a number an Integer or Real field, any other a String); the
+// The GIS paragraph, whose first lines (wrapped, up to the attributes) name the commands the
+// catalogue draws as geodesics, between these two texts.
+constexpr const char* kGisFiles =
+    "GIS files, through GDAL: -o out.gpkg (GeoPackage), .geojson or .json (GeoJSON), .kml (KML), "
+    ".shp (Shapefile), .fgb (FlatGeobuf) writes a feature per row: the input point (forward "
+    "commands), the result (inverse ones, datum: in the --to system), or for";
+constexpr const char* kGisFilesAfterGeodesics =
+    "the geodesic between the two points; every column and result an attribute (a";
+constexpr const char* kAfterGisFiles =
+    R"(column whose every value is a number an Integer or Real field, any other a String); the
 system EPSG:4326 for WGS 84 (298.257223563), else a geographic system on the ellipsoid.
 GeoJSON is RFC 7946's: longitude and latitude on WGS 84 whatever the system, no crs; GeoJSON
 and KML cut lines at the antimeridian. The list is read twice (a pipe through a temporary
@@ -275,6 +296,16 @@ y when projected) from its points, then its attributes; datum takes its system a
 
 Exit status: 0 every row converted, 1 some row failed, 2 usage or file error.
 )";
+
+std::string GisFilesLines() {
+    std::vector<std::string> geodesics;
+    for (const commands::Command* command : commands::Catalogue())
+        if (command->geometry.shape == commands::Geometry::Shape::Geodesic)
+            geodesics.emplace_back(command->name);
+    const std::string first =
+        std::string(kGisFiles) + " " + Joined(geodesics, "and") + " " + kGisFilesAfterGeodesics;
+    return Wrapped(Words(first), 0) + kAfterGisFiles;
+}
 
 std::string GeneralOptionLines(const GeneralOption& o) {
     std::string option(o.name);
@@ -360,7 +391,7 @@ std::string Help() {
     text += "\nOptions:\n";
     for (const GeneralOption& o : GeneralOptions())
         text += GeneralOptionLines(o);
-    return text + kAfterOptions;
+    return text + kAfterOptions + '\n' + GisFilesLines();
 }
 
 std::string CommandHelp(const commands::Command& command) {

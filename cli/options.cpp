@@ -66,18 +66,21 @@ template <class Step> auto Reading(const std::string& what, const Step& step) {
     }
 }
 
-double ReadNumber(const std::string& what, const std::string& text) {
-    return Reading(what,
-                   [&] { return geodesy::fp::Store(geodesy::ParseNumber(text, kSeparator)); });
+double ReadNumber(const std::string& what, const std::string& text,
+                  geodesy::NumberReading reading) {
+    return Reading(
+        what, [&] { return geodesy::fp::Store(geodesy::ParseNumber(text, kSeparator, reading)); });
 }
 
 // An angle as a window reads its three fields: the unrounded degrees of ReadDms.
-long double ReadAngle(const std::string& what, const std::string& text) {
+long double ReadAngle(const std::string& what, const std::string& text,
+                      geodesy::NumberReading reading) {
     return Reading(what, [&] {
         const auto parts = geodesy::SplitAngle(text, kSeparator);
         if (!parts)
             throw geodesy::CommandError(geodesy::NotAValidNumber(text));
-        return geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], kSeparator);
+        return geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], kSeparator,
+                                reading);
     });
 }
 
@@ -106,10 +109,10 @@ geodesy::Ellipsoid ReadEllipsoid(const Given& g, const commands::Command& comman
     if (g.a || g.inverseFlattening) {
         if (!g.a)
             UsageError(name + " needs --a with --inverse-flattening");
-        const double a = ReadNumber("ellipsoid", *g.a);
+        const double a = ReadNumber("ellipsoid", *g.a, command.reading);
         if (!g.inverseFlattening)
             UsageError(name + " needs --inverse-flattening with --a");
-        const double rf = ReadNumber("ellipsoid", *g.inverseFlattening);
+        const double rf = ReadNumber("ellipsoid", *g.inverseFlattening, command.reading);
         return {a, Reading("ellipsoid", [&] { return geodesy::FlatteningOf(rf); })};
     }
     if (!g.ellipsoid && command.ellipsoid.empty())
@@ -133,9 +136,9 @@ void ReadParameters(const Given& g, pointlist::Parameters& p) {
         if (value.kind == commands::Kind::Text)
             p.setText(value, *text);
         else if (value.kind == commands::Kind::Angle)
-            p.set(value, ReadAngle(option, *text));
+            p.set(value, ReadAngle(option, *text, p.command->reading));
         else
-            p.set(value, ReadNumber(option, *text));
+            p.set(value, ReadNumber(option, *text, p.command->reading));
     }
 }
 

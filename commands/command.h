@@ -15,6 +15,7 @@
 
 #include "geodesy/ellipsoid.h"
 #include "geodesy/fpfault.h"
+#include "geodesy/numbertext.h"
 
 #include <array>
 #include <memory>
@@ -332,6 +333,9 @@ public:
     bool columnsFollowParameters = false;
     // How its numbers, and a list's decimal degrees, are written.
     Rounding rounding = Rounding::EighteenThenFifteen;
+    // How the numbers it is given are read, in a list, a window's fields and its options: the
+    // designed commands as their windows read them, the others correctly rounded.
+    geodesy::NumberReading reading = geodesy::NumberReading::Nearest;
     // A command of the calculator's first windows (UTM, TM, Lambert, Azimuth), which keeps their
     // conventions where the world's standards differ: the UTM window's false origins, no range
     // checks, the catalogue's "WGS 84" of 1/f 298.26. A list and the help offer it with

@@ -16,6 +16,7 @@ public:
         : TypedCommand("azimuth", "azimuth:  two points  TO  their azimuths",
                        {&kLat1, &kLon1, &kLat2, &kLon2}, {}, {&kAzimuth1, &kAzimuth2}) {
         designedConventions = true;
+        reading = geodesy::NumberReading::Designed;
         geometry = Geometry::GeodesicLine(kLat1, kLon1, kLat2, kLon2, false);
     }
 

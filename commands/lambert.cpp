@@ -82,6 +82,7 @@ public:
         : TypedCommand("lambert", "lambert:  ( Phi , Lan )  TO  Lambert ( X , Y )", {&kLat, &kLon},
                        kLambertParameters, {&kX, &kY}) {
         designedConventions = true;
+        reading = geodesy::NumberReading::Designed;
         geometry = Geometry::InputPoint(kLat, kLon);
     }
 
@@ -103,6 +104,7 @@ public:
         : TypedCommand("lambert-inverse", "lambert-inverse:  Lambert ( X , Y )  TO  ( Phi, Lan )",
                        {&kX, &kY}, kLambertParameters, {&kLatWholeSeconds, &kLonWholeSeconds}) {
         designedConventions = true;
+        reading = geodesy::NumberReading::Designed;
         geometry = Geometry::ResultPoint(kLatWholeSeconds, kLonWholeSeconds);
     }
 

@@ -118,6 +118,7 @@ public:
                          .check = ZoneOfCentralMeridian}},
                        {&kZone, &kX, &kY, &kScale}) {
         designedConventions = true;
+        reading = geodesy::NumberReading::Designed;
         geometry = Geometry::InputPoint(kLat, kLon);
         notes = {"without either, each point goes to the zone the UTM window gives its",
                  "longitude (Iran's four bands 45, 51, 57, 63 included); no false easting",
@@ -156,6 +157,7 @@ public:
         : TypedCommand("utm-inverse", "utm-inverse:  UTM ( X , Y )  TO  ( Phi, Lan )", {&kX, &kY},
                        {kInverseZone, kInverseCentralMeridian}, {&kLat, &kLon}) {
         designedConventions = true;
+        reading = geodesy::NumberReading::Designed;
         geometry = Geometry::ResultPoint(kLat, kLon);
     }
 
@@ -187,6 +189,7 @@ class UtmZoneTracking : public TypedCommand<NoSetup> {
 public:
     UtmZoneTracking() : TypedCommand("utm-zone", "", {&kLon}, {}, {&kZone, &kCentralMeridian}) {
         ellipsoid = {};
+        reading = geodesy::NumberReading::Designed;
     }
 
 protected:
@@ -258,6 +261,7 @@ public:
         : TypedCommand("tm", "tm:  ( Phi , Lan )  TO  TM ( X , Y )", {&kLat, &kLon}, kTmParameters,
                        {&kX, &kY, &kScale}) {
         designedConventions = true;
+        reading = geodesy::NumberReading::Designed;
         geometry = Geometry::InputPoint(kLat, kLon);
     }
 
@@ -282,6 +286,7 @@ public:
         : TypedCommand("tm-inverse", "tm-inverse:  TM ( X , Y )  TO  ( Phi, Lan )", {&kX, &kY},
                        kTmParameters, {&kLat, &kLon}) {
         designedConventions = true;
+        reading = geodesy::NumberReading::Designed;
         geometry = Geometry::ResultPoint(kLat, kLon);
     }
 

@@ -4,7 +4,9 @@
 #include "geodesy/geodesic.h"
 #include "geodesy/internal/datum.h"
 #include "geodesy/numbertext.h"
+#include "geodesy/projaccess.h"
 #include "geodesy/projlibrary.h"
+#include "geodesy/systemtext.h"
 #include "geodesy/text.h"
 
 #include <algorithm>
@@ -49,12 +51,13 @@ constexpr double kDegreesPerRadian = 180 / M_PI;
 
 void Silent(void*, int, const char*) {}
 
-// A context that never goes to the network and keeps its messages to itself.
+// A context that never goes to the network, reads only the files of PROJ's data folders
+// (projaccess.h) and keeps its messages to itself.
 Context NewContext() {
     Context ctx(Proj().proj_context_create());
     if (!ctx)
         throw CommandError(kNoContext);
-    Proj().proj_context_set_enable_network(ctx.get(), 0);
+    KeepToDataFolders(Proj(), ctx.get());
     Proj().proj_log_func(ctx.get(), nullptr, Silent);
     return ctx;
 }
@@ -302,13 +305,19 @@ Resolved ResolveSystem(PJ_CONTEXT* ctx, std::string_view text) {
     const std::string_view trimmed = Trim(text);
     if (trimmed.empty())
         throw CommandError(kNoSystem);
+    CheckSystemText(trimmed);
+    TakeRefusedFile();
     const std::string input = ProjInput(trimmed);
     const bool name = IsName(input);
     if (name && !KnownName(ctx, input))
         throw CommandError(NotAKnownSystem(trimmed));
     Pj crs(Proj().proj_create(ctx, input.c_str()));
-    if (!crs || !Proj().proj_is_crs(crs.get()))
+    if (!crs || !Proj().proj_is_crs(crs.get())) {
+        // A file it names, which PROJ was kept from reading ("+init=/etc/shadow:1").
+        if (std::optional<std::string> refused = TakeRefusedFile())
+            throw CommandError(*refused);
         throw CommandError(NotAKnownSystem(trimmed));
+    }
     System system = Describe(ctx, crs.get(), trimmed);
     // A display text, "WGS 84 (EPSG:4326)", names its system as much as it codes it.
     const Given given = name || (IsCode(input) && !IsCode(trimmed)) ? Given::Name
@@ -574,13 +583,12 @@ DatumOperation Description(PJ_CONTEXT* ctx, const PJ* op) {
 // Whether PROJ's grid reader opens a grid by the name an operation gives it (proj_grid_info):
 // asked of a grid the database's look-up calls unavailable, for the names that are not files,
 // which PROJ resolves itself ("null", the grid of no shift, that PROJ before 9.3 calls
-// unavailable there). The reader works in PROJ's default context: one call at a time, that
-// context kept off the network and quiet.
+// unavailable there). The reader works in PROJ's default context (kept off the network and to
+// PROJ's data folders as the library loads): one call at a time, that context kept quiet.
 bool GridReaderOpens(const char* name) {
     static std::mutex reading;
     const std::lock_guard lock(reading);
     static const bool quiet = [] {
-        Proj().proj_context_set_enable_network(nullptr, 0);
         Proj().proj_log_func(nullptr, nullptr, Silent);
         return true;
     }();
@@ -602,6 +610,13 @@ std::optional<std::string> MissingGrid(PJ_CONTEXT* ctx, const PJ* op) {
             return std::string(name);
     }
     return std::nullopt;
+}
+
+// Why a grid is missing: PROJ may not read it where it is (projaccess.h), else not installed.
+CommandError GridFault(const std::string& grid) {
+    if (std::optional<std::string> refused = RefusalOf(grid.c_str()))
+        return CommandError(*refused);
+    return CommandError(GridNotInstalled(grid));
 }
 
 std::string ProjReason(PJ_CONTEXT* ctx) {
@@ -934,7 +949,7 @@ struct DatumTransformation::State {
         if (!single)
             return;
         if (std::optional<std::string> grid = MissingGrid(ctx.get(), operation.get()))
-            throw CommandError(GridNotInstalled(*grid));
+            throw GridFault(*grid);
     }
 
     // The transformed point, in PROJ's coordinates into `r`; the flags are the caller's to keep.
@@ -1028,7 +1043,7 @@ DatumTransformation::DatumTransformation(std::string_view source, std::string_vi
         try {
             Resolved resolved = ResolveSystem(s.ctx.get(), text);
             if (std::optional<std::string> grid = MissingGridOf(s.ctx.get(), resolved.crs.get()))
-                throw CommandError(GridNotInstalled(*grid));
+                throw GridFault(*grid);
             return resolved;
         } catch (const SystemFault&) {
             throw;
@@ -1076,6 +1091,8 @@ DatumTransformation DatumTransformation::Through(std::string_view operation) {
     s.ctx = NewContext();
     PJ_CONTEXT* ctx = s.ctx.get();
     const std::string_view text = Trim(operation);
+    CheckSystemText(text);
+    TakeRefusedFile();
     Pj op;
     const std::size_t colon = text.find(':');
     if (colon != std::string_view::npos && colon > 0 &&
@@ -1094,8 +1111,11 @@ DatumTransformation DatumTransformation::Through(std::string_view operation) {
         s.source.reset(Proj().proj_get_source_crs(ctx, op.get()));
         s.target.reset(Proj().proj_get_target_crs(ctx, op.get()));
     }
-    if (!s.source || !s.target)
+    if (!s.source || !s.target) {
+        if (std::optional<std::string> refused = TakeRefusedFile())
+            throw CommandError(*refused);
         throw CommandError(NotAKnownOperation(text));
+    }
     const auto classify = [&](const Pj& crs) {
         const std::string code = CodeOf(crs.get());
         return Describe(ctx, crs.get(),

@@ -105,10 +105,16 @@ constexpr long double kExactPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  
                                              1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 // The common text, "[spaces][sign]digits[separator digits][spaces]" with at most 19 significant
-// digits and at most 27 after the separator, read with ParseNumber's very arithmetic in fewer
-// steps: its digits gathered exactly (below 2^64 they are whole in 80 bits too), then divided
-// once by the exact power of ten. None for any other text, which ParseNumber reads in full.
-std::optional<long double> ParsePlain(std::string_view text, std::string_view separator) {
+// digits and at most 27 after the separator: its digits gathered exactly (below 2^64), the
+// number of them after the separator, and its sign. None for any other text, which ParseNumber
+// reads in full.
+struct PlainNumber {
+    std::uint64_t digits;
+    int fraction;
+    bool negative;
+};
+
+std::optional<PlainNumber> ParsePlain(std::string_view text, std::string_view separator) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end && *p == ' ')
@@ -143,9 +149,27 @@ std::optional<long double> ParsePlain(std::string_view text, std::string_view se
     // Beyond 19 significant digits the digits may no longer be whole below 2^64.
     if (!any || p != end || significant > 19 || fraction > 27)
         return std::nullopt;
+    return PlainNumber{digits, fraction, negative};
+}
+
+// A plain number read with ParseNumber's very arithmetic in fewer steps: its digits (whole in 80
+// bits too) divided once by the exact power of ten.
+long double Designed(const PlainNumber& n) {
     const long double value =
-        digits == 0 ? 0.0L : static_cast<long double>(digits) / kExactPowersOfTen[fraction];
-    return negative ? -value : value;
+        n.digits == 0 ? 0.0L : static_cast<long double>(n.digits) / kExactPowersOfTen[n.fraction];
+    return n.negative ? -value : value;
+}
+
+// The double nearest a plain number, where one division in double precision gives it: digits
+// up to 2^53 and a power of ten up to 10^22 are both exact doubles, and the division is
+// correctly rounded. None otherwise.
+std::optional<double> NearestByDivision(const PlainNumber& n) {
+    constexpr std::uint64_t kExactInteger = std::uint64_t{1} << 53;
+    if (n.digits > kExactInteger || n.fraction > 22)
+        return std::nullopt;
+    const double value =
+        static_cast<double>(n.digits) / static_cast<double>(kExactPowersOfTen[n.fraction]);
+    return n.negative ? -value : value;
 }
 
 } // namespace
@@ -173,8 +197,8 @@ std::string NotAValidNumber(std::string_view text) {
 }
 
 long double ParseNumber(std::string_view text, std::string_view separator) {
-    if (const std::optional<long double> plain = ParsePlain(text, separator))
-        return *plain;
+    if (const std::optional<PlainNumber> plain = ParsePlain(text, separator))
+        return Designed(*plain);
     const auto invalid = [&] { return CommandError(NotAValidNumber(text)); };
     std::size_t i = 0;
     const std::size_t end = text.size();
@@ -250,6 +274,58 @@ long double ParseNumber(std::string_view text, std::string_view separator) {
     if (!std::isfinite(value))
         throw invalid();
     return negative ? -value : value;
+}
+
+long double ParseNumber(std::string_view text, std::string_view separator, NumberReading reading) {
+    if (reading == NumberReading::Designed)
+        return ParseNumber(text, separator);
+    // The common text at once; any other read by ParseNumber first, for its syntax and failures.
+    const std::optional<PlainNumber> plain = ParsePlain(text, separator);
+    if (plain)
+        if (const std::optional<double> nearest = NearestByDivision(*plain))
+            return *nearest;
+    const long double designed = plain ? Designed(*plain) : ParseNumber(text, separator);
+    // The same number as std::from_chars takes it: no blanks, no plus sign, the point as the
+    // separator, an exponent only with digits (ParseNumber reads "1E" as 1).
+    char room[64];
+    std::string large;
+    char* out = room;
+    if (text.size() >= sizeof room) {
+        large.resize(text.size() + 1);
+        out = large.data();
+    }
+    char* const begin = out;
+    std::size_t i = 0;
+    const std::size_t end = text.size();
+    while (i < end && text[i] == ' ')
+        ++i;
+    if (i < end && (text[i] == '+' || text[i] == '-'))
+        if (text[i++] == '-')
+            *out++ = '-';
+    while (i < end && IsDigit(text[i]))
+        *out++ = text[i++];
+    if (!separator.empty() && text.substr(i, separator.size()) == separator) {
+        i += separator.size();
+        *out++ = '.';
+        while (i < end && IsDigit(text[i]))
+            *out++ = text[i++];
+    }
+    if (i < end && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t k = i + 1;
+        if (k < end && (text[k] == '+' || text[k] == '-'))
+            ++k;
+        if (k < end && IsDigit(text[k])) {
+            *out++ = 'e';
+            for (std::size_t j = i + 1; j < end && text[j] != ' '; ++j)
+                *out++ = text[j];
+        }
+    }
+    double nearest = 0;
+    const auto [stop, error] = std::from_chars(begin, out, nearest);
+    // No digits at all (".", which ParseNumber reads as 0), or a value beyond the range.
+    if (error != std::errc() || stop != out)
+        return designed;
+    return nearest;
 }
 
 std::string FormatNumber(long double v, std::string_view separator) {
@@ -393,6 +469,14 @@ long double ReadDms(std::string_view deg, std::string_view min, std::string_view
     const long double d = ParseNumber(deg, separator);
     const long double m = ParseNumber(min, separator);
     const long double s = ParseNumber(sec, separator);
+    return (d + m / 60) + s / 3600;
+}
+
+long double ReadDms(std::string_view deg, std::string_view min, std::string_view sec,
+                    std::string_view separator, NumberReading reading) {
+    const long double d = ParseNumber(deg, separator, reading);
+    const long double m = ParseNumber(min, separator, reading);
+    const long double s = ParseNumber(sec, separator, reading);
     return (d + m / 60) + s / 3600;
 }
 

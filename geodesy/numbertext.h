@@ -28,6 +28,20 @@ std::string NotAValidNumber(std::string_view text);
 // Throws CommandError("'text' is not a valid floating point value") on any other text.
 long double ParseNumber(std::string_view text, std::string_view separator);
 
+// How a number's text becomes the double it is stored as. Designed: as the calculator's first
+// windows and their commands read it (ParseNumber, then rounded where it is stored): the digits
+// scaled in 80 bits and rounded again to 64, which can leave it a unit in the last place from
+// the nearest double ("12.947577920184" reads one unit low). Nearest: the double nearest the
+// decimal value, halves to even, as std::from_chars reads it: for the windows and commands added
+// after the design.
+enum class NumberReading { Designed, Nearest };
+
+// Reads a number of ParseNumber's syntax, failing as it fails. Designed gives ParseNumber's
+// value; Nearest the nearest double, held exactly in the long double, unless the value lies
+// beyond the double's range: then ParseNumber's value, so that storing it overflows (or
+// underflows to zero) just as there.
+long double ParseNumber(std::string_view text, std::string_view separator, NumberReading reading);
+
 // Writes a number in the general format with 15 significant digits: fixed-point for decimal
 // exponents -3..15 (0.0001 up to but excluding 1E15), scientific otherwise ("1E-5",
 // "1.23456789012346E15"). The value is first rounded to 18 significant digits, those to 15
@@ -54,6 +68,10 @@ std::string WithoutExponent(std::string_view text, std::string_view separator);
 // (deg + min/60) + sec/3600 in 80 bits. Each field keeps its own sign.
 long double ReadDms(std::string_view deg, std::string_view min, std::string_view sec,
                     std::string_view separator);
+// The same with each part read as given; with Nearest, decimal degrees ("0" minutes and
+// seconds) are the nearest double.
+long double ReadDms(std::string_view deg, std::string_view min, std::string_view sec,
+                    std::string_view separator, NumberReading reading);
 
 // The texts of a degrees, minutes and seconds field for an angle in degrees: truncated degrees
 // and minutes, unrounded seconds. For a negative angle every part is negative or zero.

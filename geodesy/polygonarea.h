@@ -32,12 +32,17 @@ struct PolygonMeasure {
 
 // The message for a polygon of fewer than three vertices.
 std::string TooFewVertices(std::size_t vertices);
+// The message for a polygon of three vertices or more (as given, a closing one counted) that are
+// fewer than three distinct points (all one point, a line walked there and back): it has no
+// area, which a surveyor's list would otherwise show as a measured 0 m^2.
+std::string TooFewDistinctVertices(std::size_t vertices, std::size_t distinct);
 
 // Measures the polygon whose vertices are given in order. A last vertex equal to the first (a
 // closed ring as GIS files write it) is counted once. Throws CommandError with TooFewVertices
-// for fewer than three vertices, NotALatitude for a latitude beyond the poles (the text of the
-// degrees as written by FormatNumber), kNotAnEllipsoid where no geodesic runs, and
-// kInvalidOperation for a result that is not finite.
+// for fewer than three vertices, TooFewDistinctVertices for fewer than three distinct points,
+// NotALatitude for a latitude beyond the poles (the text of the degrees as written by
+// FormatNumber), kNotAnEllipsoid where no geodesic runs, and kInvalidOperation for a result that is
+// not finite.
 PolygonMeasure MeasurePolygon(const Ellipsoid& ellipsoid, std::span<const LatLon> vertices);
 
 } // namespace geodesy

@@ -1,6 +1,7 @@
 #include "geodesy/projlibrary.h"
 
 #include "geodesy/fpfault.h"
+#include "geodesy/projaccess.h"
 
 #include <dlfcn.h>
 
@@ -33,7 +34,11 @@ ProjFunctions Load() {
 } // namespace
 
 const ProjFunctions& Proj() {
-    static const ProjFunctions functions = Load();
+    static const ProjFunctions functions = [] {
+        ProjFunctions f = Load();
+        KeepToDataFolders(f, nullptr);
+        return f;
+    }();
     return functions;
 }
 

@@ -23,6 +23,7 @@ namespace geodesy {
     X(proj_context_errno_string)                                                                   \
     X(proj_context_get_user_writable_directory)                                                    \
     X(proj_context_set_enable_network)                                                             \
+    X(proj_context_set_fileapi)                                                                    \
     X(proj_coordoperation_get_accuracy)                                                            \
     X(proj_coordoperation_get_grid_used)                                                           \
     X(proj_coordoperation_get_grid_used_count)                                                     \
@@ -83,9 +84,10 @@ struct ProjFunctions {
 #undef TERRAVUE_PROJ_MEMBER
 };
 
-// The functions, PROJ's library loaded by the first call. Throws CommandError when it cannot be
-// loaded or lacks one of them, naming the library; the next call tries again. Safe to call from
-// several threads.
+// The functions, PROJ's library loaded by the first call, its default context (which the new
+// ones copy) kept off the network and to its data folders (projaccess.h). Throws CommandError
+// when it cannot be loaded or lacks one of them, naming the library; the next call tries again.
+// Safe to call from several threads.
 const ProjFunctions& Proj();
 
 } // namespace geodesy

@@ -1,5 +1,6 @@
 // The systems of PROJ's database, read once and searched in memory (datum.h, FindSystems).
 #include "geodesy/datum.h"
+#include "geodesy/projaccess.h"
 #include "geodesy/projlibrary.h"
 #include "geodesy/text.h"
 
@@ -68,7 +69,7 @@ std::vector<Indexed> ReadSystems() {
     PJ_CONTEXT* ctx = Proj().proj_context_create();
     if (ctx == nullptr)
         return systems;
-    Proj().proj_context_set_enable_network(ctx, 0);
+    KeepToDataFolders(Proj(), ctx);
     PJ_TYPE types[] = {PJ_TYPE_GEOGRAPHIC_2D_CRS, PJ_TYPE_GEOGRAPHIC_3D_CRS, PJ_TYPE_PROJECTED_CRS,
                        PJ_TYPE_COMPOUND_CRS, PJ_TYPE_GEOCENTRIC_CRS};
     PROJ_CRS_LIST_PARAMETERS* parameters = Proj().proj_get_crs_list_parameters_create();

@@ -2,6 +2,7 @@
 
 #include "gis/formats.h"
 #include "gis/gdallibrary.h"
+#include "gis/inputcheck.h"
 #include "pointlist/columns.h"
 #include "pointlist/replacement.h"
 #include "pointlist/table.h"
@@ -433,6 +434,8 @@ FeatureList::~FeatureList() {
 std::unique_ptr<FeatureList> FeatureList::Open(const std::string& path, const std::string& layer,
                                                const Options& options) {
     const GdalFunctions& gdal = Gdal();
+    // Nothing fetched, no system that names files outside PROJ's folders, nothing left beside.
+    const OpenOptions opening = CheckInput(path);
     QuietGdal quiet(gdal);
     GDALDatasetH dataset = nullptr;
     {
@@ -442,16 +445,21 @@ std::unique_ptr<FeatureList> FeatureList::Open(const std::string& path, const st
         const std::filesystem::path parent = std::filesystem::path(path).parent_path();
         const pointlist::FolderLock reading(parent.empty() ? "." : parent.string(),
                                             pointlist::FolderLock::Mode::Reader);
-        dataset = gdal.GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr,
-                                  nullptr);
+        dataset = gdal.GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, ReadDrivers(),
+                                  opening.get(), nullptr);
     }
     if (dataset == nullptr) {
         if (!IsGisData(path))
             return nullptr;
         const bool told =
             gdal.CPLGetLastErrorType() == CE_Failure && *gdal.CPLGetLastErrorMsg() != '\0';
-        throw CannotRead(path, told ? std::string(gdal.CPLGetLastErrorMsg())
-                                    : std::string("GDAL reads no GIS features in it"));
+        std::string why = told ? std::string(gdal.CPLGetLastErrorMsg())
+                               : std::string("GDAL reads no GIS features in it");
+        // Not opened by the formats read here: perhaps one of those left to GDAL's other drivers.
+        if (gdal.GDALIdentifyDriverEx(path.c_str(), GDAL_OF_VECTOR, ReadDrivers(), nullptr) ==
+            nullptr)
+            why += " " + std::string(kFormatsRead);
+        throw CannotRead(path, why);
     }
     if (std::strcmp(gdal.GDALGetDriverShortName(gdal.GDALGetDatasetDriver(dataset)), "CSV") == 0) {
         gdal.GDALClose(dataset);

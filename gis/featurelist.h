@@ -60,7 +60,8 @@ public:
     // does not read that is not GIS data by its name or first bytes (IsGisData). Loads GDAL.
     // Throws CannotRead for a file of GIS data that GDAL does not read, with GDAL's message, and
     // for a Shapefile whose .prj GDAL cannot read; std::runtime_error for a layer not there ("no
-    // layer 'roads' in 'in.gpkg'").
+    // layer 'roads' in 'in.gpkg'"), and for an input refused before GDAL opens it (inputcheck.h:
+    // a network name, a system that names files outside PROJ's folders).
     static std::unique_ptr<FeatureList> Open(const std::string& path, const std::string& layer,
                                              const Options& options);
     static std::unique_ptr<FeatureList> Open(const std::string& path, const std::string& layer) {

@@ -244,9 +244,11 @@ struct PreparedRows {
 };
 
 // A coordinate of the geometry read from a row's fields, written with the list's decimal
-// separator; none when it cannot be read.
+// separator, an input read as the command reads it (so that the point is the very one it
+// converted); none when it cannot be read.
 std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std::string>& fields,
-                                     std::size_t inputs, std::string_view separator) {
+                                     std::size_t inputs, std::string_view separator,
+                                     geodesy::NumberReading reading) {
     try {
         switch (c.from) {
         case Coordinate::From::Input: {
@@ -254,8 +256,8 @@ std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std:
                 return std::nullopt;
             const std::string& text = fields[c.index];
             if (c.angle)
-                return static_cast<double>(pointlist::readAngleText(text, separator));
-            return geodesy::fp::Store(geodesy::ParseNumber(text, separator));
+                return static_cast<double>(pointlist::readAngleText(text, separator, reading));
+            return geodesy::fp::Store(geodesy::ParseNumber(text, separator, reading));
         }
         case Coordinate::From::InputPairLat:
         case Coordinate::From::InputPairLon: {
@@ -267,7 +269,7 @@ std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std:
             const geodesy::AngleParts& p =
                 c.from == Coordinate::From::InputPairLat ? pair->lat : pair->lon;
             return static_cast<double>(
-                geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], separator));
+                geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], separator, reading));
         }
         case Coordinate::From::Result: {
             std::string_view text = fields[inputs + c.index];
@@ -283,7 +285,7 @@ std::optional<double> ReadCoordinate(const Coordinate& c, const std::vector<std:
                 return v;
             if (c.angle) // written with --dms
                 return static_cast<double>(
-                    pointlist::readAngleText(fields[inputs + c.index], separator));
+                    pointlist::readAngleText(fields[inputs + c.index], separator, reading));
             return std::nullopt;
         }
         }
@@ -668,7 +670,8 @@ void FeatureWriter::State::scan(const pointlist::Chunk& chunk) {
                 column.numbers =
                     reading != Reading::Text &&
                     ReadCoordinate({Coordinate::From::Input, f, reading == Reading::InputAngle},
-                                   fields, inputs, layout.decimals.separator())
+                                   fields, inputs, layout.decimals.separator(),
+                                   converter.command().reading)
                         .has_value();
                 continue;
             }
@@ -1043,7 +1046,8 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
                                                                    : Coordinate::From::Input,
                                         reading == Reading::Result ? f - row.inputs : f,
                                         reading == Reading::InputAngle},
-                                       fields, row.inputs, layout.decimals.separator());
+                                       fields, row.inputs, layout.decimals.separator(),
+                                       converter.command().reading);
                     field.numeric = number.has_value();
                     field.number = number.value_or(0);
                 }
@@ -1076,7 +1080,8 @@ void FeatureWriter::State::prepare(const pointlist::Chunk& chunk, PreparedRows& 
                     out.fields[row.firstField + f].numeric;
                 const auto value =
                     read ? std::optional<double>(out.fields[row.firstField + f].number)
-                         : ReadCoordinate(c, fields, row.inputs, layout.decimals.separator());
+                         : ReadCoordinate(c, fields, row.inputs, layout.decimals.separator(),
+                                          converter.command().reading);
                 if (!value)
                     break;
                 point.push_back(*value);

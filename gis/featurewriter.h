@@ -3,12 +3,13 @@
 // the coordinate system the command works in.
 //
 // What a row becomes:
-// - Geometry, from the command, never from a column's name: the input point for a command that
-//   starts from a latitude and longitude (utm, tm, lambert, utmups), the result point for one
-//   that ends in them (the inverses); for datum the result in the target system (latitude and
-//   longitude, x and y for a projected one, x, y and z for a geocentric one); for azimuth,
-//   geodesic and geodesic-direct the geodesic between the two points, as a line of points at
-//   most 10 km apart (at most 101 points). A failed row has no geometry.
+// - Geometry, from the command's description (commands::Geometry, which the manual page's GIS
+//   FILES tells command by command), never from a column's name: a point by its latitude and
+//   longitude, an input's (a forward conversion's) or a result's (an inverse's), or by its
+//   coordinates in the system a parameter names (the datum transformation's target: latitude
+//   and longitude, x and y for a projected one, x, y and z for a geocentric one); or the
+//   geodesic between two points, as a line of points at most 10 km apart (at most 101 points).
+//   A failed row has no geometry.
 // - Attributes: every field of the row by its header name ("field_1" ... without a header), then
 //   the results, "error" and "note". Every row is scanned first (scan()): a column of the
 //   command's inputs is a Real field (an angle in decimal degrees as read) where every value is

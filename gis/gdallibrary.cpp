@@ -1,5 +1,9 @@
 #include "gis/gdallibrary.h"
 
+#include "geodesy/fpfault.h"
+#include "geodesy/projlibrary.h"
+#include "gis/offline.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -42,7 +46,14 @@ GdalFunctions Load() {
 #define TERRAVUE_GDAL_FIND(name) find(f.name, #name);
     TERRAVUE_GDAL_FUNCTIONS(TERRAVUE_GDAL_FIND)
 #undef TERRAVUE_GDAL_FIND
+    // PROJ first, the library GDAL's contexts come from: their networking off (projaccess.h).
+    try {
+        geodesy::Proj();
+    } catch (const geodesy::CommandError& e) {
+        throw std::runtime_error(e.what());
+    }
     f.GDALAllRegister();
+    KeepOffline(f);
     return f;
 }
 

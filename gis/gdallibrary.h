@@ -10,6 +10,8 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_http.h>
+#include <cpl_minixml.h>
 #include <cpl_vsi.h>
 #include <gdal.h>
 #include <ogr_api.h>
@@ -22,12 +24,17 @@ namespace gis {
 
 // The functions of GDAL's C API the GIS formats call.
 #define TERRAVUE_GDAL_FUNCTIONS(X)                                                                 \
+    X(CPLDestroyXMLNode)                                                                           \
     X(CPLErrorReset)                                                                               \
     X(CPLGetLastErrorType)                                                                         \
     X(CPLGetLastErrorMsg)                                                                          \
+    X(CPLHTTPSetFetchCallback)                                                                     \
+    X(CPLParseXMLFile)                                                                             \
     X(CPLPopErrorHandler)                                                                          \
     X(CPLPushErrorHandlerEx)                                                                       \
+    X(CPLSetConfigOption)                                                                          \
     X(CPLSetThreadLocalConfigOption)                                                               \
+    X(CSLDestroy)                                                                                  \
     X(GDALAllRegister)                                                                             \
     X(GDALClose)                                                                                   \
     X(GDALCreate)                                                                                  \
@@ -39,11 +46,15 @@ namespace gis {
     X(GDALDatasetGetLayerCount)                                                                    \
     X(GDALDatasetReleaseResultSet)                                                                 \
     X(GDALDatasetStartTransaction)                                                                 \
+    X(GDALDeregisterDriver)                                                                        \
     X(GDALGetDatasetDriver)                                                                        \
+    X(GDALGetDriver)                                                                               \
     X(GDALGetDriverByName)                                                                         \
+    X(GDALGetDriverCount)                                                                          \
     X(GDALGetDriverShortName)                                                                      \
     X(GDALGetInternalHandle)                                                                       \
     X(GDALGetMetadataItem)                                                                         \
+    X(GDALIdentifyDriverEx)                                                                        \
     X(GDALOpenEx)                                                                                  \
     X(GDALVersionInfo)                                                                             \
     X(OGR_F_Create)                                                                                \
@@ -120,11 +131,21 @@ namespace gis {
     X(OSRSetAxisMappingStrategy)                                                                   \
     X(OSRSetFromUserInput)                                                                         \
     X(OSRSetGeogCS)                                                                                \
+    X(OSRSetPROJEnableNetwork)                                                                     \
     X(VSIAllocFilesystemPluginCallbacksStruct)                                                     \
+    X(VSICalloc)                                                                                   \
+    X(VSIFCloseL)                                                                                  \
+    X(VSIFOpenL)                                                                                   \
+    X(VSIFReadL)                                                                                   \
     X(VSIFree)                                                                                     \
     X(VSIFreeFilesystemPluginCallbacksStruct)                                                      \
+    X(VSIGetFileSystemsPrefixes)                                                                   \
     X(VSIInstallPluginHandler)                                                                     \
-    X(VSIStdoutSetRedirection)
+    X(VSIReadDir)                                                                                  \
+    X(VSIReadDirRecursive)                                                                         \
+    X(VSIStatExL)                                                                                  \
+    X(VSIStdoutSetRedirection)                                                                     \
+    X(VSIStrdup)
 
 struct GdalFunctions {
 #define TERRAVUE_GDAL_MEMBER(name) decltype(&::name) name = nullptr;
@@ -132,7 +153,8 @@ struct GdalFunctions {
 #undef TERRAVUE_GDAL_MEMBER
 };
 
-// The functions, GDAL's library loaded and its drivers registered by the first call. Throws
+// The functions, GDAL's library loaded, its drivers registered and kept off the network
+// (offline.h) by the first call. Throws
 // std::runtime_error when it cannot be loaded or lacks one of them, naming the library; the next
 // call tries again. Safe to call from several threads.
 const GdalFunctions& Gdal();

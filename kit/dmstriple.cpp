@@ -116,7 +116,7 @@ void DmsTriple::pairWith(DmsTriple* other) {
     other->partner_ = this;
 }
 
-long double DmsTriple::readUnrounded() const {
+long double DmsTriple::readUnrounded(geodesy::NumberReading reading) const {
     const std::string separator = decimalSeparatorUtf8();
     // Each text is read in order, so the first that is not a number is the one at fault.
     std::array<std::string, 3> texts;
@@ -128,11 +128,11 @@ long double DmsTriple::readUnrounded() const {
             throw FieldFailure(error, fields_[i]);
         }
     }
-    return geodesy::ReadDms(texts[0], texts[1], texts[2], separator);
+    return geodesy::ReadDms(texts[0], texts[1], texts[2], separator, reading);
 }
 
-double DmsTriple::read() const {
-    const long double degrees = readUnrounded();
+double DmsTriple::read(geodesy::NumberReading reading) const {
+    const long double degrees = readUnrounded(reading);
     try {
         return geodesy::fp::Store(degrees);
     } catch (const geodesy::CommandError& error) {
@@ -241,7 +241,9 @@ bool DmsTriple::fillFrom(const std::string& utf8, const std::string& readSeparat
 }
 
 QString DmsTriple::angleForCopy() const {
-    const double degrees = read();
+    // Written again from the degrees only where the parts' signs or fractions mix, to 15 digits,
+    // which a unit in the last place of the reading does not reach.
+    const double degrees = read(geodesy::NumberReading::Designed);
     std::array<QString, 3> parts;
     bool negative = false;
     bool positive = false;

@@ -5,6 +5,8 @@
 // copies its angle and its point's position in a plain form.
 #pragma once
 
+#include "geodesy/numbertext.h"
+
 #include <QObject>
 #include <QString>
 
@@ -50,8 +52,10 @@ public:
     // The angle in degrees, before and after it is rounded to the double it is stored as. A
     // failure carries the field at fault: the first whose text is not a number, or, when the
     // stored number overflows, the first whose number does (else the degrees).
-    long double readUnrounded() const;
-    double read() const;
+    // Each part is read as given (geodesy::NumberReading: a designed window's command's as
+    // designed, the others correctly rounded).
+    long double readUnrounded(geodesy::NumberReading reading) const;
+    double read(geodesy::NumberReading reading) const;
     // The texts of the three fields, for a message: "95 30 00".
     QString textForMessage() const;
 

@@ -186,7 +186,9 @@ void EllipsoidSelector::setOtherVisible(bool visible) {
 }
 
 void EllipsoidSelector::onTextChanged() {
-    runCommand(window_, [this] { resolve(Mode::SelectorChange); });
+    // What a change reads is only kept for the designed windows' next commands.
+    runCommand(window_,
+               [this] { resolve(Mode::SelectorChange, geodesy::NumberReading::Designed); });
     const QString text = selector_->currentText();
     if (!selector_->lineEdit()->hasFocus())
         selector_->lineEdit()->setCursorPosition(0);
@@ -197,7 +199,7 @@ void EllipsoidSelector::onTextChanged() {
         remember(windowKey(window_, "ellipsoid"), text);
 }
 
-geodesy::Ellipsoid EllipsoidSelector::resolve(Mode mode) {
+geodesy::Ellipsoid EllipsoidSelector::resolve(Mode mode, geodesy::NumberReading reading) {
     const bool command = mode == Mode::Command;
     const std::string name = selector_->currentText().toStdString();
 
@@ -224,10 +226,10 @@ geodesy::Ellipsoid EllipsoidSelector::resolve(Mode mode) {
     setOtherVisible(true);
     // Each value is kept as soon as it is read, so a failure further on leaves it kept; 1/f
     // stands in f until it is divided, so a 1/f of zero leaves f at 0.
-    const double a = readNumber(semiMajorAxis_);
+    const double a = readNumber(semiMajorAxis_, reading);
     if (rules_.keepA)
         kept_.a = a;
-    const double inverseFlattening = readNumber(inverseFlattening_);
+    const double inverseFlattening = readNumber(inverseFlattening_, reading);
     kept_.f = inverseFlattening;
     const double f = geodesy::FlatteningOf(inverseFlattening);
     kept_.f = f;

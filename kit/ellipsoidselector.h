@@ -8,6 +8,7 @@
 #pragma once
 
 #include "geodesy/ellipsoid.h"
+#include "geodesy/numbertext.h"
 
 #include <QObject>
 #include <QRect>
@@ -79,10 +80,10 @@ public:
     // itself remembered as a choice.
     void setInitial(const QString& name);
 
-    // The command's ellipsoid. Throws CommandError: a bad a or 1/f text (a FieldFailure that
-    // carries its field), 1/f of zero, or (in a command) a text that names no ellipsoid, in which
-    // case nothing changes.
-    geodesy::Ellipsoid resolve(Mode mode);
+    // The command's ellipsoid, a and 1/f read as given (the command's own reading). Throws
+    // CommandError: a bad a or 1/f text (a FieldFailure that carries its field), 1/f of zero,
+    // or (in a command) a text that names no ellipsoid, in which case nothing changes.
+    geodesy::Ellipsoid resolve(Mode mode, geodesy::NumberReading reading);
 
     // The values kept by the window between runs (all zero at start).
     Values kept() const { return kept_; }

@@ -148,7 +148,8 @@ QLineEdit* FieldBinding::fieldReadNamed(std::string_view name) const {
 }
 
 geodesy::Ellipsoid FieldReader::ellipsoid() {
-    const geodesy::Ellipsoid e = binding_.selector()->resolve(EllipsoidSelector::Mode::Command);
+    const geodesy::Ellipsoid e =
+        binding_.selector()->resolve(EllipsoidSelector::Mode::Command, command_.reading);
     if (record_ != nullptr)
         record_->ellipsoid = e;
     return e;
@@ -158,10 +159,11 @@ long double FieldReader::angle(const commands::Value& value) {
     const DmsTriple* triple = binding_.tripleRead(value);
     long double degrees = 0;
     if (triple != nullptr) {
-        degrees = triple->readUnrounded();
+        degrees = triple->readUnrounded(command_.reading);
     } else {
         const auto parts = geodesy::SplitAngle(command_.fallback(value), ".");
-        degrees = geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], ".");
+        degrees = geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], ".",
+                                   command_.reading);
     }
     if (record_ != nullptr)
         record_->read.push_back({&value, static_cast<double>(degrees), triple});
@@ -172,7 +174,7 @@ double FieldReader::degrees(const commands::Value& value) {
     const DmsTriple* triple = binding_.tripleRead(value);
     if (triple == nullptr)
         return commands::Reader::degrees(value);
-    const double degrees = triple->read();
+    const double degrees = triple->read(command_.reading);
     if (record_ != nullptr)
         record_->read.push_back({&value, degrees, triple});
     return degrees;
@@ -180,8 +182,9 @@ double FieldReader::degrees(const commands::Value& value) {
 
 double FieldReader::number(const commands::Value& value) {
     const double v = binding_.fieldRead(value) != nullptr
-                         ? readNumber(binding_.fieldRead(value))
-                         : geodesy::fp::Store(geodesy::ParseNumber(command_.fallback(value), "."));
+                         ? readNumber(binding_.fieldRead(value), command_.reading)
+                         : geodesy::fp::Store(geodesy::ParseNumber(command_.fallback(value), ".",
+                                                                   command_.reading));
     if (record_ != nullptr)
         record_->numbers.emplace_back(&value, v);
     return v;
@@ -658,14 +661,15 @@ public:
         const auto parts = geodesy::SplitAngle(text, separator);
         if (!parts)
             throw geodesy::CommandError(geodesy::NotAValidNumber(text));
-        const long double degrees =
-            geodesy::ReadDms(parts->texts[0], parts->texts[1], parts->texts[2], separator);
+        const long double degrees = geodesy::ReadDms(parts->texts[0], parts->texts[1],
+                                                     parts->texts[2], separator, command_.reading);
         read_.push_back(static_cast<double>(degrees));
         return degrees;
     }
 
     double number(const commands::Value& value) override {
-        return geodesy::fp::Store(geodesy::ParseNumber(textOf(value), decimalSeparatorUtf8()));
+        return geodesy::fp::Store(
+            geodesy::ParseNumber(textOf(value), decimalSeparatorUtf8(), command_.reading));
     }
 
     std::string textOf(const commands::Value& value) override {

@@ -11,10 +11,10 @@ namespace terravue {
 FieldFailure::FieldFailure(const geodesy::CommandError& error, QLineEdit* field)
     : commands::Failure(error, field->objectName().toStdString()), field_(field) {}
 
-double readNumber(QLineEdit* field) {
+double readNumber(QLineEdit* field, geodesy::NumberReading reading) {
     try {
         return geodesy::fp::Store(
-            geodesy::ParseNumber(field->text().toStdString(), decimalSeparatorUtf8()));
+            geodesy::ParseNumber(field->text().toStdString(), decimalSeparatorUtf8(), reading));
     } catch (const geodesy::CommandError& error) {
         throw FieldFailure(error, field);
     }
@@ -38,7 +38,7 @@ QString plainNumberText(const QString& text) {
 }
 
 QString numberForCopy(QLineEdit* field) {
-    readNumber(field);
+    readNumber(field, geodesy::NumberReading::Designed); // either reading fails the same texts
     return plainNumberText(field->text());
 }
 

@@ -23,8 +23,9 @@ private:
     QPointer<QLineEdit> field_;
 };
 
-// The field's text as a number, rounded to the double it is stored as. Throws FieldFailure.
-double readNumber(QLineEdit* field);
+// The field's text as a number, read as given (the designed windows' commands as designed, the
+// others correctly rounded: geodesy::NumberReading) and stored as a double. Throws FieldFailure.
+double readNumber(QLineEdit* field, geodesy::NumberReading reading);
 
 // Writes a text, showing it from its start; the toolkit's own floating-point flags raised while
 // the field repaints are dropped.

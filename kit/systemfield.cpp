@@ -1,6 +1,7 @@
 #include "kit/systemfield.h"
 
 #include "geodesy/datum.h"
+#include "geodesy/systemtext.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -114,6 +115,10 @@ bool systemIndexLoaded() {
 
 SystemField::SystemField(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
+    // A definition is taken whole up to the longest read, and one beyond it is refused with a
+    // message (geodesy/systemtext.h), never cut to the box's own limit (32767 characters) and
+    // then read as something else.
+    lineEdit()->setMaxLength(static_cast<int>(geodesy::kMostSystemText) + 1);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(16);
     for (const geodesy::SystemEntry& entry : commonSystems()) {
@@ -179,10 +184,12 @@ void SystemField::indexRead() {
 }
 
 void SystemField::search(const QString& text) {
+    // A text longer than any name or code is a definition: nothing to search for.
     const std::vector<geodesy::SystemEntry> entries =
-        text.trimmed().isEmpty() ? std::vector<geodesy::SystemEntry>{}
-        : systemIndexLoaded()    ? geodesy::FindSystems(text.toStdString(), kMostFound)
-                                 : commonMatches(text);
+        text.trimmed().isEmpty() || text.size() > kLongestSearch
+            ? std::vector<geodesy::SystemEntry>{}
+        : systemIndexLoaded() ? geodesy::FindSystems(text.toStdString(), kMostFound)
+                              : commonMatches(text);
     found_->clear();
     for (const geodesy::SystemEntry& entry : entries)
         found_->appendRow(itemOf(entry));

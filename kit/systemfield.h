@@ -3,7 +3,8 @@
 // of a name or a code ("British National", "27700", "utm 31n wgs") offers the matching systems
 // of PROJ's database in a list under the box, each as "name (EPSG:n)" with its area of use as
 // tooltip, the common systems first (geodesy/datum.h, FindSystems); Up and Down move in the list,
-// Enter, Tab or a click picks a system, Esc closes the list and leaves the text as typed.
+// Enter, Tab or a click picks a system, Esc closes the list and leaves the text as typed. A pasted
+// definition is taken whole up to the longest read (geodesy/systemtext.h) and refused beyond it.
 //
 // The database's index is read once for the whole program, on a thread of its own, when the
 // first box is shown (about a second): until it is read a search offers the common systems whose
@@ -31,8 +32,10 @@ public:
     // take their areas as tooltips, and an open list of systems found is searched again.
     void indexRead();
 
-    // The most systems a search offers.
+    // The most systems a search offers, and the longest text searched for (a longer one is a
+    // definition).
     static constexpr int kMostFound = 100;
+    static constexpr int kLongestSearch = 200;
 
 signals:
     // A system is chosen: picked from the drop-down list or from the search's list, or typed and

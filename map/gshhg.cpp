@@ -1,15 +1,12 @@
 #include "map/gshhg.h"
 
 #include "map/internal/gshhg.h"
-#include "map/netcdflibrary.h"
+#include "map/mapreader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <mutex>
-#include <type_traits>
 
 namespace worldmap {
 namespace {
@@ -21,99 +18,28 @@ constexpr int kInside = 4;
 // Antarctica's grounding line, left out for its ice front.
 constexpr int kGroundingLine = 6;
 
-// netCDF is not thread-safe: one file is read at a time.
-std::mutex& NetCdfLock() {
-    static std::mutex lock;
-    return lock;
+// What every binned file holds: the size and number of its bins.
+constexpr Wanted kGridWanted[] = {{Wanted::Kind::Int, "Bin_size_in_minutes"},
+                                  {Wanted::Kind::Int, "N_bins_in_360_longitude_range"},
+                                  {Wanted::Kind::Int, "N_bins_in_180_degree_latitude_range"},
+                                  {Wanted::Kind::Int, "N_bins_in_file"}};
+
+// The grid's variables and a reader's own, in that order.
+std::vector<Wanted> WithGrid(std::initializer_list<Wanted> own) {
+    std::vector<Wanted> all(std::begin(kGridWanted), std::end(kGridWanted));
+    all.insert(all.end(), own);
+    return all;
 }
 
-// A netCDF file open for reading, its variables found by name.
-class NcFile {
-public:
-    explicit NcFile(const std::string& path) : nc_(NetCdf()), path_(path) {
-        if (nc_.silenceHdf5 != nullptr)
-            nc_.silenceHdf5(0, nullptr, nullptr); // H5E_DEFAULT: this thread's error stack
-        check(nc_.nc_open(path.c_str(), NC_NOWRITE, &id_));
-    }
-    ~NcFile() { nc_.nc_close(id_); }
-    NcFile(const NcFile&) = delete;
-    NcFile& operator=(const NcFile&) = delete;
-
-    bool has(const char* name) const {
-        int variable = 0;
-        return nc_.nc_inq_varid(id_, name, &variable) == NC_NOERR;
-    }
-
-    template <class T> std::vector<T> read(const char* name) const {
-        const int variable = find(name);
-        int dimensions = 0;
-        check(nc_.nc_inq_varndims(id_, variable, &dimensions), name);
-        std::vector<int> ids(static_cast<std::size_t>(std::max(dimensions, 1)));
-        check(nc_.nc_inq_vardimid(id_, variable, ids.data()), name);
-        std::size_t length = 1;
-        for (int k = 0; k < dimensions; ++k) {
-            std::size_t n = 0;
-            check(nc_.nc_inq_dimlen(id_, ids[static_cast<std::size_t>(k)], &n), name);
-            length *= n;
-        }
-        std::vector<T> values(length);
-        if (length == 0)
-            return values;
-        if constexpr (std::is_same_v<T, int>)
-            check(nc_.nc_get_var_int(id_, variable, values.data()), name);
-        else if constexpr (std::is_same_v<T, short>)
-            check(nc_.nc_get_var_short(id_, variable, values.data()), name);
-        else
-            check(nc_.nc_get_var_schar(id_, variable, values.data()), name);
-        return values;
-    }
-
-    int scalar(const char* name) const {
-        const std::vector<int> values = read<int>(name);
-        if (values.empty())
-            fail(std::string(name) + " is empty");
-        return values.front();
-    }
-
-    std::string attribute(const char* name) const {
-        std::size_t length = 0;
-        if (nc_.nc_inq_attlen(id_, NC_GLOBAL, name, &length) != NC_NOERR)
-            return {};
-        std::string text(length, '\0');
-        if (nc_.nc_get_att_text(id_, NC_GLOBAL, name, text.data()) != NC_NOERR)
-            return {};
-        text.resize(std::strlen(text.c_str()));
-        return text;
-    }
-
-    [[noreturn]] void fail(const std::string& what) const {
-        throw MapDataError(path_ + ": " + what);
-    }
-
-private:
-    int find(const char* name) const {
-        int variable = 0;
-        check(nc_.nc_inq_varid(id_, name, &variable), name);
-        return variable;
-    }
-    void check(int status, const char* what = nullptr) const {
-        if (status != NC_NOERR)
-            fail((what != nullptr ? std::string(what) + ": " : std::string()) +
-                 nc_.nc_strerror(status));
-    }
-
-    const NetCdfFunctions& nc_;
-    std::string path_;
-    int id_ = -1;
-};
-
-BinGrid ReadGrid(const NcFile& file) {
+BinGrid ReadGrid(const NetCdfContents& file) {
     BinGrid grid;
-    const int minutes = file.scalar("Bin_size_in_minutes");
+    const long long minutes = file.scalar("Bin_size_in_minutes");
     grid.binsAcross = file.scalar("N_bins_in_360_longitude_range");
     grid.binsDown = file.scalar("N_bins_in_180_degree_latitude_range");
+    // In 64 bits: a damaged file's counts must not overflow on their way to being refused.
     if (minutes <= 0 || grid.binsAcross * minutes != 360 * 60 ||
-        grid.binsDown * minutes != 180 * 60 || file.scalar("N_bins_in_file") != grid.binCount())
+        grid.binsDown * minutes != 180 * 60 ||
+        file.scalar("N_bins_in_file") != grid.binsAcross * static_cast<long long>(grid.binsDown))
         file.fail("not a binned GSHHG file: its bins do not cover the world");
     grid.binSize = minutes / 60.0;
     return grid;
@@ -188,21 +114,28 @@ int BinGrid::binAt(LonLat point) const {
 }
 
 ShoreFile::ShoreFile(const std::string& path) {
-    const std::lock_guard lock(NetCdfLock());
-    const NcFile file(path);
+    using Kind = Wanted::Kind;
+    NetCdfContents file(path,
+                        WithGrid({{Kind::Text, "version"},
+                                  {Kind::Short, "Embedded_node_levels_in_a_bin"},
+                                  {Kind::Int, "Id_of_first_segment_in_a_bin"},
+                                  {Kind::Short, "N_segments_in_a_bin"},
+                                  {Kind::Int, "Embedded_npts_levels_exit_entry_for_a_segment"},
+                                  {Kind::Int, "Id_of_first_point_in_a_segment"},
+                                  // Files of GSHHG 2.3 mark the segments of Antarctica's ice front.
+                                  {Kind::Byte, "Embedded_ANT_flag", true},
+                                  {Kind::Short, "Relative_longitude_from_SW_corner_of_bin"},
+                                  {Kind::Short, "Relative_latitude_from_SW_corner_of_bin"}}));
     grid_ = ReadGrid(file);
-    version_ = file.attribute("version");
-    const auto corners = file.read<short>("Embedded_node_levels_in_a_bin");
-    const auto firstSegment = file.read<int>("Id_of_first_segment_in_a_bin");
-    const auto segmentCount = file.read<short>("N_segments_in_a_bin");
-    const auto info = file.read<int>("Embedded_npts_levels_exit_entry_for_a_segment");
-    const auto firstPoint = file.read<int>("Id_of_first_point_in_a_segment");
-    // Files of GSHHG 2.3 mark the segments of Antarctica's ice front.
-    const auto antarctica = file.has("Embedded_ANT_flag")
-                                ? file.read<signed char>("Embedded_ANT_flag")
-                                : std::vector<signed char>();
-    dx_ = UnsignedOffsets(file.read<short>("Relative_longitude_from_SW_corner_of_bin"));
-    dy_ = UnsignedOffsets(file.read<short>("Relative_latitude_from_SW_corner_of_bin"));
+    version_ = file.text("version");
+    const auto corners = file.take<short>("Embedded_node_levels_in_a_bin");
+    const auto firstSegment = file.take<int>("Id_of_first_segment_in_a_bin");
+    const auto segmentCount = file.take<short>("N_segments_in_a_bin");
+    const auto info = file.take<int>("Embedded_npts_levels_exit_entry_for_a_segment");
+    const auto firstPoint = file.take<int>("Id_of_first_point_in_a_segment");
+    const auto antarctica = file.take<signed char>("Embedded_ANT_flag");
+    dx_ = UnsignedOffsets(file.take<short>("Relative_longitude_from_SW_corner_of_bin"));
+    dy_ = UnsignedOffsets(file.take<short>("Relative_latitude_from_SW_corner_of_bin"));
 
     const auto bins = static_cast<std::size_t>(grid_.binCount());
     if (corners.size() != bins || firstSegment.size() != bins || segmentCount.size() != bins ||
@@ -217,6 +150,8 @@ ShoreFile::ShoreFile(const std::string& path) {
     for (std::size_t b = 0; b < bins; ++b) {
         binCorners_[b] = static_cast<std::uint16_t>(corners[b]);
         binFirstSegment_[b] = static_cast<std::uint32_t>(segments_.size());
+        if (firstSegment[b] < 0 || segmentCount[b] < 0)
+            file.fail("a bin's segments start or count below zero");
         const auto first = static_cast<std::size_t>(firstSegment[b]);
         const auto count = static_cast<std::size_t>(segmentCount[b]);
         if (first + count > info.size())
@@ -230,7 +165,7 @@ ShoreFile::ShoreFile(const std::string& path) {
                 level = 1;
             const std::uint32_t n = bits >> 9;
             const auto start = static_cast<std::uint32_t>(firstPoint[s]);
-            if (n == 0 || std::size_t{start} + n > dx_.size())
+            if (firstPoint[s] < 0 || n == 0 || std::size_t{start} + n > dx_.size())
                 file.fail("a segment's points run past the point arrays");
             const auto entry = static_cast<std::uint8_t>((bits >> 3) & 7);
             const auto exit = static_cast<std::uint8_t>(bits & 7);
@@ -381,16 +316,22 @@ bool internal::IsLand(const ShoreFile& shores, LonLat point) {
 }
 
 LineFile::LineFile(const std::string& path) {
-    const std::lock_guard lock(NetCdfLock());
-    const NcFile file(path);
+    using Kind = Wanted::Kind;
+    NetCdfContents file(path, WithGrid({{Kind::Int, "Id_of_first_segment_in_a_bin"},
+                                        {Kind::Short, "N_segments_in_a_bin"},
+                                        {Kind::Short, "N_points_for_a_segment"},
+                                        {Kind::Short, "Hierarchial_level_of_a_segment"},
+                                        {Kind::Int, "Id_of_first_point_in_a_segment"},
+                                        {Kind::Short, "Relative_longitude_from_SW_corner_of_bin"},
+                                        {Kind::Short, "Relative_latitude_from_SW_corner_of_bin"}}));
     grid_ = ReadGrid(file);
-    const auto firstSegment = file.read<int>("Id_of_first_segment_in_a_bin");
-    const auto segmentCount = file.read<short>("N_segments_in_a_bin");
-    const auto pointCount = file.read<short>("N_points_for_a_segment");
-    const auto level = file.read<short>("Hierarchial_level_of_a_segment");
-    const auto firstPoint = file.read<int>("Id_of_first_point_in_a_segment");
-    dx_ = UnsignedOffsets(file.read<short>("Relative_longitude_from_SW_corner_of_bin"));
-    dy_ = UnsignedOffsets(file.read<short>("Relative_latitude_from_SW_corner_of_bin"));
+    const auto firstSegment = file.take<int>("Id_of_first_segment_in_a_bin");
+    const auto segmentCount = file.take<short>("N_segments_in_a_bin");
+    const auto pointCount = file.take<short>("N_points_for_a_segment");
+    const auto level = file.take<short>("Hierarchial_level_of_a_segment");
+    const auto firstPoint = file.take<int>("Id_of_first_point_in_a_segment");
+    dx_ = UnsignedOffsets(file.take<short>("Relative_longitude_from_SW_corner_of_bin"));
+    dy_ = UnsignedOffsets(file.take<short>("Relative_latitude_from_SW_corner_of_bin"));
     const auto bins = static_cast<std::size_t>(grid_.binCount());
     if (firstSegment.size() != bins || segmentCount.size() != bins ||
         pointCount.size() != level.size() || firstPoint.size() != level.size() ||
@@ -401,6 +342,8 @@ LineFile::LineFile(const std::string& path) {
     segments_.reserve(level.size());
     for (std::size_t b = 0; b < bins; ++b) {
         binFirstSegment_[b] = static_cast<std::uint32_t>(segments_.size());
+        if (firstSegment[b] < 0 || segmentCount[b] < 0)
+            file.fail("a bin's segments start or count below zero");
         const auto first = static_cast<std::size_t>(firstSegment[b]);
         const auto count = static_cast<std::size_t>(segmentCount[b]);
         if (first + count > level.size())
@@ -408,7 +351,7 @@ LineFile::LineFile(const std::string& path) {
         for (std::size_t s = first; s < first + count; ++s) {
             const auto start = static_cast<std::uint32_t>(firstPoint[s]);
             const auto n = static_cast<std::uint32_t>(static_cast<std::uint16_t>(pointCount[s]));
-            if (n == 0 || std::size_t{start} + n > dx_.size())
+            if (firstPoint[s] < 0 || n == 0 || std::size_t{start} + n > dx_.size())
                 file.fail("a segment's points run past the point arrays");
             segments_.push_back({static_cast<std::uint8_t>(level[s]), start, n});
         }

@@ -1,6 +1,7 @@
 // The world's shorelines, lakes and national borders from GSHHG's binned netCDF files (Debian's
 // gmt-gshhg-low, -high and -full put them in /usr/share/gmt-gshhg), read with the netCDF library
-// loaded on first use (netcdflibrary.h). No toolkit here.
+// in a helper process of their own (mapreader.h), so that a damaged file cannot take the
+// program down; what it reads is checked here before it is used. No toolkit here.
 //
 // The files cut the world into square bins (20° in the crude file down to 1° in the full one),
 // numbered from the north-west, row by row eastwards from Greenwich. A bin holds segments: the
@@ -19,6 +20,8 @@
 // Antarctica comes in two outlines: the ice front (kept, marked as level 1) and the grounding
 // line (level 6, left out); the corner levels read are those of the ice front.
 #pragma once
+
+#include "map/mapreader.h"
 
 #include <array>
 #include <cstdint>

@@ -1,26 +1,20 @@
-// The netCDF library's functions, from the library loaded the first time a map reads its
-// shorelines.
+// The netCDF library's functions, for terravue-mapreader, the helper the map's files are read in
+// (mapreader.h): never loaded into the program itself.
 //
-// libnetcdf brings HDF5, curl and their libraries with it; linked with the program they would
-// load at every start for a window most sessions never open. Loaded here with dlopen,
-// RTLD_LOCAL, as PROJ is (geodesy/projlibrary.h). Each member has the type of the <netcdf.h>
-// function it is named after: NetCdf().nc_open(path, NC_NOWRITE, &id).
+// libnetcdf brings HDF5, curl and their libraries with it. Loaded with dlopen, RTLD_LOCAL, by the
+// soname built against, as PROJ is (geodesy/projlibrary.h); the package names that library as a
+// dependency (packaging/package.cmake). Each member has the type of the <netcdf.h> function it
+// is named after: NetCdf().nc_open(path, NC_NOWRITE, &id).
 #pragma once
+
+#include "map/mapreader.h"
 
 #include <netcdf.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 namespace worldmap {
-
-// Why the map's data cannot be read: the library cannot be loaded, a file is missing or is not
-// what it should be. what() says which.
-class MapDataError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 #define TERRAVUE_NETCDF_FUNCTIONS(X)                                                               \
     X(nc_open)                                                                                     \
@@ -50,9 +44,8 @@ struct NetCdfFunctions {
 };
 
 // The functions, the library loaded by the first call. Throws MapDataError when it cannot be
-// loaded or lacks one of them, naming the library; the next call tries again. Safe to call from
-// several threads; the library itself is called from one thread at a time (netCDF is not
-// thread-safe), which the readers here see to.
+// loaded or lacks one of them, naming the library. The helper calls the library from one thread
+// only (netCDF is not thread-safe).
 const NetCdfFunctions& NetCdf();
 
 } // namespace worldmap

@@ -20,7 +20,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 northing and back, in Universal Transverse Mercator (with the point scale
 factor and zone), in Transverse Mercator about any central meridian and in
 Lambert conformal conic with two standard parallels, and gives the two
-azimuths of the line between two points, on ten built-in reference
+azimuths of the line between two points, on twelve built-in reference
 ellipsoids or any other given by its semi-major axis and inverse flattening.
 It also moves a point from one datum to another (WGS 84, ED50, NAD27,
 OSGB 1936 and any EPSG system) with PROJ's transformations, offline, and

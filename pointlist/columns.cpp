@@ -92,6 +92,9 @@ std::vector<std::string> namesOf(std::string_view role) {
         if (a.role == base)
             for (std::string_view n : a.names)
                 names.push_back(std::string(n) + std::string(suffix));
+    // A column no table names yet (a new command's) is found by its own name.
+    if (names.empty())
+        names.emplace_back(role);
     return names;
 }
 

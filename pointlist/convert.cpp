@@ -20,8 +20,9 @@ using geodesy::fp::Store;
 // The separator of the texts the catalogue gives (a parameter's default).
 constexpr std::string_view kSeparator = ".";
 
-long double readParts(const geodesy::AngleParts& p, std::string_view separator) {
-    return geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], separator);
+long double readParts(const geodesy::AngleParts& p, std::string_view separator,
+                      geodesy::NumberReading reading) {
+    return geodesy::ReadDms(p.texts[0], p.texts[1], p.texts[2], separator, reading);
 }
 
 // Whether a text, trimmed of blanks, is a plain decimal number: a sign, digits with at most one
@@ -58,12 +59,13 @@ bool isPlainDecimal(std::string_view text, char separator) {
 
 // Decimal degrees read without splitting them into their parts first (the common case), as
 // ReadDms(text, "0", "0") would; none for a text that is not a plain decimal number.
-std::optional<long double> readPlainDegrees(std::string_view text, std::string_view separator) {
+std::optional<long double> readPlainDegrees(std::string_view text, std::string_view separator,
+                                            geodesy::NumberReading reading) {
     text = geodesy::Trimmed(text);
     if (!isPlainDecimal(text, separator.front()))
         return std::nullopt;
     const long double minutes = 0, seconds = 0;
-    return (geodesy::ParseNumber(text, separator) + minutes / 60) + seconds / 3600;
+    return (geodesy::ParseNumber(text, separator, reading) + minutes / 60) + seconds / 3600;
 }
 
 // An angle in one text with the given decimal separator only: SplitAngle takes the point
@@ -112,7 +114,7 @@ public:
     ListReader(const RowConverter& converter, std::span<const Input> inputs,
                std::string* note = nullptr, const Decimals& decimals = {})
         : converter_(converter), inputs_(inputs), note_(note), decimals_(decimals),
-          separator_(decimals.separator()) {}
+          separator_(decimals.separator()), reading_(converter.command().reading) {}
 
     geodesy::Ellipsoid ellipsoid() override { return converter_.parameters().ellipsoid; }
 
@@ -121,14 +123,14 @@ public:
             return rowAngle(value, *in);
         if (const auto given = converter_.parameters().get(value))
             return *given;
-        return readAngleText(converter_.command().fallback(value));
+        return readAngleText(converter_.command().fallback(value), kSeparator, reading_);
     }
 
     double number(const Value& value) override {
         if (const Input* in = input(value)) {
             long double read;
             try {
-                read = geodesy::ParseNumber(in->text, separator_);
+                read = geodesy::ParseNumber(in->text, separator_, reading_);
             } catch (const geodesy::CommandError&) {
                 throw geodesy::CommandError(notANumber(in->text, decimals_, TextRead::Number));
             }
@@ -136,7 +138,8 @@ public:
         }
         if (const auto given = converter_.parameters().get(value))
             return static_cast<double>(*given);
-        return Store(geodesy::ParseNumber(converter_.command().fallback(value), kSeparator));
+        return Store(
+            geodesy::ParseNumber(converter_.command().fallback(value), kSeparator, reading_));
     }
 
     std::optional<double> optionalNumber(const Value& value) override {
@@ -177,14 +180,14 @@ private:
         const geodesy::AngleParts* parts = in.parts;
         if (parts == nullptr) {
             // Decimal degrees: no minutes or seconds to note.
-            if (const auto degrees = readPlainDegrees(in.text, separator_))
+            if (const auto degrees = readPlainDegrees(in.text, separator_, reading_))
                 return latitudeChecked(*degrees);
             split = splitAngle(in.text, separator_);
             if (!split)
                 throw geodesy::CommandError(notANumber(in.text, decimals_, TextRead::Angle));
             parts = &*split;
         }
-        const long double degrees = latitudeChecked(readParts(*parts, separator_));
+        const long double degrees = latitudeChecked(readParts(*parts, separator_, reading_));
         if (note_ != nullptr) {
             // One text per angle carries its sign once, so only minutes or seconds of 60 or more
             // can surprise; a part written "0" (decimal degrees, most often) needs no reading.
@@ -211,6 +214,7 @@ private:
     std::string* note_;
     Decimals decimals_;
     std::string_view separator_;
+    geodesy::NumberReading reading_;
 };
 
 // A command's results as the texts of a row's result columns; what is not a column is dropped.
@@ -366,13 +370,14 @@ std::string angleText(const commands::Value& value, double degrees, bool dms,
     return joinDms(geodesy::WriteDms(degrees, separator));
 }
 
-long double readAngleText(std::string_view text, std::string_view separator) {
-    if (const auto degrees = readPlainDegrees(text, separator))
+long double readAngleText(std::string_view text, std::string_view separator,
+                          geodesy::NumberReading reading) {
+    if (const auto degrees = readPlainDegrees(text, separator, reading))
         return *degrees;
     const auto parts = splitAngle(text, separator);
     if (!parts)
         throw geodesy::CommandError(geodesy::NotAValidNumber(text));
-    return readParts(*parts, separator);
+    return readParts(*parts, separator, reading);
 }
 
 std::optional<geodesy::CoordinateParts> splitCoordinate(std::string_view text,
@@ -384,7 +389,8 @@ std::optional<geodesy::CoordinateParts> splitCoordinate(std::string_view text,
 
 bool readsWith(std::string_view text, std::string_view separator, TextRead read) {
     if (read == TextRead::Angle)
-        return readPlainDegrees(text, separator) || splitAngle(text, separator);
+        return readPlainDegrees(text, separator, geodesy::NumberReading::Designed) ||
+               splitAngle(text, separator);
     if (read == TextRead::Coordinate)
         return splitCoordinate(text, separator).has_value();
     try {

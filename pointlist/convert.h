@@ -157,9 +157,10 @@ std::string angleText(const commands::Value& value, double degrees, bool dms,
                       std::string_view separator = ".");
 
 // An angle's text as a list reads it, unrounded: decimal degrees, or degrees, minutes and seconds
-// in one text (geodesy::SplitAngle), with the given decimal separator only. Throws
-// geodesy::CommandError for any other text.
-long double readAngleText(std::string_view text, std::string_view separator = ".");
+// in one text (geodesy::SplitAngle), with the given decimal separator only, each number read as
+// given (a command's own reading). Throws geodesy::CommandError for any other text.
+long double readAngleText(std::string_view text, std::string_view separator = ".",
+                          geodesy::NumberReading reading = geodesy::NumberReading::Designed);
 
 // A latitude and longitude in one text (geodesy::SplitCoordinate), with the given decimal
 // separator only.

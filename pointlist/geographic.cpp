@@ -56,10 +56,11 @@ std::optional<std::size_t> placeOf(const std::vector<const commands::Value*>& va
     return static_cast<std::size_t>(at - values.begin());
 }
 
-std::optional<double> readAngle(const geodesy::AngleParts& parts, std::string_view separator) {
+std::optional<double> readAngle(const geodesy::AngleParts& parts, std::string_view separator,
+                                geodesy::NumberReading reading) {
     try {
         const long double degrees =
-            geodesy::ReadDms(parts.texts[0], parts.texts[1], parts.texts[2], separator);
+            geodesy::ReadDms(parts.texts[0], parts.texts[1], parts.texts[2], separator, reading);
         if (!std::isfinite(static_cast<double>(degrees)))
             return std::nullopt;
         return static_cast<double>(degrees);
@@ -68,9 +69,10 @@ std::optional<double> readAngle(const geodesy::AngleParts& parts, std::string_vi
     }
 }
 
-std::optional<double> readAngle(std::string_view text, std::string_view separator) {
+std::optional<double> readAngle(std::string_view text, std::string_view separator,
+                                geodesy::NumberReading reading) {
     try {
-        const long double degrees = readAngleText(text, separator);
+        const long double degrees = readAngleText(text, separator, reading);
         if (!std::isfinite(static_cast<double>(degrees)))
             return std::nullopt;
         return static_cast<double>(degrees);
@@ -81,7 +83,8 @@ std::optional<double> readAngle(std::string_view text, std::string_view separato
 
 } // namespace
 
-RowPoints::RowPoints(const RowConverter& converter, const Layout& layout) : layout_(layout) {
+RowPoints::RowPoints(const RowConverter& converter, const Layout& layout)
+    : layout_(layout), reading_(converter.command().reading) {
     const auto point = mapPoint(converter.geometry(), converter.columns());
     if (!point)
         return;
@@ -145,20 +148,20 @@ void RowPoints::append(const Chunk& chunk, std::vector<RowPoint>& points) const 
         if (fromResults_) {
             if (fields.size() < std::max(lat_, lon_))
                 continue;
-            lat = readAngle(fields[fields.size() - lat_], separator);
-            lon = readAngle(fields[fields.size() - lon_], separator);
+            lat = readAngle(fields[fields.size() - lat_], separator, reading_);
+            lon = readAngle(fields[fields.size() - lon_], separator, reading_);
         } else if (pair_) {
             if (lat_ >= fields.size())
                 continue;
             if (const auto both = splitCoordinate(fields[lat_], separator)) {
-                lat = readAngle(both->lat, separator);
-                lon = readAngle(both->lon, separator);
+                lat = readAngle(both->lat, separator, reading_);
+                lon = readAngle(both->lon, separator, reading_);
             }
         } else {
             if (std::max(lat_, lon_) >= fields.size())
                 continue;
-            lat = readAngle(fields[lat_], separator);
-            lon = readAngle(fields[lon_], separator);
+            lat = readAngle(fields[lat_], separator, reading_);
+            lon = readAngle(fields[lon_], separator, reading_);
         }
         if (!lat || !lon || std::fabs(*lat) > 90 || !std::isfinite(*lon))
             continue;

@@ -34,6 +34,7 @@ public:
 
 private:
     Layout layout_;
+    geodesy::NumberReading reading_; // the command's: each point the very one it converted
     bool found_ = false;
     bool fromResults_ = false;
     // Inputs: the fields of the latitude and longitude (the same field for a pair); results:

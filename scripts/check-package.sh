@@ -41,6 +41,7 @@ expected=(
     usr/share/doc/terravue/copyright
     usr/share/doc/terravue/changelog.gz
     usr/bin/terravue
+    usr/libexec/terravue/terravue-mapreader
 )
 for size in 48 64 128 256; do
     expected+=(usr/share/icons/hicolor/${size}x${size}/apps/$id.png)
@@ -101,6 +102,11 @@ shown=$("$root"/usr/bin/terravue --version) || fail "terravue --version exits $?
 status=0
 timeout 5 "$root"/usr/bin/terravue || status=$?
 [ "$status" = 124 ] || fail "terravue ended with $status before it was stopped"
+
+# The map's reader, which the program runs for each shoreline file, reads one from beside the
+# unpacked program: its answer carries the file's version.
+"$root"/usr/libexec/terravue/terravue-mapreader /usr/share/gmt-gshhg/binned_GSHHS_l.nc t:version |
+    grep -aq '2\.3\.7' || fail "terravue-mapreader does not read binned_GSHHS_l.nc"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -6,12 +6,13 @@ set -euo pipefail
 # xvfb, openbox and qt6-gtk-platformtheme: the Enter and placement tests run again on a real X
 # server, under GNOME's platform theme as many desktops have it, and with a window manager's
 # frames. geographiclib-tools: the area tests check against its Planimeter. python3-gdal: the GIS
-# tests check the GeoPackages written with GDAL's validate_gpkg.py.
+# tests check the GeoPackages written with GDAL's validate_gpkg.py. strace: the tests of hostile
+# files watch connect() with it too, where it may trace.
 terravue_packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev googletest libgtest-dev
                    fonts-dejavu-core libgeographiclib-dev libproj-dev proj-data libgdal-dev
                    libsqlite3-dev
                    gdal-bin python3 python3-gdal xvfb openbox qt6-gtk-platformtheme qt6-svg-dev
-                   libnetcdf-dev gmt-gshhg-low geographiclib-tools "$@")
+                   libnetcdf-dev gmt-gshhg-low geographiclib-tools strace "$@")
 
 missing=()
 for package in "${terravue_packages[@]}"; do

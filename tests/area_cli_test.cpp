@@ -146,6 +146,53 @@ TEST_F(AreaProgram, EveryPolygonOfAFileAgreesWithPlanimeter) {
     }
 }
 
+// Vertices written to twelve decimals, read as the C library reads them: on these small
+// polygons the designed commands' reading (digits scaled in 80 bits, then rounded again) left a
+// vertex a unit of its last place off and the area 3e-5 to 6e-5 m^2 from Planimeter's, 3 to 6
+// units of the last digit it prints; read correctly rounded, they agree with Planimeter to
+// within half that digit.
+TEST_F(AreaProgram, TwelveDecimalVerticesAgreeWithPlanimeterToItsLastDigit) {
+    const std::vector<Polygon> polygons = {
+        {"P1",
+         {{"21.289079623955", "82.775230936376"},
+          {"21.293610542443", "82.769864699635"},
+          {"21.289390577233", "82.764696096578"},
+          {"21.283460081386", "82.770192969628"}}},
+        {"P2",
+         {{"-4.777451498514", "86.650115695657"},
+          {"-4.772503761829", "86.644689428603"},
+          {"-4.777486745878", "86.639307641241"},
+          {"-4.783158625784", "86.644640853998"}}},
+        {"P3",
+         {{"23.881696728358", "115.350998626544"},
+          {"23.887515561180", "115.346355545884"},
+          {"23.882187235500", "115.341059087268"},
+          {"23.877591180340", "115.346435881730"}}},
+        {"P4",
+         {{"-2.827079144864", "102.373872219567"},
+          {"-2.822618058505", "102.368472695834"},
+          {"-2.826930457718", "102.363349717915"},
+          {"-2.831749607783", "102.368790461633"}}},
+    };
+    std::string text = "polygon,lat,lon\n";
+    for (const Polygon& p : polygons)
+        for (const Vertex& v : p.vertices)
+            text += p.name + "," + v.lat + "," + v.lon + "\n";
+    write("parcels.csv", text);
+    ASSERT_EQ(run("area parcels.csv"), 0) << read("err.txt");
+    const auto out = rows();
+    ASSERT_EQ(out.size(), polygons.size() + 1);
+    for (std::size_t k = 0; k < polygons.size(); ++k) {
+        SCOPED_TRACE(polygons[k].name);
+        std::vector<std::string> vertices;
+        for (const Vertex& v : polygons[k].vertices)
+            vertices.push_back(ForPlanimeter(v));
+        const planimeter::Measure m = planimeter::Run(vertices);
+        ASSERT_GT(m.vertices, 0) << "Planimeter did not run";
+        EXPECT_NEAR(std::stod(out[k + 1][3]), m.area, 0.5e-5);
+    }
+}
+
 // Without a polygon column the whole list is one polygon; without a header too.
 TEST_F(AreaProgram, WithoutAPolygonColumnTheListIsOnePolygon) {
     const struct {

@@ -5,6 +5,8 @@
 // remembered between runs.
 #include "app/application.h"
 #include "geodesy/datum.h"
+#include "geodesy/systemtext.h"
+#include "hostile.h"
 #include "kit/dmstriple.h"
 #include "kit/fieldtext.h"
 #include "kit/mapregistry.h"
@@ -18,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -79,7 +83,8 @@ QStringList press(QWidget& form, const char* button) {
 
 // The angle a row shows, read as the window reads it.
 double degrees(const QWidget& form, const char* row) {
-    return DmsTriple::of(child(&form, qPrintable(QString::fromLatin1(row) + "Deg")))->read();
+    return DmsTriple::of(child(&form, qPrintable(QString::fromLatin1(row) + "Deg")))
+        ->read(geodesy::NumberReading::Nearest);
 }
 
 // A control's text by its name: a system box's edit text, or a field's text.
@@ -99,8 +104,8 @@ void setAll(const QWidget& form, const QStringList& settings) {
 // What a result shows: an angle row ("ResultLat") in degrees, any other field as a number.
 double shownValue(const QWidget& form, const QString& name) {
     if (auto* degreesField = form.findChild<QLineEdit*>(name + QStringLiteral("Deg")))
-        return DmsTriple::of(degreesField)->read();
-    return readNumber(child(&form, qPrintable(name)));
+        return DmsTriple::of(degreesField)->read(geodesy::NumberReading::Nearest);
+    return readNumber(child(&form, qPrintable(name)), geodesy::NumberReading::Nearest);
 }
 
 bool shownIn(const QWidget& form, const QString& name) {
@@ -174,6 +179,7 @@ private slots:
     void mapGetsThePoint_data();
     void mapGetsThePoint();
     void systemsAreRemembered();
+    void pastedDefinitions();
 };
 
 void DatumWindowTest::initTestCase() {}
@@ -324,7 +330,9 @@ void DatumWindowTest::publishedExamples() {
     if (std::isnan(h))
         QCOMPARE(child(&form, "ResultHeight")->text(), QStringLiteral("not transformed"));
     else
-        QVERIFY(std::fabs(readNumber(child(&form, "ResultHeight")) - h) <= 0.005);
+        QVERIFY(
+            std::fabs(readNumber(child(&form, "ResultHeight"), geodesy::NumberReading::Nearest) -
+                      h) <= 0.005);
     QCOMPARE(child(&form, "Operation")->text(), operation);
 }
 
@@ -564,7 +572,8 @@ void DatumWindowTest::outsideTheAreaOfUse() {
     setSystems(form, "EPSG:4326", "EPSG:27700");
     setPoint(form, {"48.8566", "0", "0"}, {"2.3522", "0", "0"}, "0");
     QCOMPARE(press(form, "TransformButton"), QStringList());
-    QVERIFY(readNumber(child(&form, "ResultEasting")) > 700000); // transformed all the same
+    QVERIFY(readNumber(child(&form, "ResultEasting"), geodesy::NumberReading::Nearest) >
+            700000); // transformed all the same
     for (const char* name : {"ResultEasting", "ResultNorthing"}) {
         QLineEdit* field = child(&form, name);
         QVERIFY2(isMarked(field), name);
@@ -869,8 +878,10 @@ void DatumWindowTest::searchFindsSystems() {
 
     setPoint(form, {"51.5074", "0", "0"}, {"-0.1278", "0", "0"}, "0");
     QCOMPARE(press(form, "TransformButton"), QStringList());
-    QVERIFY(std::fabs(readNumber(child(&form, "ResultEasting")) - 530028.746949175) < 1e-6);
-    QVERIFY(std::fabs(readNumber(child(&form, "ResultNorthing")) - 180380.094251256) < 1e-6);
+    QVERIFY(std::fabs(readNumber(child(&form, "ResultEasting"), geodesy::NumberReading::Nearest) -
+                      530028.746949175) < 1e-6);
+    QVERIFY(std::fabs(readNumber(child(&form, "ResultNorthing"), geodesy::NumberReading::Nearest) -
+                      180380.094251256) < 1e-6);
 }
 
 // The map gets each transformation's point, whatever the kinds: the geographic one where there
@@ -943,6 +954,60 @@ void DatumWindowTest::systemsAreRemembered() {
     DatumWindow next;
     QCOMPARE(sourceBox(next)->currentText(), QStringLiteral("EPSG:4267"));
     QCOMPARE(targetBox(next)->currentText(), QStringLiteral("NAD83 (EPSG:4269)"));
+}
+
+// A definition pasted into a system's box is taken whole, far beyond the 32767 characters a
+// text box keeps by itself (such a WKT was cut there, then called unknown), up to the longest
+// read, and refused beyond it with a message; a pasted definition naming a FIFO as its grid is
+// refused at once, the FIFO never opened (the window used to wait on it for ever).
+void DatumWindowTest::pastedDefinitions() {
+    DatumWindow form;
+    showActive(&form);
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    const std::initializer_list<const char*> point{"ResultLatDeg", "ResultLatMin", "ResultLatSec",
+                                                   "ResultLonDeg", "ResultLonMin", "ResultLonSec"};
+    const QStringList fromCode = texts(&form, point);
+    const auto paste = [&](const QString& text) {
+        QLineEdit* field = sourceBox(form)->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        return field->text().size();
+    };
+    // WGS 84 in WKT2, 40000 characters long with its remark: the same point as EPSG:4326's.
+    const QString head = QStringLiteral(
+        "GEOGCRS[\"WGS 84\",DATUM[\"World Geodetic System 1984\",ELLIPSOID[\"WGS 84\",6378137,"
+        "298.257223563]],CS[ellipsoidal,2],AXIS[\"latitude\",north,ANGLEUNIT[\"degree\","
+        "0.0174532925199433]],AXIS[\"longitude\",east,ANGLEUNIT[\"degree\","
+        "0.0174532925199433]],REMARK[\"");
+    const auto wgs84 = [&](int size) {
+        return head + QString(size - head.size() - 3, QLatin1Char('x')) + QStringLiteral("\"]]");
+    };
+    QCOMPARE(paste(wgs84(40000)), 40000);
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QCOMPARE(texts(&form, point), fromCode);
+
+    // Beyond the longest read: kept one character beyond it, refused, nothing written.
+    const int most = static_cast<int>(geodesy::kMostSystemText);
+    QCOMPARE(paste(wgs84(most + 1000)), most + 1);
+    child(&form, "ResultLatSec")->clear();
+    QCOMPARE(press(form, "TransformButton"),
+             QStringList{"The coordinate system's text is longer than 262144 bytes, the most "
+                         "read (real ones take under 50000)."});
+    QVERIFY(child(&form, "ResultLatSec")->text().isEmpty());
+
+    QTemporaryDir folder;
+    const hostile::FifoWatch fifo((folder.path() + QStringLiteral("/grid")).toStdString());
+    QVERIFY(fifo.made());
+    paste(QStringLiteral("+proj=longlat +ellps=WGS84 +nadgrids=") +
+          QString::fromStdString(fifo.path()));
+    const QStringList boxes = press(form, "TransformButton");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith(QStringLiteral("The grid ") + QString::fromStdString(fifo.path()) +
+                                 QStringLiteral(" lies outside PROJ's data folders")),
+             qPrintable(boxes[0]));
+    QVERIFY(!fifo.opened());
 }
 
 QTEST_MAIN(DatumWindowTest)

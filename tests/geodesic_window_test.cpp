@@ -39,7 +39,7 @@ QStringList press(QWidget& form, const char* button) {
 // The angle a row of the window shows, read as the window reads it.
 double degrees(const QWidget& form, const char* row) {
     const QLineEdit* degrees = child(&form, qPrintable(QString::fromLatin1(row) + "Deg"));
-    return DmsTriple::of(degrees)->read();
+    return DmsTriple::of(degrees)->read(geodesy::NumberReading::Nearest);
 }
 
 // "Other Ellipsoid" with the given a and 1/f.
@@ -143,7 +143,8 @@ void GeodesicWindowTest::inverseOnPublishedLines() {
                      {"Lon2Sec", "0"}});
     QCOMPARE(press(form, "InverseButton"), QStringList());
     const published::VincentyLine& a = published::kVincentyLines[0];
-    QVERIFY(std::fabs(readNumber(child(&form, "Distance")) - a.distance) < 0.001);
+    QVERIFY(std::fabs(readNumber(child(&form, "Distance"), geodesy::NumberReading::Nearest) -
+                      a.distance) < 0.001);
     QVERIFY(std::fabs(degrees(form, "Azi1") - a.azimuth1) * 3600 < 2e-5);
     QVERIFY(std::fabs(degrees(form, "Azi2") - a.azimuth2) * 3600 < 2e-5);
     QVERIFY(std::fabs(degrees(form, "BackAzi") - (a.azimuth2 + 180)) * 3600 < 2e-5);
@@ -160,7 +161,8 @@ void GeodesicWindowTest::inverseOnPublishedLines() {
                      {"Lon2Sec", "0"}});
     QCOMPARE(press(form, "InverseButton"), QStringList());
     const published::KarneyInverse& antipodal = published::kKarneyInverse[1];
-    QVERIFY(std::fabs(readNumber(child(&form, "Distance")) - antipodal.distance) < 0.5e-6);
+    QVERIFY(std::fabs(readNumber(child(&form, "Distance"), geodesy::NumberReading::Nearest) -
+                      antipodal.distance) < 0.5e-6);
     QVERIFY(std::fabs(degrees(form, "Azi1") - antipodal.azimuth1) < 0.5e-11);
     QVERIFY(std::fabs(degrees(form, "Azi2") - antipodal.azimuth2) < 0.5e-11);
     QVERIFY(std::fabs(degrees(form, "BackAzi") - (antipodal.azimuth2 + 180)) < 0.5e-11);

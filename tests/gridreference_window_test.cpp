@@ -51,11 +51,12 @@ QStringList enterIn(QWidget& form, const char* field) {
 }
 
 double degrees(const QWidget& form, const char* row) {
-    return DmsTriple::of(child(&form, qPrintable(QString::fromLatin1(row) + "Deg")))->read();
+    return DmsTriple::of(child(&form, qPrintable(QString::fromLatin1(row) + "Deg")))
+        ->read(geodesy::NumberReading::Nearest);
 }
 
 double number(const QWidget& form, const char* field) {
-    return readNumber(child(&form, field));
+    return readNumber(child(&form, field), geodesy::NumberReading::Nearest);
 }
 
 QString hemisphere(const QWidget& form) {

@@ -129,6 +129,10 @@ TEST(HeaderNames, NoNameStandsForTwoRoles) {
         }
     }
     EXPECT_GT(roleOf.size(), 150u);
+    // A column no table names yet (a new command's) is found by its own name, and the message
+    // of a list without it names that.
+    EXPECT_EQ(columnNames("bearing"), std::vector<std::string>{"bearing"});
+    EXPECT_EQ(noColumnNamed("bearing2"), "no column named bearing2");
 }
 
 namespace {

@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -30,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -116,6 +119,27 @@ void sendWheel(QWidget* widget, QPointF at, int delta) {
     QApplication::sendEvent(widget, &wheel);
 }
 
+// Fills a folder with the low resolution's shorelines and its border file with one byte of its
+// HDF5 global heap ("GCOL") changed, and points the map at it (TERRAVUE_GSHHG_DIR). Returns the
+// border file's path; empty when the files are not gmt-gshhg-low 2.3.7's.
+QString damagedBorders(const QTemporaryDir& folder, qsizetype offset, char value) {
+    QFile real(QStringLiteral("/usr/share/gmt-gshhg/binned_border_l.nc"));
+    if (!QFile::copy(QStringLiteral("/usr/share/gmt-gshhg/binned_GSHHS_l.nc"),
+                     folder.filePath(QStringLiteral("binned_GSHHS_l.nc"))) ||
+        !real.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = real.readAll();
+    const qsizetype heap = bytes.indexOf("GCOL");
+    if (heap != 15779)
+        return {};
+    bytes[heap + offset] = value;
+    QFile damaged(folder.filePath(QStringLiteral("binned_border_l.nc")));
+    if (!damaged.open(QIODevice::WriteOnly) || damaged.write(bytes) != bytes.size())
+        return {};
+    qputenv("TERRAVUE_GSHHG_DIR", folder.path().toLocal8Bit());
+    return damaged.fileName();
+}
+
 // Ten rows, one failing on its text and one read with minutes of 60 (a note).
 const QByteArray kList = "name,lat,lon\n"
                          "P1,35 40 37,51 22 49\n"
@@ -149,6 +173,8 @@ private slots:
     void pointerPositionAndCopy();
     void savesPictures();
     void withoutShorelineData();
+    void damagedShorelineData();
+    void quitsWhileALoopingReadingRuns();
     void remembersTheViewAndChoices();
     void readableInBothPalettes();
 };
@@ -540,6 +566,46 @@ void MapWindowTest::withoutShorelineData() {
     const MapView::Colours colours = MapView::coloursFor(view->palette());
     QVERIFY(distance(colourAt(view, tehran), colours.line) < 60);
     QVERIFY(distance(colourAt(view, {20, 0}), colours.sea) > 0); // the equator's line
+    qunsetenv("TERRAVUE_GSHHG_DIR");
+}
+
+// A border file whose one byte changed makes the netCDF library read past a buffer: opened with
+// Ctrl+E, the map says it could not read its shorelines and the program goes on.
+void MapWindowTest::damagedShorelineData() {
+    QTemporaryDir folder;
+    const QString damaged = damagedBorders(folder, 75, 0x40);
+    QVERIFY(!damaged.isEmpty());
+    Application application;
+    showActive(application.launcher());
+    QTest::keyClick(application.launcher(), Qt::Key_E, Qt::ControlModifier);
+    auto* map =
+        qobject_cast<MapWindow*>(application.launcher()->window(QStringLiteral("MapWindow")));
+    QVERIFY(map != nullptr);
+    MapView* view = map->view();
+    QTRY_COMPARE_WITH_TIMEOUT(view->dataState(), MapView::DataState::Missing, 20000);
+    QVERIFY2(view->dataMessage().startsWith(QStringLiteral("The shorelines could not be read: ") +
+                                            damaged + QStringLiteral(": ")),
+             qPrintable(view->dataMessage()));
+    QVERIFY(map->isVisible());
+    qunsetenv("TERRAVUE_GSHHG_DIR");
+}
+
+// A border file whose one byte changed makes the netCDF library loop for ever: the map stays
+// at "Reading the shorelines…" (until the time limit of 30 s), and closing the program then
+// does not wait for it.
+void MapWindowTest::quitsWhileALoopingReadingRuns() {
+    QTemporaryDir folder;
+    QVERIFY(!damagedBorders(folder, 97, 0x04).isEmpty());
+    {
+        Application application;
+        MapView* view = openMap(application)->view();
+        QTest::qWait(1000);
+        QCOMPARE(view->dataState(), MapView::DataState::Reading);
+    }
+    QElapsedTimer quitting;
+    quitting.start();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    QVERIFY(quitting.elapsed() < 5000);
     qunsetenv("TERRAVUE_GSHHG_DIR");
 }
 

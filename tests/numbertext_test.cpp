@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -262,6 +264,123 @@ TEST(ParseNumber, PlainTextsAsTheCLibraryReadsThem) {
         EXPECT_EQ(Parse(text), std::strtold(text, nullptr));
         EXPECT_EQ(std::signbit(Parse(text)), text[0] == '-');
     }
+}
+
+// The reading of the windows and commands added after the design: the double nearest the text,
+// as std::from_chars reads the same number written with a point and no blanks or plus sign.
+// Halfway cases between two doubles (rounded to even), one digit either side of them, long
+// mantissas, texts of 17 digits and more, subnormal values and the double's ends; with a comma
+// or an Arabic separator, blanks, signs and exponents.
+TEST(ParseNumber, NearestReadsAsFromChars) {
+    const struct {
+        const char* text;
+        const char* separator;
+        const char* plain; // what from_chars is given
+    } cases[] = {
+        {"12.947577920184", ".", "12.947577920184"},   // the designed reading is a unit low
+        {"9007199254740993", ".", "9007199254740993"}, // 2^53 + 1: halfway, to 2^53
+        {"9007199254740995", ".", "9007199254740995"}, // 2^53 + 3: halfway, to 2^53 + 4
+        {"1.00000000000000011102230246251565404236316680908203125", ".",
+         "1.00000000000000011102230246251565404236316680908203125"}, // 1 + 2^-53: to 1
+        {"1.00000000000000011102230246251565404236316680908203126", ".",
+         "1.00000000000000011102230246251565404236316680908203126"}, // past it: up
+        {"1.00000000000000011102230246251565404236316680908203124", ".",
+         "1.00000000000000011102230246251565404236316680908203124"}, // short of it: down
+        {"0.30000000000000004", ".", "0.30000000000000004"},
+        {"3.14159265358979323846264338327950288419716939937510582097494459", ".",
+         "3.14159265358979323846264338327950288419716939937510582097494459"},
+        {"123456789012345678901234567890", ".", "123456789012345678901234567890"},
+        {"2.2250738585072011e-308", ".", "2.2250738585072011e-308"}, // below the least normal
+        {"2.2250738585072012e-308", ".", "2.2250738585072012e-308"},
+        {"4.9406564584124654E-324", ".", "4.9406564584124654e-324"}, // the least subnormal
+        {"2.4703282292062328e-324", ".", "2.4703282292062328e-324"}, // just over its half
+        {"1e-310", ".", "1e-310"},
+        {"1.7976931348623157e308", ".", "1.7976931348623157e308"}, // the largest double
+        {"1.7976931348623158e308", ".", "1.7976931348623158e308"}, // rounds down to it
+        {"6378137.000000000000000000001", ".", "6378137.000000000000000000001"},
+        {"298.257223563", ".", "298.257223563"},
+        {"12,947577920184", ",", "12.947577920184"},
+        {"-0\u066b1", "\u066b", "-0.1"},
+        {"  +12.947577920184 ", ".", "12.947577920184"},
+        {"-12947577920184E-12", ".", "-12947577920184e-12"},
+        {"1.2947577920184e+0001", ".", "1.2947577920184e+0001"},
+        {"12.947577920184E", ".", "12.947577920184"}, // an exponent without digits is none
+        {".5", ".", ".5"},
+        {"5.", ".", "5."},
+        {"-0", ".", "-0"},
+    };
+    int designedDiffers = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double want = 0;
+        const char* end = c.plain + std::strlen(c.plain);
+        ASSERT_EQ(std::from_chars(c.plain, end, want).ec, std::errc());
+        const long double read = ParseNumber(c.text, c.separator, NumberReading::Nearest);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fp::Store(read)),
+                  std::bit_cast<std::uint64_t>(want));
+        EXPECT_EQ(read, static_cast<long double>(want)); // held exactly, nothing to round
+        designedDiffers += fp::Store(ParseNumber(c.text, c.separator)) != want;
+    }
+    EXPECT_GT(designedDiffers, 0);
+    // A text of no digits reads as ParseNumber reads it; a value beyond the double's range as
+    // ParseNumber gives it, so that storing it overflows, or underflows to zero, as there.
+    EXPECT_EQ(ParseNumber(".", ".", NumberReading::Nearest), 0.0L);
+    EXPECT_EQ(Message([] {
+                  fp::Store(ParseNumber("1.7976931348623159e308", ".", NumberReading::Nearest));
+              }),
+              kOverflow);
+    EXPECT_EQ(Message([] { fp::Store(ParseNumber("-1E400", ".", NumberReading::Nearest)); }),
+              kOverflow);
+    EXPECT_EQ(fp::Store(ParseNumber("1e-400", ".", NumberReading::Nearest)), 0.0);
+    fp::Clear();
+    // What ParseNumber refuses, it refuses too, with the same message.
+    for (const char* bad : {"", "1,5", "inf", "nan", "0x1p3", "1e5000", "1 2", "--1", "E5"}) {
+        SCOPED_TRACE(bad);
+        std::string nearest, designed;
+        try {
+            ParseNumber(bad, ".", NumberReading::Nearest);
+        } catch (const CommandError& e) {
+            nearest = e.what();
+        }
+        try {
+            ParseNumber(bad, ".");
+        } catch (const CommandError& e) {
+            designed = e.what();
+        }
+        EXPECT_FALSE(nearest.empty());
+        EXPECT_EQ(nearest, designed);
+    }
+}
+
+// Random decimals of 1 to 17 significant digits, as surveyors' lists write coordinates, read
+// nearest as from_chars reads them; the designed reading is a unit off on some of them.
+TEST(ParseNumber, NearestRandomDecimalsAsFromChars) {
+    std::mt19937_64 random(38);
+    int designedDiffers = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const int whole = static_cast<int>(random() % 8);
+        const int fraction = 1 + static_cast<int>(random() % 16);
+        std::string text = random() % 2 ? "-" : "";
+        for (int i = 0; i < whole; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        text += '.';
+        for (int i = 0; i < fraction; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        double want = 0;
+        std::from_chars(text.data(), text.data() + text.size(), want);
+        const double read = fp::Store(ParseNumber(text, ".", NumberReading::Nearest));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(want)) << text;
+        designedDiffers += fp::Store(ParseNumber(text, ".")) != want;
+    }
+    EXPECT_GT(designedDiffers, 0);
+}
+
+// Decimal degrees with "0" minutes and seconds read nearest are the nearest double.
+TEST(ReadDms, NearestDecimalDegrees) {
+    EXPECT_EQ(
+        static_cast<double>(ReadDms("12.947577920184", "0", "0", ".", NumberReading::Nearest)),
+        12.947577920184);
+    EXPECT_NE(fp::Store(ReadDms("12.947577920184", "0", "0", ".")), 12.947577920184);
 }
 
 // The grid commands' numbers: the general format of FormatNumber, rounded once to 15 digits.

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace terravue;
@@ -68,6 +69,8 @@ private slots:
     void rememberedOnlyWhereTheWholeWindowFits_data();
     void rememberedOnlyWhereTheWholeWindowFits();
     void eachDesktopKeepsItsOwnPositions();
+    void farOrDamagedPositionsAreNotPutBack_data();
+    void farOrDamagedPositionsAreNotPutBack();
     void putBackWithoutDrift();
 };
 
@@ -177,6 +180,31 @@ void PlacementTest::eachDesktopKeepsItsOwnPositions() {
     w.move(w.pos() + QPoint(30, 40));
     QTRY_COMPARE(remembered(here).toPoint(), w.geometry().topLeft());
     QCOMPARE(remembered(other).toPoint(), QPoint(70, 80));
+}
+
+// A remembered position no screen can hold, at the ends of an int (whose frame's rectangle
+// would overflow), or a setting that is no position at all, is not put back; the window opens
+// where it would without one.
+void PlacementTest::farOrDamagedPositionsAreNotPutBack_data() {
+    QTest::addColumn<QVariant>("position");
+    constexpr int kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+    QTest::newRow("least x") << QVariant(QPoint(kLeast, 100));
+    QTest::newRow("least y") << QVariant(QPoint(100, kLeast));
+    QTest::newRow("least both") << QVariant(QPoint(kLeast, kLeast));
+    QTest::newRow("most x") << QVariant(QPoint(kMost, 100));
+    QTest::newRow("most both") << QVariant(QPoint(kMost, kMost));
+    QTest::newRow("past the largest window") << QVariant(QPoint(QWIDGETSIZE_MAX + 1, 0));
+    QTest::newRow("a text") << QVariant(QStringLiteral("100,100"));
+    QTest::newRow("a number") << QVariant(100);
+}
+
+void PlacementTest::farOrDamagedPositionsAreNotPutBack() {
+    QFETCH(QVariant, position);
+    UtmWindow w;
+    const QPoint before = w.pos();
+    remember(positionKey(&w), position);
+    QVERIFY(!restorePosition(&w));
+    QCOMPARE(w.pos(), before);
 }
 
 // Three starts in a row: the Coordinate Transformation window, built and placed when first shown,

@@ -6,6 +6,9 @@
 #include "app/application.h"
 #include "app/launcher.h"
 #include "app/placement.h"
+#include "geodesy/fpfault.h"
+#include "geodesy/numbertext.h"
+#include "kit/mapregistry.h"
 #include "kit/settings.h"
 #include "kit/warning.h"
 #include "widgettest.h"
@@ -27,6 +30,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+
 using namespace terravue;
 using namespace terravue::test;
 
@@ -37,6 +42,14 @@ void typeInto(QLineEdit* field, const QString& text) {
     QTest::mouseClick(field, Qt::LeftButton);
     field->selectAll();
     QTest::keyClicks(field, text);
+}
+
+// The latitude a window's command read, as it published it for the map.
+double publishedLatitude(const char* window) {
+    for (const WindowPlaces& w : MapRegistry::instance().windows())
+        if (w.window == QLatin1String(window) && !w.places.isEmpty())
+            return w.places.front().lat;
+    return std::nan("");
 }
 
 bool isMarked(const QLineEdit* field) {
@@ -61,6 +74,7 @@ private slots:
     void ellipsoidNamesAreReadable();
     void keysOpenAndFocus();
     void pointsPasteUnderACommaLocale();
+    void laterWindowsReadTheNearestDouble();
 };
 
 // The example of the issue: -43 typed into Lan's degrees and Enter pressed without leaving the
@@ -390,6 +404,27 @@ void ReadingsTest::pointsPasteUnderACommaLocale() {
     }
     QLocale::setDefault(QLocale::c());
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+}
+
+// The windows added after the design read a number as the nearest double, as the C library
+// does; the designed windows keep their own reading, by which "12.947577920184" is a unit of its
+// last place lower. What each command read is what it publishes for the map.
+void ReadingsTest::laterWindowsReadTheNearestDouble() {
+    Application application;
+    MapRegistry::instance().clear();
+    const double nearest = 12.947577920184; // the compiler reads it correctly rounded
+    const double designed = geodesy::fp::Store(geodesy::ParseNumber("12.947577920184", "."));
+    QVERIFY(designed != nearest);
+    QWidget* utm = test::window("Form2");
+    setTexts(utm, {{"Ed1", "12.947577920184"}, {"Ed2", "0"}, {"Ed3", "0"}});
+    QCOMPARE(boxesDuring([&] { test::click(utm, "BitBtn4"); }), QStringList());
+    QVERIFY(publishedLatitude("Form2") == designed);
+    child<QAction>(application.launcher(), "Geodesic1")->trigger();
+    QWidget* geodesic = test::window("GeodesicWindow");
+    setTexts(geodesic, {{"Lat1Deg", "12.947577920184"}, {"Lat1Min", "0"}, {"Lat1Sec", "0"}});
+    QCOMPARE(boxesDuring([&] { QTest::keyClick(child(geodesic, "Lat1Deg"), Qt::Key_Return); }),
+             QStringList());
+    QVERIFY(publishedLatitude("GeodesicWindow") == nearest);
 }
 
 QTEST_MAIN(ReadingsTest)

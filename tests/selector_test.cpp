@@ -34,7 +34,7 @@ struct Host {
     QStringList command(EllipsoidSelector::Values* out = nullptr) {
         return boxesDuring([&] {
             runCommand(&window, [&] {
-                const auto v = selector.resolve(Mode::Command);
+                const auto v = selector.resolve(Mode::Command, geodesy::NumberReading::Designed);
                 if (out)
                     *out = v;
             });

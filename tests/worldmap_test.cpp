@@ -9,18 +9,24 @@
 #include "map/grid.h"
 #include "map/gshhg.h"
 #include "map/internal/gshhg.h"
+#include "map/internal/mapreader.h"
 #include "map/internal/netcdflibrary.h"
-#include "map/netcdflibrary.h"
 #include "map/projection.h"
 
 #include <GeographicLib/UTMUPS.hpp>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <numbers>
+#include <sstream>
 
 using namespace worldmap;
 
@@ -265,6 +271,234 @@ TEST(ShoreFile, FailuresNameTheFile) {
         EXPECT_NE(std::string(e.what()).find("binned_border_l.nc"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("Embedded_node_levels_in_a_bin"), std::string::npos)
             << e.what();
+    }
+}
+
+namespace {
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A folder of the test's own, removed with it.
+struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("terravue-mapdata-" + std::to_string(::getpid()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() { std::filesystem::remove_all(path); }
+};
+
+// Whether a library is mapped into this process.
+bool loaded(const std::string& library) {
+    return bytesOf("/proc/self/maps").find(library) != std::string::npos;
+}
+
+// A netCDF classic (CDF-1) file of the given integer variables, written as the format's
+// specification lays it out (big-endian, every name and value list padded to 4 bytes): for the
+// files whose contents lie, which no real file shows.
+struct Variable {
+    std::string name;
+    int type; // 3 NC_SHORT, 4 NC_INT
+    std::vector<int> values;
+    bool scalar = false;
+};
+
+std::string classicNetCdf(const std::vector<Variable>& variables) {
+    std::string out = "CDF\x01";
+    const auto put = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((v >> shift) & 0xff);
+    };
+    const auto name = [&](const std::string& n) {
+        put(static_cast<std::uint32_t>(n.size()));
+        out += n;
+        out.append((4 - n.size() % 4) % 4, '\0');
+    };
+    const auto size = [](const Variable& v) {
+        const std::size_t bytes = v.values.size() * (v.type == 3 ? 2 : 4);
+        return static_cast<std::uint32_t>((bytes + 3) / 4 * 4);
+    };
+    put(0); // no records
+    std::vector<std::size_t> dimensions;
+    for (const Variable& v : variables)
+        if (!v.scalar)
+            dimensions.push_back(v.values.size());
+    put(0x0A);
+    put(static_cast<std::uint32_t>(dimensions.size()));
+    for (std::size_t k = 0; k < dimensions.size(); ++k) {
+        name("d" + std::to_string(k));
+        put(static_cast<std::uint32_t>(dimensions[k]));
+    }
+    put(0); // no global attributes
+    put(0);
+    // The header's length once the variables' entries are in, for their data's offsets.
+    std::size_t header = out.size() + 8;
+    for (const Variable& v : variables)
+        header += 4 + (v.name.size() + 3) / 4 * 4 + 4 + (v.scalar ? 0 : 4) + 8 + 12;
+    put(0x0B);
+    put(static_cast<std::uint32_t>(variables.size()));
+    std::uint32_t begin = static_cast<std::uint32_t>(header);
+    std::uint32_t dimension = 0;
+    for (const Variable& v : variables) {
+        name(v.name);
+        put(v.scalar ? 0 : 1);
+        if (!v.scalar)
+            put(dimension++);
+        put(0); // no attributes
+        put(0);
+        put(static_cast<std::uint32_t>(v.type));
+        put(size(v));
+        put(begin);
+        begin += size(v);
+    }
+    for (const Variable& v : variables) {
+        const std::size_t start = out.size();
+        for (const int value : v.values) {
+            const auto bits = static_cast<std::uint32_t>(value);
+            if (v.type == 3) {
+                out += static_cast<char>((bits >> 8) & 0xff);
+                out += static_cast<char>(bits & 0xff);
+            } else {
+                put(bits);
+            }
+        }
+        out.append(size(v) - (out.size() - start), '\0');
+    }
+    return out;
+}
+
+// A border file of two 180° bins; the first holds one segment of two points, a line from the
+// bin's south-west corner to its middle.
+std::vector<Variable> twoBinBorders() {
+    return {{"Bin_size_in_minutes", 4, {10800}, true},
+            {"N_bins_in_360_longitude_range", 4, {2}, true},
+            {"N_bins_in_180_degree_latitude_range", 4, {1}, true},
+            {"N_bins_in_file", 4, {2}, true},
+            {"Id_of_first_segment_in_a_bin", 4, {0, 1}},
+            {"N_segments_in_a_bin", 3, {1, 0}},
+            {"N_points_for_a_segment", 3, {2}},
+            {"Hierarchial_level_of_a_segment", 3, {1}},
+            {"Id_of_first_point_in_a_segment", 4, {0}},
+            {"Relative_longitude_from_SW_corner_of_bin", 3, {0, 32767}},
+            {"Relative_latitude_from_SW_corner_of_bin", 3, {0, 32767}}};
+}
+
+} // namespace
+
+// The libraries never run in the program: each file is read by the helper, and what it gives is
+// the file's.
+TEST(MapReader, TheLibrariesStayOutOfTheProgram) {
+    EXPECT_EQ(lowShores().version(), "2.3.7");
+    EXPECT_GT(lowBorders().pointCount(), 0u);
+    EXPECT_FALSE(loaded("libnetcdf"));
+    EXPECT_FALSE(loaded("libhdf5"));
+    EXPECT_EQ(std::filesystem::path(internal::MapReaderPath()).filename(), "terravue-mapreader");
+}
+
+// Damaged copies of the real border file, and files whose few bytes changed make the libraries
+// read past a buffer, abort or loop (found by changing bytes of the file at random: all in its
+// HDF5 global heap, "GCOL"): each fails as a MapDataError naming the file, and the test, which
+// would have ended with them, goes on.
+TEST(MapReader, DamagedFilesFailAndTheProgramGoesOn) {
+    const Folder folder;
+    const std::string real = bytesOf(FindBinnedFile("border", Resolution::Low));
+    const std::size_t heap = real.find("GCOL");
+    ASSERT_EQ(heap, 15779u) << "not the border file of gmt-gshhg-low 2.3.7";
+    struct Damage {
+        const char* name;
+        std::function<void(std::string&)> change;
+        const char* message; // a part of it; empty: any
+    };
+    const auto set = [](std::size_t offset, char value) {
+        return [offset, value](std::string& bytes) { bytes[offset] = value; };
+    };
+    const Damage damages[] = {
+        {"empty", [](std::string& bytes) { bytes.clear(); }, "NetCDF: Unknown file format"},
+        {"cut in half", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, "HDF error"},
+        {"not HDF5 at all", [](std::string& bytes) { bytes.assign(4096, 'x'); }, "NetCDF"},
+        // In the helper these end by signal (in a build with the address sanitizer, by its
+        // report), where they would have ended the program.
+        {"heap byte 75 set to 0x40: a read past a buffer", set(heap + 75, 0x40), ""},
+        {"heap byte 49 set to 0x36", set(heap + 49, 0x36), ""},
+        {"heap byte 97 set to 0xec", set(heap + 97, static_cast<char>(0xec)), ""},
+        {"heap byte 220 set to 0x80", set(heap + 220, static_cast<char>(0x80)), ""},
+        {"heap byte 217 set to 0x10: an invalid free", set(heap + 217, 0x10), ""},
+        // This one loops for ever: stopped at the time limit.
+        {"heap byte 97 set to 0x04: an endless loop", set(heap + 97, 0x04),
+         "the netCDF library was still reading it after 2\u00a0s"},
+    };
+    internal::SetReadingTimeLimit(std::chrono::seconds(2));
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        std::string bytes = real;
+        d.change(bytes);
+        const std::filesystem::path path = folder.path / "binned_border_l.nc";
+        writeBytes(path, bytes);
+        try {
+            const LineFile read(path.string());
+            ADD_FAILURE() << "read";
+        } catch (const MapDataError& e) {
+            const std::string message = e.what();
+            EXPECT_TRUE(message.starts_with(path.string() + ": ")) << message;
+            EXPECT_NE(message.find(d.message), std::string::npos) << message;
+            EXPECT_GT(message.size(), path.string().size() + 2) << message;
+        }
+    }
+    internal::SetReadingTimeLimit(std::chrono::milliseconds(0));
+    EXPECT_FALSE(loaded("libhdf5"));
+}
+
+// What the helper reads is checked as a file's own would be: a segment that starts or counts
+// below zero or runs past the points is refused before any bin is drawn from it.
+TEST(MapReader, CountsThatLieAreRefused) {
+    const Folder folder;
+    const std::filesystem::path path = folder.path / "binned_border_l.nc";
+    writeBytes(path, classicNetCdf(twoBinBorders()));
+    {
+        const LineFile small(path.string());
+        ASSERT_EQ(small.grid().binCount(), 2);
+        const std::vector<Ring> lines = small.lines(0, 1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0][1].lon, 90, 0.01);
+        EXPECT_NEAR(lines[0][1].lat, 0, 0.01);
+        EXPECT_TRUE(small.lines(1, 1).empty());
+    }
+    struct Lie {
+        const char* variable;
+        std::vector<int> values;
+        const char* message;
+    };
+    const Lie lies[] = {
+        {"N_segments_in_a_bin", {1, -1}, "a bin's segments start or count below zero"},
+        {"Id_of_first_segment_in_a_bin", {0, -2}, "a bin's segments start or count below zero"},
+        {"N_segments_in_a_bin", {2, 0}, "a bin's segments run past the segment arrays"},
+        {"Id_of_first_point_in_a_segment", {-1}, "a segment's points run past the point arrays"},
+        {"N_points_for_a_segment", {3}, "a segment's points run past the point arrays"},
+        {"Relative_latitude_from_SW_corner_of_bin",
+         {0},
+         "the bin, segment or point arrays disagree in length"},
+        {"Bin_size_in_minutes", {65536}, "its bins do not cover the world"},
+    };
+    for (const Lie& lie : lies) {
+        SCOPED_TRACE(lie.variable);
+        std::vector<Variable> variables = twoBinBorders();
+        for (Variable& v : variables)
+            if (v.name == lie.variable)
+                v.values = lie.values;
+        writeBytes(path, classicNetCdf(variables));
+        try {
+            const LineFile read(path.string());
+            ADD_FAILURE() << "read";
+        } catch (const MapDataError& e) {
+            EXPECT_NE(std::string(e.what()).find(lie.message), std::string::npos) << e.what();
+        }
     }
 }
 

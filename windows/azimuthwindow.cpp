@@ -159,9 +159,11 @@ AzimuthWindow::AzimuthWindow() : FixedWindow("Form6", QStringLiteral("Azimuth"),
     // The initial azimuths are the command's on WGS 84, and depart from the exact ones there as
     // the command's would.
     recordResults(binding(), QStringLiteral("WGS 84"));
+    constexpr auto kDesigned = geodesy::NumberReading::Designed;
     const auto start = geodesy::ExactAzimuthDepartures(
-        *geodesy::FindEllipsoid("WGS 84"), latitudeI_->read(), longitudeI_->read(),
-        latitudeJ_->read(), longitudeJ_->read(), {firstAzimuth_->read(), secondAzimuth_->read()});
+        *geodesy::FindEllipsoid("WGS 84"), latitudeI_->read(kDesigned),
+        longitudeI_->read(kDesigned), latitudeJ_->read(kDesigned), longitudeJ_->read(kDesigned),
+        {firstAzimuth_->read(kDesigned), secondAzimuth_->read(kDesigned)});
     showDepartures(start ? std::optional(start->first) : std::nullopt,
                    start ? std::optional(start->second) : std::nullopt);
     (*latitudeI_)[0]->setFocus(); // typing starts in point i

@@ -605,10 +605,13 @@ void DatumWindow::publishOnMap(const QString& outside) {
             toMapSource_ = source;
         }
         const bool geocentric = point_.kind == geodesy::SystemKind::Geocentric;
+        const auto read = [](QLineEdit* field) {
+            return readNumber(field, commands::kDatum.reading); // as the command read it
+        };
         const geodesy::DatumResult p =
-            toMap_->Transform(readNumber(geocentric ? point_.geocentric[0] : point_.easting),
-                              readNumber(geocentric ? point_.geocentric[1] : point_.northing),
-                              readNumber(geocentric ? point_.geocentric[2] : point_.height));
+            toMap_->Transform(read(geocentric ? point_.geocentric[0] : point_.easting),
+                              read(geocentric ? point_.geocentric[1] : point_.northing),
+                              read(geocentric ? point_.geocentric[2] : point_.height));
         WindowPlaces places;
         places.window = objectName();
         places.name = mapName(this);

@@ -215,7 +215,11 @@ MapView::MapView(QWidget* parent) : QWidget(parent) {
     connect(&MapRegistry::instance(), &MapRegistry::pointListChanged, this, repaint);
 }
 
-MapView::~MapView() = default;
+// A reading still under way (a damaged file can keep the library at it until the time limit) is
+// stopped: nothing would show its shorelines, and quitting waits for the reading threads.
+MapView::~MapView() {
+    worldmap::StopReadings();
+}
 
 MapView::Colours MapView::coloursFor(const QPalette& palette) {
     const bool dark = palette.color(QPalette::Base).lightness() < 128;
@@ -576,13 +580,19 @@ void MapView::paintMap(QPainter& painter, const Projection& projection, const Co
         QFont font = painter.font();
         font.setBold(true);
         painter.setFont(font);
-        const QRectF box = painter.fontMetrics().boundingRect(message_).adjusted(-8, -5, 8, 5);
+        // Wrapped to the view (a file's path and why it could not be read run long), and broken
+        // inside a word where one is wider than that.
+        const int room = std::max(120, static_cast<int>(projection.width()) - 40);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        const QRectF box =
+            QRectF(painter.fontMetrics().boundingRect(QRect(0, 0, room, 100000), flags, message_))
+                .adjusted(-8, -5, 8, 5);
         const QRectF at(QPointF(12, projection.height() - box.height() - 12), box.size());
         painter.setPen(Qt::NoPen);
         painter.setBrush(colours.halo);
         painter.drawRoundedRect(at, 4, 4);
         painter.setPen(colours.text);
-        painter.drawText(at, Qt::AlignCenter, message_);
+        painter.drawText(at.adjusted(8, 5, -8, -5), flags, message_);
     }
 }
 

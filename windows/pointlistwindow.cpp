@@ -874,7 +874,7 @@ pointlist::Parameters PointListWindow::readParameters() const {
     p.optionalResults = parameters_->optionalResults(c);
     // The ellipsoid first, as every window reads it first, then the parameters in the command's
     // order.
-    p.ellipsoid = selector_->resolve(EllipsoidSelector::Mode::Command);
+    p.ellipsoid = selector_->resolve(EllipsoidSelector::Mode::Command, c.reading);
     const FieldBinding binding = parameterBinding();
     FieldReader reader(c, binding);
     for (const commands::Parameter& parameter : c.parameters) {
