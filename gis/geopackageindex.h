@@ -1,30 +1,30 @@
 // A GeoPackage's spatial index (the R*Tree GIS programs find features by), made as GDAL makes it,
 // once the features are written.
 //
-// GDAL 3.8 and later build it in bulk themselves when it is made on a table that already holds
-// its features: OGRGeoPackageTableLayer::CreateSpatialIndex() reads their boxes, builds the
-// tree in memory and writes it straight into the R*Tree's tables
-// (gdal_sqlite_rtree_bl_from_feature_table(), ogr/ogrsf_frmts/sqlite/sqlite_rtree_bulk_load/;
-// OSGeo/gdal#8596, in 3.8.0). That is what a layer created with SPATIAL_INDEX=YES reaches when
-// GDAL makes its deferred index at closing, and what the SQL function CreateSpatialIndex(table,
-// column) runs, which is called here after the last row: with such a GDAL nothing of ours is
-// written into the index.
+// GDAL 3.8 and later build it in bulk themselves: OGRGeoPackageTableLayer::CreateSpatialIndex(),
+// run on a table that already holds its features, reads their boxes, builds the tree in memory
+// and writes it straight into the R*Tree's tables (gdal_sqlite_rtree_bl_from_feature_table() of
+// ogr/ogrsf_frmts/sqlite/sqlite_rtree_bulk_load/; OSGeo/gdal#8596, GDAL 3.8.0). The SQL function
+// CreateSpatialIndex(table, column) runs it; it is called here once the last row is in, on a
+// layer created with SPATIAL_INDEX=NO (with YES, GDAL runs it when it closes the layer, or fills
+// a tree of its own as features come through it). With such a GDAL nothing of ours is written
+// into the index.
 //
 // GDAL before 3.8 (Debian 12 has 3.6) fills the same index an R*Tree insertion through SQL per
-// feature, two thirds of the time a million points take to write. For it alone, behind a check
-// of the GDAL loaded (its runtime version, not the one built against), a stand-in: the index made
-// by GDAL on the empty table (its table, triggers and gpkg_extensions row exactly as GDAL makes
-// them), its triggers set aside while the features are written, their boxes kept, and at the end
-// the tree packed (sort-tile-recursive: full nodes of neighbouring boxes) and written into the
-// R*Tree's own tables in the format SQLite documents for them (ext/rtree/rtree.c, "Database
-// Format of R-Tree Tables"; https://sqlite.org/rtree.html), as GDAL 3.8's bulk loader writes
-// them: the empty root replaced; every node a blob of the root's size, the tree's depth in the
-// root's first two bytes, then the count of cells and the cells (an id and a box, big-endian,
+// feature: nine tenths of the time a million points take to write (docs/PERFORMANCE.md). For it
+// alone, behind a check of the GDAL loaded (its runtime version, not the one built against), a
+// stand-in: the index made by GDAL on the empty table (its table, triggers and gpkg_extensions row
+// exactly as GDAL makes them), its triggers set aside while the features are written, their boxes
+// kept, and at the end the tree packed (sort-tile-recursive: full nodes of neighbouring boxes) and
+// written into the R*Tree's own tables in the format SQLite documents for them (ext/rtree/rtree.c,
+// "Database Format of R-Tree Tables"; https://sqlite.org/rtree.html), as GDAL 3.8's bulk loader
+// writes them: the empty root replaced; every node a blob of the root's size, the tree's depth in
+// the root's first two bytes, then the count of cells and the cells (an id and a box, big-endian,
 // the box in single precision rounded outwards as SQLite rounds it); every node but the root in
-// %_parent, every feature's leaf in %_rowid. The triggers then go back as GDAL made them, so
-// that SQLite and GDAL keep the index up as features are later changed, added or removed. The
-// nodes are numbered level by level from the root (GDAL's loader numbers them depth first):
-// SQLite finds a node by the number in its parent's cell, whatever the order.
+// %_parent, every feature's leaf in %_rowid. The triggers then go back as GDAL made them, so that
+// SQLite and GDAL keep the index up as features are later changed, added or removed. The nodes are
+// numbered level by level from the root (GDAL's loader numbers them depth first): SQLite finds a
+// node by the number in its parent's cell, whatever the order.
 //
 // The boxes are kept in memory until the end (24 bytes each, about 100 bytes each while they are
 // packed): beyond a limit of boxes they are let go and, at the end, SQLite fills the index from
