@@ -394,7 +394,7 @@ struct FeatureWriter::State {
     OGRFeatureH feature = nullptr;
     OGRGeometryH geometry = nullptr;
     OGRSpatialReferenceH system = nullptr;
-    std::unique_ptr<GeoPackageIndex> index; // a GeoPackage's spatial index, packed at the end
+    std::unique_ptr<GeoPackageIndex> index; // a GeoPackage's spatial index, made at the end
     std::unique_ptr<GeoPackageRows> rows;   // a GeoPackage's rows, written straight in
     OGRGeomTransformerH cutAtAntimeridian = nullptr; // a KML file's lines
     bool keepsFailedRows = true, kml = false;
@@ -813,10 +813,11 @@ void FeatureWriter::State::make(std::size_t inputs) {
         layerOptions.push_back("RFC7946=YES");
         layerOptions.push_back("COORDINATE_PRECISION=15");
     }
-    // A GeoPackage's spatial index is made once the layer has its fields, and packed at the end
-    // (GeoPackageIndex).
-    const bool packedIndex = driverName == "GPKG" && plan.shape != GeometryPlan::Shape::None;
-    if (packedIndex)
+    // A GeoPackage's spatial index is made once the rows are in, by GDAL where it builds one in
+    // bulk itself (3.8 and later), else packed here (GeoPackageIndex): not by GDAL a feature at a
+    // time as the rows come.
+    const bool spatialIndex = driverName == "GPKG" && plan.shape != GeometryPlan::Shape::None;
+    if (spatialIndex)
         layerOptions.push_back("SPATIAL_INDEX=NO");
     // A FlatGeobuf file with GDAL's spatial index holds its features sorted along the index, not
     // in the rows' order; a list's file keeps its rows' order.
@@ -900,7 +901,7 @@ void FeatureWriter::State::make(std::size_t inputs) {
         if (a.field < 0)
             a.field = gdal.OGR_FD_GetFieldCount(definition) - 1;
     }
-    if (packedIndex) {
+    if (spatialIndex) {
         try {
             index = std::make_unique<GeoPackageIndex>(gdal, dataset, layer);
         } catch (const std::runtime_error& e) {

@@ -35,8 +35,8 @@
 // The file is written in a folder of its own made beside the path, and moved over the path (the
 // Shapefile with every file beside it) only by commit(): until then whatever was there stays.
 // Rows are written in one transaction per chunk where the format has transactions (GeoPackage);
-// a GeoPackage's rows go straight into its table (GeoPackageRows), its index is packed at the end
-// (GeoPackageIndex).
+// a GeoPackage's rows go straight into its table (GeoPackageRows), its index is made in one go at
+// the end, by GDAL 3.8 or later, packed here for an older GDAL (GeoPackageIndex).
 //
 // For terravue-convert and the Point List window alike: the chunks of pointlist/ in, no command
 // line. A list is read twice: every chunk scanned, then every chunk converted and written.

@@ -56,6 +56,7 @@ namespace gis {
     X(GDALGetMetadataItem)                                                                         \
     X(GDALIdentifyDriverEx)                                                                        \
     X(GDALOpenEx)                                                                                  \
+    X(GDALVersionInfo)                                                                             \
     X(OGR_F_Create)                                                                                \
     X(OGR_F_Destroy)                                                                               \
     X(OGR_F_GetFID)                                                                                \
@@ -110,6 +111,7 @@ namespace gis {
     X(OGR_L_GetNextFeature)                                                                        \
     X(OGR_L_GetSpatialRef)                                                                         \
     X(OGR_L_ResetReading)                                                                          \
+    X(OGR_L_SyncToDisk)                                                                            \
     X(OSRAutoIdentifyEPSG)                                                                         \
     X(OSRClone)                                                                                    \
     X(OSRDestroySpatialReference)                                                                  \

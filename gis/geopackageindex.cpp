@@ -5,27 +5,34 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 
 namespace gis {
 
 namespace {
 
-// A value the R*Tree keeps, in single precision, rounded down or up so that the box it keeps
-// holds the one given.
+// A bound the R*Tree keeps, in single precision, rounded down (a box's least x or y) or up (its
+// greatest) as SQLite rounds what it is given (rtreeValueDown() and rtreeValueUp() in its
+// ext/rtree/rtree.c), so that the packed index holds for each feature the very box SQLite's
+// triggers would have put there: the nearest float when it is on the right side, else the value
+// moved by one part in 2^23 towards (or away from) zero first. In double, as SQLite computes it.
+constexpr double kTowardsZero = 1.0 - 1.0 / 8388608.0, kAwayFromZero = 1.0 + 1.0 / 8388608.0;
+
 float RoundedDown(double v) {
     float f = static_cast<float>(v);
     if (static_cast<double>(f) > v)
-        f = std::nextafter(f, -INFINITY);
+        f = static_cast<float>(v * (v < 0 ? kAwayFromZero : kTowardsZero));
     return f;
 }
 
 float RoundedUp(double v) {
     float f = static_cast<float>(v);
     if (static_cast<double>(f) < v)
-        f = std::nextafter(f, INFINITY);
+        f = static_cast<float>(v * (v < 0 ? kTowardsZero : kAwayFromZero));
     return f;
 }
 
@@ -95,20 +102,27 @@ void SortByCentre(std::span<GeoPackageIndex::Entry> entries,
 
 } // namespace
 
+GeoPackageIndex::Builder GeoPackageIndex::For(const GdalFunctions& gdal) {
+    // The version of the library loaded ("3060200" for 3.6.2), which may be newer than the
+    // headers built against.
+    const char* number = gdal.GDALVersionInfo("VERSION_NUM");
+    return number != nullptr && std::atol(number) >= GDAL_COMPUTE_VERSION(3, 8, 0)
+               ? Builder::Gdal
+               : Builder::Packed;
+}
+
+GeoPackageIndex::GeoPackageIndex(const GdalFunctions& gdal, GDALDatasetH dataset, OGRLayerH layer)
+    : GeoPackageIndex(gdal, dataset, layer, For(gdal)) {}
+
 GeoPackageIndex::GeoPackageIndex(const GdalFunctions& gdal, GDALDatasetH dataset, OGRLayerH layer,
-                                 std::size_t mostBoxes)
-    : gdal_(gdal), mostBoxes_(mostBoxes), table_(gdal.OGR_L_GetName(layer)),
-      column_(gdal.OGR_L_GetGeometryColumn(layer)), id_(gdal.OGR_L_GetFIDColumn(layer)) {
-    const std::string& table = table_;
-    const std::string& column = column_;
-    const std::string create =
-        "SELECT CreateSpatialIndex(" + Quoted(table, '\'') + ", " + Quoted(column, '\'') + ")";
-    gdal.CPLErrorReset();
-    if (OGRLayerH result = gdal.GDALDatasetExecuteSQL(dataset, create.c_str(), nullptr, nullptr))
-        gdal.GDALDatasetReleaseResultSet(dataset, result);
-    if (gdal.CPLGetLastErrorType() == CE_Failure)
-        throw std::runtime_error(gdal.CPLGetLastErrorMsg());
-    rtree_ = "rtree_" + table + "_" + column;
+                                 Builder builder, std::size_t mostBoxes)
+    : gdal_(gdal), dataset_(dataset), builder_(builder), mostBoxes_(mostBoxes),
+      table_(gdal.OGR_L_GetName(layer)), column_(gdal.OGR_L_GetGeometryColumn(layer)),
+      id_(gdal.OGR_L_GetFIDColumn(layer)) {
+    rtree_ = "rtree_" + table_ + "_" + column_;
+    if (builder_ == Builder::Gdal)
+        return; // made by GDAL from the table in finish()
+    makeByGdal();
 
     sqlite_ = Sqlite::Loaded();
     db_ = gdal.GDALGetInternalHandle(dataset, "SQLITE_HANDLE");
@@ -167,10 +181,36 @@ void GeoPackageIndex::add(std::int64_t id, const OGREnvelope& e) {
         {id, {RoundedDown(e.MinX), RoundedUp(e.MaxX), RoundedDown(e.MinY), RoundedUp(e.MaxY)}});
 }
 
+void GeoPackageIndex::makeByGdal() const {
+    const std::string create =
+        "SELECT CreateSpatialIndex(" + Quoted(table_, '\'') + ", " + Quoted(column_, '\'') + ")";
+    gdal_.CPLErrorReset();
+    OGRLayerH result = gdal_.GDALDatasetExecuteSQL(dataset_, create.c_str(), nullptr, nullptr);
+    // The function's value: 1 when the index was made.
+    bool made = false;
+    if (result != nullptr) {
+        if (OGRFeatureH row = gdal_.OGR_L_GetNextFeature(result)) {
+            made = std::string_view(gdal_.OGR_F_GetFieldAsString(row, 0)) == "1";
+            gdal_.OGR_F_Destroy(row);
+        }
+        gdal_.GDALDatasetReleaseResultSet(dataset_, result);
+    }
+    if (!made || gdal_.CPLGetLastErrorType() == CE_Failure) {
+        const std::string why = gdal_.CPLGetLastErrorMsg();
+        throw std::runtime_error(why.empty() ? "GDAL did not make it" : why);
+    }
+}
+
 void GeoPackageIndex::finish() {
-    if (!packs_ || finished_)
+    if (finished_)
         return;
     finished_ = true;
+    if (builder_ == Builder::Gdal) {
+        makeByGdal();
+        return;
+    }
+    if (!packs_)
+        return;
     auto* db = static_cast<sqlite3*>(db_);
     const bool own = sqlite_->sqlite3_get_autocommit(db) != 0;
     try {

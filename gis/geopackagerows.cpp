@@ -73,6 +73,10 @@ GeoPackageRows::GeoPackageRows(const GdalFunctions& gdal, GDALDatasetH dataset, 
     const std::string geometry = gdal.OGR_L_GetGeometryColumn(layer);
     if (fid.empty() || geometry.empty())
         throw std::runtime_error("the table has no feature id or no geometry column");
+    // GDAL makes the layer's table when it is first needed (with its triggers that count
+    // features): now.
+    if (gdal.OGR_L_SyncToDisk(layer) != OGRERR_NONE)
+        throw std::runtime_error("GDAL has not made the table");
 
     // The system's id, as GDAL registered the geometry column; the table as GDAL made it, empty.
     {

@@ -1,15 +1,25 @@
 // A GeoPackage's features written straight into its table, many rows to an INSERT, instead of a
 // feature at a time through GDAL.
 //
-// GDAL makes the file, the table with its fields, its system and its spatial index; GDAL's own
-// path for a feature (an OGR feature filled field by field, its geometry encoded, one INSERT)
-// is most of the time a long list takes to write. Here the rows go into the table by prepared
-// statements of many rows each, every value bound as it is, the geometry encoded in the
-// GeoPackage's own form (OGC 12-128r18, 2.1.3: "GP", version, flags, the system's id, the
-// envelope for anything but a point, then the geometry as ISO WKB), as GDAL encodes it. GDAL's
-// triggers that count features are set aside meanwhile, and at the end the count, the extent
-// and the time of the change are written as GDAL writes them, the triggers put back: the file
-// is the one GDAL would have made, and GDAL or any reader goes on with it.
+// GDAL makes the file, the table with its fields, its system and its spatial index
+// (GeoPackageIndex), and writes anything else (a list without points or lines, a GeoPackage
+// where this cannot be used). Its own path for a feature, OGR_L_CreateFeature (an OGR feature
+// filled field by field and its geometry made, then OGRGeoPackageTableLayer::ICreateFeature: the
+// geometry encoded, the values bound, one INSERT run), is where it departs, each time for speed
+// alone: a million points take a third less time than through GDAL, which keeps them within
+// twice the time of a CSV (docs/PERFORMANCE.md).
+// - No OGR feature or geometry per row: the values are bound as they are, and the geometry
+//   encoded here in the GeoPackage's own form (OGC 12-128r18, 2.1.3: "GP", version, flags, the
+//   system's id, the envelope for anything but a point, then the geometry as ISO WKB), byte for
+//   byte as GDAL encodes it.
+// - Prepared statements of 64 rows each, where GDAL runs one per feature; the feature ids are
+//   SQLite's own (1, 2, 3 ... in the empty table), as they are when GDAL writes.
+// - GDAL's trigger that counts features is set aside while the rows go in and the count written
+//   at the end, as GDAL does for a layer it has just made (it adds its triggers when the layer is
+//   first synced and writes the count it kept); the extent and the time of the change written as
+//   GDAL writes them, the extent exactly (GDAL passes it through SQLite's printf, which keeps
+//   16 digits in Debian 12's SQLite 3.40).
+// The file is the one GDAL would have made, and GDAL or any reader goes on with it.
 //
 // SQLite is GDAL's own (gis/sqlite.h); where it cannot be reached, or the table is not as
 // expected, the constructor throws and the features are written through GDAL.

@@ -321,7 +321,7 @@ TEST_F(GisFiles, SpatialIndexAsSqliteKeepsIt) {
 // A GeoPackage's rows are written straight into its table; the file is the one GDAL makes when
 // it writes the same features itself (ogr2ogr copies them a feature at a time): the same
 // geometries byte for byte (points, points with a height, lines, none for a failed row), the
-// same attributes, feature count, extent and triggers.
+// same attributes, feature count, extent, triggers and gpkg_extensions rows.
 TEST_F(GisFiles, GeoPackageRowsAsGdalWritesThem) {
     struct Case {
         const char* layer; // the list and the file: layer.csv, layer.gpkg
@@ -357,8 +357,9 @@ TEST_F(GisFiles, GeoPackageRowsAsGdalWritesThem) {
                  "SELECT * FROM " + layer + " ORDER BY fid",
                  "SELECT feature_count FROM gpkg_ogr_contents",
                  "SELECT min_x, min_y, max_x, max_y, srs_id FROM gpkg_contents",
-                 "SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = '" + layer +
-                     "' ORDER BY name"}) {
+                 "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = '" +
+                     layer + "' ORDER BY name",
+                 "SELECT * FROM gpkg_extensions ORDER BY table_name, extension_name"}) {
             const std::string expected = values(gdals, query);
             EXPECT_FALSE(expected.empty()) << query;
             EXPECT_EQ(values(ours, query), expected) << query;
@@ -860,17 +861,13 @@ TEST_F(GisFiles, GeoPackagesSuitTheirSizeAndPassGdalsValidation) {
     EXPECT_LT(fs::file_size(path("geographic.gpkg")), 150000u);
     EXPECT_GT(pageSize("many.gpkg"), 4096);
 
-    const char* const scripts[] = {"/usr/share/doc/python3-gdal/examples/validate_gpkg.py",
-                                   "/usr/lib/python3/dist-packages/osgeo_utils/samples/"
-                                   "validate_gpkg.py"};
-    const auto script = std::find_if(std::begin(scripts), std::end(scripts),
-                                     [](const char* s) { return fs::exists(s); });
-    if (script == std::end(scripts))
+    const std::string script = validateGpkg();
+    if (script.empty())
         GTEST_SKIP() << "GDAL's validate_gpkg.py is not installed (Debian's python3-gdal): the "
                         "GeoPackages were not validated";
     for (const char* file : {"geographic.gpkg", "projected.gpkg", "geocentric.gpkg", "grid.gpkg",
                              "many.gpkg", "lines.gpkg"}) {
-        EXPECT_EQ(shell(std::string("python3 ") + *script + " " + file), 0)
+        EXPECT_EQ(shell("python3 " + script + " " + file), 0)
             << file << ": " << read("out.txt") << read("err.txt");
     }
 }

@@ -58,6 +58,15 @@ protected:
     int run(const std::string& arguments) const {
         return shell(std::string("'") + TERRAVUE_CONVERT + "' " + arguments);
     }
+    // GDAL's validate_gpkg.py, where Debian's python3-gdal installs it; empty when it is not.
+    static std::string validateGpkg() {
+        for (const char* script : {"/usr/share/doc/python3-gdal/examples/validate_gpkg.py",
+                                   "/usr/lib/python3/dist-packages/osgeo_utils/samples/"
+                                   "validate_gpkg.py"})
+            if (std::filesystem::exists(script))
+                return script;
+        return {};
+    }
 
     std::filesystem::path dir_;
 };
