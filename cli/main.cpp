@@ -12,6 +12,7 @@
 #include "pointlist/columns.h"
 #include "pointlist/convert.h"
 #include "pointlist/gather.h"
+#include "pointlist/input.h"
 #include "pointlist/output.h"
 
 #include <algorithm>
@@ -142,22 +143,19 @@ int Run(int argc, char** argv) {
         cli::UsageError(cli::Describe(e, command));
     }
 
-    std::FILE* input = gisInput ? gisInput->file() : stdin;
-    if (!gisInput && !options.input.empty() && options.input != "-") {
-        input = std::fopen(options.input.c_str(), "rb");
-        if (!input)
-            cli::UsageError("cannot read " + inputName + ": " + std::strerror(errno));
+    // A text list opened as the Point List window opens it (a directory refused), a FIFO
+    // waited for as the shell's < waits.
+    std::optional<InputFile> textInput;
+    if (!gisInput) {
+        try {
+            textInput.emplace(options.input);
+        } catch (const ReadError& e) {
+            cli::UsageError(e.what());
+        }
     }
-    std::size_t inputSize = 0;
-    bool regular = false;
-    struct stat st {};
-    if (!gisInput && ::fstat(::fileno(input), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            cli::UsageError("cannot read " + inputName + ": it is a directory");
-        regular = S_ISREG(st.st_mode);
-        if (regular)
-            inputSize = static_cast<std::size_t>(st.st_size);
-    }
+    std::FILE* input = gisInput ? gisInput->file() : textInput->file();
+    std::size_t inputSize = textInput ? textInput->size() : 0;
+    const bool regular = textInput && textInput->regular();
     const auto readFailure = [&] {
         return "cannot read " + inputName + (gisInput ? ": " + gisInput->error() : std::string());
     };

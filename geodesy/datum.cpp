@@ -1286,15 +1286,27 @@ std::shared_ptr<const SharedTransformation> SharedTransformation::Of(const std::
     constexpr std::size_t kKept = 4;
     static std::mutex mutex;
     static std::deque<std::shared_ptr<const SharedTransformation>> kept;
-    const std::lock_guard lock(mutex);
-    for (auto it = kept.begin(); it != kept.end(); ++it)
-        if ((*it)->Is(source, target)) {
-            auto found = *it;
-            kept.erase(it);
-            kept.push_back(found);
+    const auto find = [&]() -> std::shared_ptr<const SharedTransformation> {
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if ((*it)->Is(source, target)) {
+                auto found = *it;
+                kept.erase(it);
+                kept.push_back(found);
+                return found;
+            }
+        return nullptr;
+    };
+    {
+        const std::lock_guard lock(mutex);
+        if (auto found = find())
             return found;
-        }
+    }
+    // Made without the lock: a pair whose making waits (a grid slow to open) keeps no other
+    // pair waiting. A pair made twice at once is kept once.
     auto made = std::make_shared<const SharedTransformation>(source, target);
+    const std::lock_guard lock(mutex);
+    if (auto found = find())
+        return found;
     if (kept.size() >= kKept)
         kept.pop_front();
     kept.push_back(made);

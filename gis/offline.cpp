@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -58,15 +59,18 @@ CPLHTTPResult* FetchNothing(const char*, CSLConstList, GDALProgressFunc, void*,
 void TakeOverFileSystems(const GdalFunctions& gdal) {
     // Listing the file systems has GDAL install its own first, which these then replace.
     gdal.CSLDestroy(gdal.VSIGetFileSystemsPrefixes());
+    // GDAL keeps a plugin's prefix as the pointer it is given (it copies the callbacks): the
+    // names live as long as the program, never moved (a deque's elements stay where they are).
+    static auto* const names = new std::deque<std::string>;
     for (const std::string_view prefix : kNetworkFileSystems) {
         VSIFilesystemPluginCallbacksStruct* callbacks =
             gdal.VSIAllocFilesystemPluginCallbacksStruct();
         callbacks->open = OpenNothing;
         callbacks->stat = StatNothing;
-        const std::string name(prefix);
+        const std::string& name = names->emplace_back(prefix);
         gdal.VSIInstallPluginHandler(name.c_str(), callbacks);
         // "/vsicurl?url=..." names the same file system.
-        const std::string query = name.substr(0, name.size() - 1) + "?";
+        const std::string& query = names->emplace_back(name.substr(0, name.size() - 1) + "?");
         gdal.VSIInstallPluginHandler(query.c_str(), callbacks);
         gdal.VSIFreeFilesystemPluginCallbacksStruct(callbacks);
     }

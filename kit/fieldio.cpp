@@ -3,6 +3,7 @@
 #include "geodesy/angletext.h"
 #include "geodesy/fpfault.h"
 #include "geodesy/numbertext.h"
+#include "kit/background.h"
 #include "kit/commandrun.h"
 #include "kit/dmstriple.h"
 #include "kit/ellipsoidselector.h"
@@ -19,7 +20,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace terravue {
 
@@ -263,6 +268,14 @@ public:
         for (const auto& write : pending_)
             write();
         pending_.clear();
+    }
+
+    // The values a binding writes (those it wants).
+    static std::vector<const commands::Value*> wanted(const FieldBinding& binding) {
+        std::vector<const commands::Value*> values;
+        for (const FieldBinding::Entry& e : binding.writes_)
+            values.push_back(e.value);
+        return values;
     }
 
 private:
@@ -602,6 +615,37 @@ private:
     QList<const QAbstractItemModel*> watchedModels_;
 };
 
+namespace {
+
+// Writes a command's results into a binding's fields (`write`) as one run of the window's
+// commands: what it writes is then found fresh (Freshness). A binding without a window just
+// writes.
+void writeAsRun(QWidget* window, const FieldBinding& binding, const std::function<void()>& write) {
+    if (window == nullptr) {
+        write();
+        return;
+    }
+    Freshness& freshness = Freshness::of(window);
+    {
+        const Freshness::Running running(freshness);
+        write();
+    }
+    freshness.record(binding, true);
+}
+
+// Rethrows the failure being handled: one about a value the window reads from a field, or one
+// the window blames on a field, as that field's (FieldFailure); any other as it is.
+[[noreturn]] void rethrowAtField(const commands::Failure& failure, const FieldBinding& binding) {
+    QLineEdit* field = binding.blamed(failure.about());
+    if (field == nullptr && binding.focusesFailures())
+        field = binding.fieldReadNamed(failure.about());
+    if (field != nullptr)
+        throw FieldFailure(failure, field);
+    throw;
+}
+
+} // namespace
+
 void runOnFields(const commands::Command& command, const FieldBinding& binding) {
     try {
         CommandValues values;
@@ -614,28 +658,12 @@ void runOnFields(const commands::Command& command, const FieldBinding& binding) 
             // floating-point fault fails it here as it would right after.
             geodesy::fp::Check();
         };
-        if (window == nullptr) {
-            run();
-        } else {
-            Freshness& freshness = Freshness::of(window);
-            {
-                const Freshness::Running running(freshness);
-                run();
-            }
-            freshness.record(binding, true);
-        }
+        writeAsRun(window, binding, run);
         publishCommand(window, command, values);
     } catch (const FieldFailure&) {
         throw;
     } catch (const commands::Failure& failure) {
-        // A failure about a value the window reads from a field, or one the window blames on a
-        // field: that field at fault.
-        QLineEdit* field = binding.blamed(failure.about());
-        if (field == nullptr && binding.focusesFailures())
-            field = binding.fieldReadNamed(failure.about());
-        if (field != nullptr)
-            throw FieldFailure(failure, field);
-        throw;
+        rethrowAtField(failure, binding);
     }
 }
 
@@ -704,8 +732,44 @@ bool blankRow(const QAbstractItemModel& rows, int row) {
 
 } // namespace
 
-void runOnRows(const commands::Command& command, const FieldBinding& binding) {
+namespace {
+
+// The rows of a binding's table, each that is not blank taken into a command's group in order, and
+// the vertices read. A row that cannot be read throws a RowFailure naming its row and column.
+void takeRows(const commands::Command& command, const FieldBinding& binding, commands::Group& group,
+              std::vector<geodesy::LatLon>& vertices) {
     const QAbstractItemModel& rows = *binding.rows();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (blankRow(rows, row))
+            continue;
+        TableRowReader in(command, rows, row, binding.rowInputColumns());
+        try {
+            group.take(in);
+        } catch (const geodesy::CommandError& error) {
+            // The column of the value at fault, else of the cell being read: the one after the
+            // angles read.
+            int column = static_cast<int>(in.read().size());
+            if (const auto* failure = dynamic_cast<const commands::Failure*>(&error))
+                for (const commands::Value* v : command.inputs)
+                    if (v->name == failure->about())
+                        column = in.columnOf(*v);
+            column = std::clamp(column, 0, binding.rowInputColumns() - 1);
+            const QString header = rows.headerData(column, Qt::Horizontal).toString();
+            std::string message = error.message();
+            if (!message.empty() && message.back() == '.')
+                message.pop_back();
+            throw RowFailure("Row " + std::to_string(row + 1) + ", " + header.toStdString() + ": " +
+                                 message,
+                             row, column);
+        }
+        if (in.read().size() >= 2)
+            vertices.push_back({in.read()[0], in.read()[1]});
+    }
+}
+
+} // namespace
+
+void runOnRows(const commands::Command& command, const FieldBinding& binding) {
     CommandValues values;
     QWidget* window = binding.window();
     std::vector<geodesy::LatLon> vertices;
@@ -713,49 +777,294 @@ void runOnRows(const commands::Command& command, const FieldBinding& binding) {
         FieldReader reader(command, binding, &values);
         const std::unique_ptr<commands::Command::Setup> setup = command.setup(reader);
         const std::unique_ptr<commands::Group> group = setup->group();
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            if (blankRow(rows, row))
-                continue;
-            TableRowReader in(command, rows, row, binding.rowInputColumns());
-            try {
-                group->take(in);
-            } catch (const geodesy::CommandError& error) {
-                // The column of the value at fault, else of the cell being read: the one after
-                // the angles read.
-                int column = static_cast<int>(in.read().size());
-                if (const auto* failure = dynamic_cast<const commands::Failure*>(&error))
-                    for (const commands::Value* v : command.inputs)
-                        if (v->name == failure->about())
-                            column = in.columnOf(*v);
-                column = std::clamp(column, 0, binding.rowInputColumns() - 1);
-                const QString header = rows.headerData(column, Qt::Horizontal).toString();
-                std::string message = error.message();
-                if (!message.empty() && message.back() == '.')
-                    message.pop_back();
-                throw RowFailure("Row " + std::to_string(row + 1) + ", " + header.toStdString() +
-                                     ": " + message,
-                                 row, column);
-            }
-            if (in.read().size() >= 2)
-                vertices.push_back({in.read()[0], in.read()[1]});
-        }
+        takeRows(command, binding, *group, vertices);
         FieldWriter writer(command, binding, &values);
         group->write(writer);
         writer.flush();
         geodesy::fp::Check();
     };
-    Freshness& freshness = Freshness::of(window);
-    {
-        const Freshness::Running running(freshness);
-        run();
-    }
-    freshness.record(binding, true);
+    writeAsRun(window, binding, run);
     if (values.ellipsoid)
         publishPolygon(window, *values.ellipsoid, vertices);
 }
 
+// A command run on a thread of the window's own: every read it may make of the binding's fields
+// made here first (ReadSnapshot), given back there in the order it asks (SnapshotReader); what it
+// writes recorded there (RecordedWrites) and written here once it ends.
+
+// Every read a command may make of a binding's fields, made on the window's thread: each value's
+// angle, degrees, number, optional number and texts, or what reading it threw, with what the
+// reading noted (CommandValues). The command's first failing read fails it as reading the field
+// would have, whatever else could not be read.
+class ReadSnapshot {
+public:
+    template <class T> struct Read {
+        std::optional<T> value;
+        std::exception_ptr error;
+        CommandValues noted;
+    };
+    struct Reads {
+        Read<long double> angle;
+        Read<double> degrees, number;
+        Read<std::optional<double>> optionalNumber;
+        Read<std::string> textOf, text;
+    };
+
+    ReadSnapshot(const commands::Command& command, const FieldBinding& binding) {
+        std::vector<const commands::Value*> read;
+        const auto add = [&](const commands::Value* value) {
+            if (std::find(read.begin(), read.end(), value) == read.end())
+                read.push_back(value);
+        };
+        for (const FieldBinding::Entry& e : binding.reads_)
+            add(e.value);
+        for (const commands::Value* value : command.inputs)
+            add(value);
+        for (const commands::Parameter& p : command.parameters)
+            add(p.value);
+        for (const commands::Value* value : read) {
+            Reads reads;
+            reads.angle = capture<long double>(command, binding,
+                                               [&](FieldReader& r) { return r.angle(*value); });
+            reads.degrees = capture<double>(command, binding,
+                                            [&](FieldReader& r) { return r.degrees(*value); });
+            reads.number =
+                capture<double>(command, binding, [&](FieldReader& r) { return r.number(*value); });
+            reads.optionalNumber = capture<std::optional<double>>(
+                command, binding, [&](FieldReader& r) { return r.optionalNumber(*value); });
+            reads.textOf = capture<std::string>(command, binding,
+                                                [&](FieldReader& r) { return r.textOf(*value); });
+            reads.text = capture<std::string>(command, binding,
+                                              [&](FieldReader& r) { return r.text(*value); });
+            values_.emplace_back(value, std::move(reads));
+        }
+        if (binding.selector() != nullptr)
+            ellipsoid_ = capture<geodesy::Ellipsoid>(command, binding,
+                                                     [](FieldReader& r) { return r.ellipsoid(); });
+        // What the reads the command will not make raised is no fault of the next command.
+        geodesy::fp::Clear();
+    }
+
+    const Reads& of(const commands::Value& value) const {
+        for (const auto& [v, reads] : values_)
+            if (v == &value)
+                return reads;
+        throw geodesy::CommandError("no field for " + std::string(value.name));
+    }
+    const std::optional<Read<geodesy::Ellipsoid>>& ellipsoid() const { return ellipsoid_; }
+
+private:
+    template <class T, class Reading>
+    static Read<T> capture(const commands::Command& command, const FieldBinding& binding,
+                           const Reading& reading) {
+        Read<T> read;
+        try {
+            FieldReader reader(command, binding, &read.noted);
+            read.value.emplace(reading(reader));
+        } catch (...) {
+            read.error = std::current_exception();
+        }
+        return read;
+    }
+
+    std::vector<std::pair<const commands::Value*, Reads>> values_;
+    std::optional<Read<geodesy::Ellipsoid>> ellipsoid_;
+};
+
+namespace {
+
+// The reads of a snapshot, on any thread, noting what FieldReader would have noted.
+class SnapshotReader : public commands::Reader {
+public:
+    SnapshotReader(const ReadSnapshot& snapshot, CommandValues& noted)
+        : snapshot_(snapshot), noted_(noted) {}
+
+    geodesy::Ellipsoid ellipsoid() override {
+        if (!snapshot_.ellipsoid())
+            throw geodesy::CommandError("no ellipsoid");
+        return give(*snapshot_.ellipsoid());
+    }
+    long double angle(const commands::Value& value) override {
+        return give(snapshot_.of(value).angle);
+    }
+    double degrees(const commands::Value& value) override {
+        return give(snapshot_.of(value).degrees);
+    }
+    double number(const commands::Value& value) override {
+        return give(snapshot_.of(value).number);
+    }
+    std::optional<double> optionalNumber(const commands::Value& value) override {
+        return give(snapshot_.of(value).optionalNumber);
+    }
+    std::string textOf(const commands::Value& value) override {
+        return give(snapshot_.of(value).textOf);
+    }
+    std::string text(const commands::Value& value) override {
+        return give(snapshot_.of(value).text);
+    }
+
+private:
+    template <class T> T give(const ReadSnapshot::Read<T>& read) {
+        if (read.error)
+            std::rethrow_exception(read.error);
+        const CommandValues& n = read.noted;
+        noted_.read.insert(noted_.read.end(), n.read.begin(), n.read.end());
+        noted_.written.insert(noted_.written.end(), n.written.begin(), n.written.end());
+        noted_.numbers.insert(noted_.numbers.end(), n.numbers.begin(), n.numbers.end());
+        if (n.ellipsoid)
+            noted_.ellipsoid = n.ellipsoid;
+        return *read.value;
+    }
+
+    const ReadSnapshot& snapshot_;
+    CommandValues& noted_;
+};
+
+// What a command writes, recorded on any thread, then written to a window's fields in the same
+// order (flushes included, so that a command that failed halfway shows what it had flushed).
+class RecordedWrites : public commands::Writer {
+public:
+    RecordedWrites(std::vector<const commands::Value*> wanted, std::string separator)
+        : wanted_(std::move(wanted)), separator_(std::move(separator)) {}
+
+    bool wants(const commands::Value& value) const override {
+        return std::find(wanted_.begin(), wanted_.end(), &value) != wanted_.end();
+    }
+    std::string separator() const override { return separator_; }
+    void number(const commands::Value& value, double v) override {
+        writes_.push_back([&value, v](Writer& out) { out.number(value, v); });
+    }
+    void angle(const commands::Value& value, double degrees) override {
+        writes_.push_back([&value, degrees](Writer& out) { out.angle(value, degrees); });
+    }
+    void text(const commands::Value& value, std::string_view text) override {
+        writes_.push_back([&value, t = std::string(text)](Writer& out) { out.text(value, t); });
+    }
+    void missing(const commands::Value& value, std::string_view why) override {
+        writes_.push_back([&value, w = std::string(why)](Writer& out) { out.missing(value, w); });
+    }
+    void sharedNote(std::string_view brief, std::string_view whole) override {
+        writes_.push_back([b = std::string(brief), w = std::string(whole)](Writer& out) {
+            out.sharedNote(b, w);
+        });
+    }
+    void flush() override {
+        writes_.push_back([](Writer& out) { out.flush(); });
+    }
+
+    void replay(Writer& out) const {
+        for (const auto& write : writes_)
+            write(out);
+    }
+
+private:
+    std::vector<const commands::Value*> wanted_;
+    std::string separator_;
+    std::vector<std::function<void(Writer&)>> writes_;
+};
+
+// What a command run on a thread of its own gave: its writes, what it noted, what it threw.
+struct WorkDone {
+    RecordedWrites writes;
+    CommandValues values;
+    std::exception_ptr error;
+};
+
+// Runs `work` on the background's thread, what it writes to the binding recorded, with what it
+// notes and what it throws (a floating-point fault too); none when it was given up.
+std::optional<WorkDone>
+runRecorded(WorkInBackground& background, const FieldBinding& binding,
+            std::function<void(commands::Writer& writer, CommandValues& values)> work) {
+    return background.run<WorkDone>([work = std::move(work), wanted = FieldWriter::wanted(binding),
+                                     separator = decimalSeparatorUtf8()](std::stop_token) {
+        WorkDone done{RecordedWrites(wanted, separator), {}, {}};
+        geodesy::fp::Clear();
+        try {
+            work(done.writes, done.values);
+            geodesy::fp::Check();
+        } catch (...) {
+            done.error = std::current_exception();
+        }
+        return done;
+    });
+}
+
+// Writes what a work recorded into the binding's fields as one run of the window's commands,
+// noting it in `values`; what the work threw is thrown once its writes are written.
+void writeRecorded(const commands::Command& command, const FieldBinding& binding, WorkDone& done,
+                   CommandValues& values) {
+    writeAsRun(binding.window(), binding, [&] {
+        FieldWriter writer(command, binding, &values);
+        done.writes.replay(writer);
+        if (done.error)
+            std::rethrow_exception(done.error);
+    });
+}
+
+} // namespace
+
+bool runOnFields(const commands::Command& command, const FieldBinding& binding,
+                 WorkInBackground& background) {
+    try {
+        QWidget* window = binding.window();
+        auto snapshot = std::make_shared<const ReadSnapshot>(command, binding);
+        std::optional<WorkDone> done =
+            runRecorded(background, binding,
+                        [&command, snapshot](commands::Writer& writer, CommandValues& values) {
+                            SnapshotReader reader(*snapshot, values);
+                            command.run(reader, writer);
+                        });
+        if (!done)
+            return false;
+        CommandValues values = std::move(done->values);
+        writeRecorded(command, binding, *done, values);
+        publishCommand(window, command, values);
+    } catch (const FieldFailure&) {
+        throw;
+    } catch (const commands::Failure& failure) {
+        rethrowAtField(failure, binding);
+    }
+    return true;
+}
+
+bool runOnRows(const commands::Command& command, const FieldBinding& binding,
+               WorkInBackground& background) {
+    CommandValues values;
+    QWidget* window = binding.window();
+    std::vector<geodesy::LatLon> vertices;
+    // The rows read here, the group's results worked out there.
+    struct Gathered {
+        std::unique_ptr<commands::Command::Setup> setup;
+        std::unique_ptr<commands::Group> group;
+    };
+    auto gathered = std::make_shared<Gathered>();
+    {
+        FieldReader reader(command, binding, &values);
+        gathered->setup = command.setup(reader);
+        gathered->group = gathered->setup->group();
+        takeRows(command, binding, *gathered->group, vertices);
+        geodesy::fp::Check(); // a row read to a fault fails here, as it would below
+    }
+    std::optional<WorkDone> done =
+        runRecorded(background, binding, [gathered](commands::Writer& writer, CommandValues&) {
+            gathered->group->write(writer);
+            writer.flush();
+        });
+    if (!done)
+        return false;
+    writeRecorded(command, binding, *done, values);
+    if (values.ellipsoid)
+        publishPolygon(window, *values.ellipsoid, vertices);
+    return true;
+}
+
 bool runCommand(QWidget* window, const commands::Command& command, const FieldBinding& binding) {
     return runCommand(window, [&] { runOnFields(command, binding); });
+}
+
+void changeInputs(QWidget* window, const std::function<void()>& change) {
+    const Freshness::Running running(Freshness::of(window));
+    change();
 }
 
 QString resultLines(QWidget* window) {

@@ -29,6 +29,7 @@ namespace terravue {
 class DmsTriple;
 class EllipsoidSelector;
 class Freshness;
+class WorkInBackground;
 struct CommandValues;
 
 class FieldBinding {
@@ -117,6 +118,7 @@ public:
 private:
     friend class FieldWriter;
     friend class Freshness;
+    friend class ReadSnapshot;
     struct Entry {
         const commands::Value* value;
         const DmsTriple* triple = nullptr;
@@ -188,6 +190,21 @@ private:
     int row_, column_;
 };
 void runOnRows(const commands::Command& command, const FieldBinding& binding);
+
+// The same two with the command's work done on a thread of the window's own (background.h): the
+// fields and rows are read here first, the command runs there (PROJ opening a grid that is slow
+// to open, the area of a polygon of many vertices) while the window keeps answering, and its
+// results are written here once it ends, as the calls above write them; what the command throws
+// is thrown here. False when the work was given up (a newer run of `background`, its cancel(),
+// the program quitting): nothing is written then.
+bool runOnFields(const commands::Command& command, const FieldBinding& binding,
+                 WorkInBackground& background);
+bool runOnRows(const commands::Command& command, const FieldBinding& binding,
+               WorkInBackground& background);
+
+// Runs `change`, which changes many of a window's inputs at once (rows pasted into a table): the
+// results that read them are found out of date once, when it ends, rather than at every cell.
+void changeInputs(QWidget* window, const std::function<void()>& change);
 
 // The results on display of the window's commands (those whose command still wrote them last),
 // one line each, in the order they were written, named as screen readers name them: "X:

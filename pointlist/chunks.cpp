@@ -550,10 +550,12 @@ std::unique_ptr<Chunk> ChunkReader::readUntilLayout(bool decimals) {
     return chunk;
 }
 
-std::unique_ptr<Chunk> ChunkReader::read(std::size_t maxLines, std::size_t maxBytes) {
+std::unique_ptr<Chunk> ChunkReader::read(std::size_t maxLines, std::size_t maxBytes,
+                                         std::size_t reserve) {
     if (end_)
         return nullptr;
     auto chunk = std::make_unique<Chunk>();
+    chunk->text.reserve(reserve);
     chunk->firstLine = lineNumber_ + 1;
     while (chunk->lineEnds.size() < maxLines && chunk->text.size() < maxBytes && take(*chunk)) {
     }

@@ -220,9 +220,10 @@ public:
     // a new chunk numbered from line 1; with `decimals`, on to the records findDecimals looks
     // at, and at least to the next row (takeHeaderByRows looks at it).
     std::unique_ptr<Chunk> readUntilLayout(bool decimals = false);
-    // Reads the next lines into a new chunk, at most maxLines lines and about maxBytes bytes;
-    // null at the end of the file.
-    std::unique_ptr<Chunk> read(std::size_t maxLines, std::size_t maxBytes);
+    // Reads the next lines into a new chunk, at most maxLines lines and about maxBytes bytes
+    // (its text made room for `reserve` bytes at first); null at the end of the file.
+    std::unique_ptr<Chunk> read(std::size_t maxLines, std::size_t maxBytes,
+                                std::size_t reserve = 0);
 
     // The layout, once its line was read; the header's fields (none without a header).
     bool hasLayout() const { return found_; }

@@ -3,23 +3,35 @@
 // ellipsoid changes, and a bad vertex's one box naming its row and column.
 #include "app/application.h"
 #include "app/launcher.h"
+#include "kit/background.h"
 #include "kit/mapregistry.h"
 #include "kit/warning.h"
 #include "planimeter.h"
 #include "widgettest.h"
+#include "windows/areawindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace terravue;
 using terravue::test::boxesDuring;
@@ -70,6 +82,8 @@ private slots:
     void pastedRowsTakeTheirColumns();
     void decimalCommasUnderThePoint();
     void namesAreTheUsersOwn();
+    void aLargePasteTakesAMoment();
+    void aLongComputationLeavesTheWindowAnswering();
 };
 
 void AreaWindowTest::openedFromTheMenuWhenFirstAsked() {
@@ -379,6 +393,96 @@ void AreaWindowTest::namesAreTheUsersOwn() {
     table->setItem(2, 2, new QTableWidgetItem(QStringLiteral("P3")));
     QCOMPARE(boxesDuring([&] { test::click(window, "ComputeButton"); }),
              QStringList{"Row 3, Latitude: '' is not a valid floating point value."});
+}
+
+// The most vertices a paste takes (a polygon of 100 000 vertices round a point of Tehran, with
+// names) go into the table in a moment, not minutes, and measure as Planimeter measures them; one
+// more is refused with a message, the table left as it was.
+void AreaWindowTest::aLargePasteTakesAMoment() {
+    const int n = AreaWindow::kMostPastedVertices;
+    QString text = QStringLiteral("Name\tLatitude\tLongitude\n");
+    std::vector<std::string> vertices;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * M_PI * k / n;
+        const QString lat = QString::number(35.7 + 0.05 * std::sin(t), 'f', 9);
+        const QString lon = QString::number(51.4 + 0.05 * std::cos(t), 'f', 9);
+        text += QStringLiteral("V%1\t%2\t%3\n").arg(k).arg(lat, lon);
+        vertices.push_back((lat + QLatin1Char(' ') + lon).toStdString());
+    }
+    Application application;
+    QWidget* window = openArea(application);
+    auto* table = child<QTableWidget>(window, "Vertices");
+    QElapsedTimer pasting;
+    pasting.start();
+    QCOMPARE(boxesDuring([&] { paste(window, text); }), QStringList());
+    QVERIFY2(pasting.elapsed() < 10000, qPrintable(QString::number(pasting.elapsed())));
+    QCOMPARE(table->rowCount(), n);
+    QCOMPARE(table->item(n - 1, 2)->text(), QStringLiteral("V%1").arg(n - 1));
+    QVERIFY(!outOfDateNote(child(window, "Area")).isEmpty());
+    QCOMPARE(boxesDuring([&] { test::click(window, "ComputeButton"); }), QStringList());
+    const planimeter::Measure m = planimeter::Run(vertices);
+    QVERIFY2(m.vertices == n, "Planimeter did not run");
+    QVERIFY2(std::abs(number(window, "Area") - m.area) <= 1e-9 * m.area,
+             qPrintable(child(window, "Area")->text()));
+    QVERIFY(outOfDateNote(child(window, "Area")).isEmpty());
+
+    text += QStringLiteral("V%1\t35.7\t51.4\n").arg(n);
+    QCOMPARE(boxesDuring([&] { paste(window, text); }),
+             QStringList{QStringLiteral("The rows pasted hold more than %1 vertices, more than "
+                                        "this window takes: measure a larger polygon in the Point "
+                                        "List window or with terravue-convert area, which take "
+                                        "any number.")
+                             .arg(QLocale().toString(n))});
+    QCOMPARE(table->rowCount(), n);
+}
+
+// While the area takes long (here a pause every work takes first, until it is given up or
+// lifted), the window answers and says so, its vertices waiting as they were read; Cancel gives
+// the computation up and writes nothing; lifted, the computation writes its results.
+void AreaWindowTest::aLongComputationLeavesTheWindowAnswering() {
+    Application application;
+    QWidget* window = openArea(application);
+    test::showActive(window);
+    auto* table = child<QTableWidget>(window, "Vertices");
+    const QString before = child(window, "Area")->text();
+    table->item(1, 1)->setText(QStringLiteral("51 23 26"));
+    std::atomic<bool> lifted{false};
+    WorkInBackground::setPauseForTests([&](std::stop_token stop) {
+        while (!lifted && !stop.stop_requested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    struct Lift {
+        ~Lift() { WorkInBackground::setPauseForTests(nullptr); }
+    } lift;
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QString working;
+    bool waiting = false;
+    QTimer::singleShot(600, window, [&] {
+        working = child<QLabel>(window, "WorkingText")->text();
+        waiting = !table->isEnabled() &&
+                  !child<QPushButton>(window, "ComputeButton")->isEnabled() &&
+                  child<QPushButton>(window, "CancelButton")->isVisible();
+        test::click(window, "CancelButton");
+    });
+    const QStringList boxes = boxesDuring([&] { test::click(window, "ComputeButton"); });
+    QCOMPARE(boxes.join('|'), QString());
+    QVERIFY2(ticks >= 6, qPrintable(QString::number(ticks))); // the window's events went on
+    QCOMPARE(working, QStringLiteral("Working out the area…"));
+    QVERIFY(waiting);
+    QCOMPARE(child(window, "Area")->text(), before);
+    QVERIFY(!outOfDateNote(child(window, "Area")).isEmpty());
+    QVERIFY(table->isEnabled());
+    QVERIFY(!child<QPushButton>(window, "CancelButton")->isVisible());
+
+    QTimer::singleShot(400, window, [&] { lifted = true; });
+    QCOMPARE(boxesDuring([&] { test::click(window, "ComputeButton"); }), QStringList());
+    QVERIFY(child(window, "Area")->text() != before);
+    QVERIFY(outOfDateNote(child(window, "Area")).isEmpty());
+    QVERIFY(child<QLabel>(window, "WorkingText")->text().isEmpty());
 }
 
 QTEST_MAIN(AreaWindowTest)

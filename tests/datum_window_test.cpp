@@ -7,6 +7,7 @@
 #include "geodesy/datum.h"
 #include "geodesy/systemtext.h"
 #include "hostile.h"
+#include "kit/background.h"
 #include "kit/dmstriple.h"
 #include "kit/fieldtext.h"
 #include "kit/mapregistry.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -31,9 +33,16 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <string>
+#include <thread>
 
 using namespace terravue;
 using terravue::test::boxesDuring;
@@ -142,6 +151,50 @@ void chooseSystem(QWidget& form, const char* box, const QString& text) {
     QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
 }
 
+// A system put into a box and chosen, as a system pasted and the box left (no search list opened
+// on the way).
+void enterSystem(QWidget& form, const char* box, const QString& text) {
+    auto* field = child<SystemField>(&form, box);
+    field->setEditText(text);
+    emit field->chosen();
+}
+
+// The longest time the window's events waited while an action ran: a timer ticks every 20 ms.
+qint64 longestWait(const std::function<void()>& action) {
+    QElapsedTimer since;
+    qint64 longest = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longest = std::max(longest, since.restart()); });
+    since.start();
+    ticker.start(20);
+    action();
+    return std::max(longest, since.elapsed());
+}
+
+// Every work of the windows (WorkInBackground's, for the tests) waits first, while it is held
+// and not given up, standing for a library call that does not return soon (a grid slow to open);
+// held from the start, never past the test's end.
+class HeldWork {
+public:
+    HeldWork() {
+        WorkInBackground::setPauseForTests([held = held_](std::stop_token stop) {
+            while (*held && !stop.stop_requested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+    }
+    ~HeldWork() {
+        release();
+        WorkInBackground::setPauseForTests(nullptr);
+    }
+    void hold() { *held_ = true; }
+    void release() { *held_ = false; }
+
+private:
+    // Shared with the pause, which a work given up may still be in.
+    std::shared_ptr<std::atomic<bool>> held_ = std::make_shared<std::atomic<bool>>(true);
+};
+
 const QString kOutsideBritishGrid = QStringLiteral(
     "Outside the area of use of OSGB36 / British National Grid: United Kingdom (UK) - offshore to "
     "boundary of UKCS within 49\u00b045'N to 61\u00b0N and 9\u00b0W to 2\u00b0E; onshore Great "
@@ -179,6 +232,8 @@ private slots:
     void mapGetsThePoint_data();
     void mapGetsThePoint();
     void systemsAreRemembered();
+    void aSlowGridLeavesTheWindowAnswering();
+    void aNewerSystemSupersedesASlowOne();
     void pastedDefinitions();
 };
 
@@ -954,6 +1009,84 @@ void DatumWindowTest::systemsAreRemembered() {
     DatumWindow next;
     QCOMPARE(sourceBox(next)->currentText(), QStringLiteral("EPSG:4267"));
     QCOMPARE(targetBox(next)->currentText(), QStringLiteral("NAD83 (EPSG:4269)"));
+}
+
+// A system whose grid is slow to open (a grid of PROJ's on a slow disk: here a pause every work
+// takes first, until a system is chosen anew; a FIFO named as the grid, on which PROJ's open()
+// once waited for ever, is refused before it is opened, see pastedDefinitions) leaves the window
+// answering: it says that it reads the systems, the point waits, and a system chosen meanwhile
+// takes over. The focus leaving a box whose text is as it was reads nothing again: the point
+// is typed at once (its fields waited for PROJ as the window first opened).
+void DatumWindowTest::aSlowGridLeavesTheWindowAnswering() {
+    DatumWindow form;
+    showActive(&form);
+    HeldWork held;
+    sourceBox(form)->lineEdit()->setFocus();
+    QTest::mouseClick(child(&form, "LatDeg"), Qt::LeftButton);
+    QTest::keyClick(child(&form, "LatDeg"), Qt::Key_End);
+    QTest::keyClick(child(&form, "LatDeg"), Qt::Key_Backspace);
+    QTest::keyClicks(child(&form, "LatDeg"), QStringLiteral("2"));
+    QCOMPARE(child(&form, "LatDeg")->text(), QStringLiteral("52"));
+    QVERIFY(child<QLabel>(&form, "WorkingText")->text().isEmpty());
+
+    QString working;
+    bool pointWaited = false;
+    QTimer::singleShot(700, &form, [&] {
+        working = child<QLabel>(&form, "WorkingText")->text();
+        pointWaited = !child<QGroupBox>(&form, "PointGroup")->isEnabled() &&
+                      !child<QPushButton>(&form, "TransformButton")->isEnabled();
+        held.release();
+        enterSystem(form, "SourceCrs", QStringLiteral("WGS 84 (EPSG:4326)"));
+    });
+    const qint64 waited = longestWait([&] {
+        enterSystem(
+            form, "SourceCrs",
+            QStringLiteral("+proj=longlat +ellps=clrk80ign +nadgrids=ntf_r93.gsb +no_defs"));
+        QTest::qWait(1200);
+    });
+    QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
+    QCOMPARE(working, QStringLiteral("Reading the systems…"));
+    QVERIFY(pointWaited);
+    QVERIFY(child<QLabel>(&form, "WorkingText")->text().isEmpty());
+    QVERIFY(child<QGroupBox>(&form, "PointGroup")->isEnabled());
+    QCOMPARE(sourceBox(form)->currentText(), QStringLiteral("WGS 84 (EPSG:4326)"));
+    QVERIFY(shownIn(form, "LatDeg"));
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QVERIFY(!child(&form, "ResultLatDeg")->text().isEmpty());
+}
+
+// While PROJ takes long over a system (here a pause every work takes first, until it is given
+// up), a system chosen meanwhile supersedes it: its fields are shown, never the first one's; a
+// transformation that waits is given up when a system's text changes, writing nothing.
+void DatumWindowTest::aNewerSystemSupersedesASlowOne() {
+    DatumWindow form;
+    showActive(&form);
+    // Every work waits until it is given up, until the newer system is chosen.
+    HeldWork held;
+    QTimer::singleShot(400, &form, [&] {
+        held.release();
+        enterSystem(form, "TargetCrs", QStringLiteral("NAD27 (EPSG:4267)"));
+    });
+    const qint64 waited = longestWait([&] {
+        enterSystem(form, "TargetCrs",
+                    QStringLiteral("OSGB36 / British National Grid (EPSG:27700)"));
+        QTest::qWait(800); // the first system's work given up, and never heard of
+    });
+    QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
+    QCOMPARE(targetBox(form)->currentText(), QStringLiteral("NAD27 (EPSG:4267)"));
+    QVERIFY(shownIn(form, "ResultLatDeg"));
+    QVERIFY(!shownIn(form, "ResultEasting"));
+
+    // A transformation that waits, then a system's text typed: nothing written.
+    held.hold();
+    QTimer::singleShot(400, &form, [&] {
+        QVERIFY(!child<QLabel>(&form, "WorkingText")->text().isEmpty());
+        targetBox(form)->setEditText(QStringLiteral("ED50 (EPSG:4230)"));
+    });
+    QCOMPARE(press(form, "TransformButton"), QStringList());
+    QVERIFY(child(&form, "ResultLatDeg")->text().isEmpty());
+    QVERIFY(child<QLabel>(&form, "WorkingText")->text().isEmpty());
+    QVERIFY(child<QPushButton>(&form, "TransformButton")->isEnabled());
 }
 
 // A definition pasted into a system's box is taken whole, far beyond the 32767 characters a

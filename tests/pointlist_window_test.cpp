@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,12 +37,16 @@
 
 #include "pointlist/table.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <string>
 #include <thread>
 
-#include <csignal>
-
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace terravue;
 using terravue::test::answerDuring;
@@ -174,6 +179,75 @@ bool accessKeysApart(const QStringList& captions) {
     return keys.size() == captions.size();
 }
 
+// A FIFO in a folder of the test's own that a reading waits on: fed a line at a time, slowly and
+// without end (a slow source), or fed nothing until released (a source that never opens: GDAL
+// waits in its open() for a writer). Released, every reader still waiting on it is let go (each
+// opening gets an empty file), so that no thread of the test waits on it at the end.
+class SlowFifo {
+public:
+    enum class Feed { LineEvery20Ms, Nothing };
+    SlowFifo(const QString& path, Feed feed) : path_(QFile::encodeName(path).toStdString()) {
+        if (::mkfifo(path_.c_str(), 0600) != 0)
+            qFatal("cannot make the FIFO %s", path_.c_str());
+        std::signal(SIGPIPE, SIG_IGN);
+        thread_ = std::thread([this, feed] {
+            if (feed == Feed::LineEvery20Ms) {
+                // Opened without waiting, once the reading has it open.
+                int fd = -1;
+                while (!stop_ && (fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                for (int k = 0; !stop_ && !release_; ++k) {
+                    const std::string line =
+                        k == 0 ? std::string("lat,lon\n") : "35." + std::to_string(k) + ",51.5\n";
+                    if (::write(fd, line.data(), line.size()) < 0 && errno != EAGAIN)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            // Released (or after 8 s, so that a reading that cannot be stopped ends too): every
+            // opening that waits gets an empty file.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            while (!release_ && !stop_ && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!stop_) {
+                const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~SlowFifo() {
+        release_ = true;
+        // Long enough for a reader left waiting to be let go.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop_ = true;
+        thread_.join();
+    }
+    void release() { release_ = true; }
+
+private:
+    std::string path_;
+    std::atomic<bool> stop_{false}, release_{false};
+    std::thread thread_;
+};
+
+// A GIS file whose features GDAL reads from a FIFO (a VRT's source): GDAL's open waits for a
+// writer inside the library, where no stop reaches it.
+QString vrtReadingFrom(const QString& folder, const QString& source) {
+    const QString vrt = QDir(folder).filePath(QStringLiteral("points.vrt"));
+    writeFile(vrt, QStringLiteral("<OGRVRTDataSource><OGRVRTLayer name=\"src\">"
+                                  "<SrcDataSource>%1</SrcDataSource>"
+                                  "<GeometryType>wkbPoint</GeometryType>"
+                                  "<GeometryField encoding=\"PointFromColumns\" x=\"lon\" "
+                                  "y=\"lat\"/></OGRVRTLayer></OGRVRTDataSource>")
+                       .arg(source)
+                       .toUtf8());
+    return vrt;
+}
+
 } // namespace
 
 class PointListWindowTest : public QObject {
@@ -203,6 +277,10 @@ private slots:
     void fitsALaptopAtTwiceTheSize();
     void commandAndParametersAreRemembered();
     void readsAFifoWithoutFreezing();
+    void cancelStopsAnyReadingAtOnce_data();
+    void cancelStopsAnyReadingAtOnce();
+    void quittingWhileReadingQuits();
+    void aListLargerThanTheWindowHoldsIsRefusedAtOnce();
     void readsListsAsOtherProgramsWriteThem_data();
     void readsListsAsOtherProgramsWriteThem();
     void closingWhileConvertingAsks();
@@ -994,9 +1072,102 @@ void PointListWindowTest::readsAFifoWithoutFreezing() {
     QCOMPARE(convertAndWait(form), QStringList{});
     QCOMPARE(statusText(form), QStringLiteral("3 converted, 0 failed, 0 with notes"));
 
-    QCOMPARE(boxesDuring([&] { QVERIFY(!form.openFile(dir.path())); }),
+    QCOMPARE(boxesDuring([&] { QVERIFY(!openAndWait(form, dir.path())); }),
              QStringList{
                  QStringLiteral("Cannot read '%1': it is a folder, not a file.").arg(dir.path())});
+}
+
+void PointListWindowTest::cancelStopsAnyReadingAtOnce_data() {
+    QTest::addColumn<bool>("gis");
+    QTest::newRow("a FIFO fed a line every 20 ms") << false;
+    QTest::newRow("a GIS file whose source never opens") << true;
+}
+
+// Whatever keeps a reading going, Cancel ends it within a second or so: a FIFO fed slowly and
+// without end, GDAL waiting inside its own open() for a VRT's source. The list shown before stays,
+// and the window reads the next list at once.
+void PointListWindowTest::cancelStopsAnyReadingAtOnce() {
+    QFETCH(bool, gis);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("source.csv"));
+    SlowFifo source(fifo, gis ? SlowFifo::Feed::Nothing : SlowFifo::Feed::LineEvery20Ms);
+    const QString opened = gis ? vrtReadingFrom(dir.path(), fifo) : fifo;
+    PointListWindow form;
+    showActive(&form);
+    form.openText("lat,lon\n35,51\n");
+    QVERIFY(form.openFile(opened));
+    QTest::qWait(700); // reading, or waiting inside GDAL
+    QVERIFY(form.reading());
+
+    QElapsedTimer cancelling;
+    cancelling.start();
+    child<QPushButton>(&form, "CancelButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.reading(), 2000);
+    QVERIFY2(cancelling.elapsed() < 2000, qPrintable(QString::number(cancelling.elapsed())));
+    QCOMPARE(form.model()->lineCount(), 2u);
+    QCOMPARE(statusText(form),
+             QStringLiteral("Reading '%1' cancelled.").arg(QFileInfo(opened).fileName()));
+    QVERIFY(child<QPushButton>(&form, "OpenButton")->isEnabled());
+
+    const QString next = dir.filePath(QStringLiteral("next.csv"));
+    writeFile(next, kPoints);
+    QVERIFY(openAndWait(form, next));
+    QCOMPARE(form.model()->lineCount(), 4u);
+}
+
+// Quitting while a list is read quits, once the converted list not saved yet has been asked
+// about, however the reading waits (here inside GDAL's open()).
+void PointListWindowTest::quittingWhileReadingQuits() {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("source.csv"));
+    SlowFifo source(fifo, SlowFifo::Feed::Nothing);
+    const QString input = dir.filePath(QStringLiteral("p.csv"));
+    writeFile(input, kPoints);
+    QElapsedTimer quitting;
+    {
+        Application application;
+        application.launcher()->show();
+        application.launcher()->showWindow(QStringLiteral("PointListWindow"));
+        auto* form = qobject_cast<PointListWindow*>(test::window("PointListWindow"));
+        QVERIFY(openAndWait(*form, input));
+        convertAndWait(*form);
+        QVERIFY(form->openFile(vrtReadingFrom(dir.path(), fifo)));
+        QTest::qWait(500);
+        QVERIFY(form->reading());
+
+        quitting.start();
+        const QStringList asked =
+            answerDuring([&] { QVERIFY(application.launcher()->close()); }, QMessageBox::Discard);
+        QCOMPARE(asked, QStringList{"The converted list has not been saved."});
+        QVERIFY(!form->reading());
+    } // the program's windows taken down, as when it ends
+    QVERIFY2(quitting.elapsed() < 2000, qPrintable(QString::number(quitting.elapsed())));
+}
+
+// A list larger than the window holds is refused before any of it is read, whatever its size
+// (here a sparse file of 600 MiB), with a message that says where it can be converted.
+void PointListWindowTest::aListLargerThanTheWindowHoldsIsRefusedAtOnce() {
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.csv"));
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64{600} << 20));
+    }
+    PointListWindow form;
+    form.openText("lat,lon\n35,51\n");
+    QElapsedTimer reading;
+    reading.start();
+    const QStringList boxes = boxesDuring([&] { QVERIFY(!openAndWait(form, big)); });
+    QVERIFY2(reading.elapsed() < 2000, qPrintable(QString::number(reading.elapsed())));
+    QCOMPARE(
+        boxes,
+        QStringList{QStringLiteral(
+                        "Cannot read '%1': the list is larger than 512 MiB, more than this window "
+                        "holds: convert it with terravue-convert, which reads a list of any "
+                        "length.")
+                        .arg(big)});
+    QCOMPARE(form.model()->lineCount(), 2u);
 }
 
 // Closing the window, or quitting from the launcher, while a list converts asks as it does

@@ -2,6 +2,7 @@
 
 #include "commands/catalogue.h"
 #include "geodesy/angletext.h"
+#include "kit/background.h"
 #include "kit/board.h"
 #include "kit/commandrun.h"
 #include "kit/ellipsoidselector.h"
@@ -22,13 +23,17 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace terravue {
 namespace {
@@ -243,6 +248,34 @@ Pasted pastedVertices(const QString& text) {
     return pasted;
 }
 
+// The rows that hold a selected cell, ascending, each once.
+std::vector<int> selectedRows(const QTableWidget& table) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : table.selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+// Removes rows (ascending, each once) a run of neighbours at a time, the last run first.
+void removeRowsOf(QTableWidget& table, const std::vector<int>& rows) {
+    for (std::size_t end = rows.size(); end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
+            --begin;
+        table.model()->removeRows(rows[begin], static_cast<int>(end - begin));
+        end = begin;
+    }
+}
+
+QString tooManyVertices() {
+    return QStringLiteral("The rows pasted hold more than %1 vertices, more than this window "
+                          "takes: measure a larger polygon in the Point List window or with "
+                          "terravue-convert area, which take any number")
+        .arg(QLocale().toString(AreaWindow::kMostPastedVertices));
+}
+
 } // namespace
 
 AreaWindow::AreaWindow()
@@ -340,8 +373,36 @@ AreaWindow::AreaWindow()
     computeButton_->setToolTip(
         QStringLiteral("The area and perimeter of the polygon the vertices make, in their order"));
     connect(computeButton_, &QPushButton::clicked, this, &AreaWindow::compute);
+    // While a large polygon's area is worked out: what the window does, and Cancel.
+    working_ = new QLabel(this);
+    working_->setObjectName(QStringLiteral("WorkingText"));
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    cancelButton_->setAutoDefault(false);
+    cancelButton_->setToolTip(QStringLiteral("Stops working out the area; nothing is written"));
+    cancelButton_->hide();
+    connect(cancelButton_, &QPushButton::clicked, this, &AreaWindow::cancel);
+    background_ = new WorkInBackground(this);
+    connect(background_, &WorkInBackground::working, this,
+            [this, addButton, removeButton](bool on) {
+                // The vertices stay as they were read until the results are written.
+                for (QWidget* input :
+                     {static_cast<QWidget*>(table_), static_cast<QWidget*>(addButton),
+                      static_cast<QWidget*>(removeButton), selector_->selectorField(),
+                      selector_->semiMajorAxisField(), selector_->inverseFlatteningField(),
+                      static_cast<QWidget*>(computeButton_)})
+                    input->setEnabled(!on);
+                working_->setText(on ? QStringLiteral("Working out the area…") : QString());
+                cancelButton_->setVisible(on);
+                if (on)
+                    cancelButton_->setFocus();
+                else
+                    computeButton_->setFocus();
+            });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(working_);
     buttons->addStretch();
+    buttons->addWidget(cancelButton_);
     buttons->addWidget(computeButton_);
 
     auto* layout = new QVBoxLayout(this);
@@ -375,17 +436,31 @@ void AreaWindow::compute() {
             .readsRows(table_->model(), QStringLiteral("the vertices"), kName)
             .writes({{&kArea, area_}, {&kAreaHectares, hectares_}, {&kPerimeter, perimeter_}})
             .onText(kNote, [&note](const QString& text) { note = text; }));
+    bool written = false;
     const bool done = runCommand(this, [&] {
         try {
-            runOnRows(kPolygonArea, binding);
+            written = runOnRows(kPolygonArea, binding, *background_);
         } catch (const RowFailure& failure) {
             table_->setCurrentCell(failure.row(), failure.column());
             table_->setFocus();
             throw;
         }
     });
-    if (done)
+    if (done && written)
         markFields({area_, hectares_}, note);
+}
+
+void AreaWindow::cancel() {
+    background_->cancel();
+}
+
+void AreaWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc while the area is worked out stops that, and leaves the window open.
+    if (event->key() == Qt::Key_Escape && background_->waiting()) {
+        cancel();
+        return;
+    }
+    CalculatorWindow::keyPressEvent(event);
 }
 
 void AreaWindow::pasteRows() {
@@ -399,7 +474,16 @@ void AreaWindow::pasteRows() {
                             new QTableWidgetItem(*one));
         return;
     }
+    // A paste past the most vertices taken is refused before it is read.
+    if (text.count(QLatin1Char('\n')) > kMostPastedVertices + 1) {
+        showError(this, tooManyVertices());
+        return;
+    }
     const Pasted pasted = pastedVertices(text);
+    if (pasted.vertices.size() > static_cast<std::size_t>(kMostPastedVertices)) {
+        showError(this, tooManyVertices());
+        return;
+    }
     if (!pasted.error.isEmpty()) {
         showError(this, pasted.error);
         return;
@@ -407,27 +491,25 @@ void AreaWindow::pasteRows() {
     if (pasted.vertices.empty())
         return;
     // The rows selected, or the whole table for a selection within one row.
-    QList<int> rows;
-    for (const QModelIndex& index : table_->selectionModel()->selectedIndexes())
-        if (!rows.contains(index.row()))
-            rows << index.row();
-    std::sort(rows.begin(), rows.end());
+    std::vector<int> rows = selectedRows(*table_);
     if (rows.size() < 2) {
-        rows.clear();
-        for (int row = 0; row < table_->rowCount(); ++row)
-            rows << row;
+        rows.resize(static_cast<std::size_t>(table_->rowCount()));
+        std::iota(rows.begin(), rows.end(), 0);
     }
-    const int at = rows.isEmpty() ? 0 : rows.front();
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        table_->removeRow(*row);
-    int row = at;
-    for (const PastedVertex& vertex : pasted.vertices) {
-        table_->insertRow(row);
-        table_->setItem(row, kLatitude, new QTableWidgetItem(vertex.lat));
-        table_->setItem(row, kLongitude, new QTableWidgetItem(vertex.lon));
-        table_->setItem(row, kName, new QTableWidgetItem(vertex.name));
-        ++row;
-    }
+    const int at = rows.empty() ? 0 : rows.front();
+    const int count = static_cast<int>(pasted.vertices.size());
+    // The rows go and come in runs, and the results are found out of date once: a paste of
+    // many vertices takes a moment, not a minute.
+    changeInputs(this, [&] {
+        removeRowsOf(*table_, rows);
+        table_->model()->insertRows(at, count);
+        for (int k = 0; k < count; ++k) {
+            const PastedVertex& vertex = pasted.vertices[static_cast<std::size_t>(k)];
+            table_->setItem(at + k, kLatitude, new QTableWidgetItem(vertex.lat));
+            table_->setItem(at + k, kLongitude, new QTableWidgetItem(vertex.lon));
+            table_->setItem(at + k, kName, new QTableWidgetItem(vertex.name));
+        }
+    });
     table_->setCurrentCell(at, 0);
 }
 
@@ -439,15 +521,10 @@ void AreaWindow::addRow() {
 }
 
 void AreaWindow::removeRows() {
-    QList<int> rows;
-    for (const QModelIndex& index : table_->selectionModel()->selectedIndexes())
-        if (!rows.contains(index.row()))
-            rows << index.row();
-    if (rows.isEmpty() && table_->currentRow() >= 0)
-        rows << table_->currentRow();
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    for (int row : rows)
-        table_->removeRow(row);
+    std::vector<int> rows = selectedRows(*table_);
+    if (rows.empty() && table_->currentRow() >= 0)
+        rows.push_back(table_->currentRow());
+    changeInputs(this, [&] { removeRowsOf(*table_, rows); });
 }
 
 } // namespace terravue

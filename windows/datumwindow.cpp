@@ -1,6 +1,7 @@
 #include "windows/datumwindow.h"
 
 #include "commands/catalogue.h"
+#include "kit/background.h"
 #include "kit/board.h"
 #include "kit/commandrun.h"
 #include "kit/dmstriple.h"
@@ -268,7 +269,8 @@ DatumWindow::DatumWindow()
         // fields follow its kind.
         connect(box, &SystemField::chosen, this, [this] {
             saveSystems();
-            showChosenSystems();
+            if (std::pair(source_->currentText(), target_->currentText()) != textsShown_)
+                showChosenSystems();
         });
         return box;
     };
@@ -328,8 +330,14 @@ DatumWindow::DatumWindow()
         QStringLiteral("The point in the target system, by the operation PROJ ranks first for "
                        "it among those it can run here"));
     connect(transformButton_, &QPushButton::clicked, this, &DatumWindow::transform);
+    // What PROJ is doing while it takes long; its text never widens the window.
+    working_ = new QLabel(this);
+    working_->setObjectName(QStringLiteral("WorkingText"));
+    working_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    background_ = new WorkInBackground(this);
+    connect(background_, &WorkInBackground::working, this, &DatumWindow::showWorking);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(working_, 1);
     buttons->addWidget(transformButton_);
 
     auto* layout = new QVBoxLayout(this);
@@ -348,11 +356,33 @@ DatumWindow::DatumWindow()
           << point_.geocentric[2] << point_.height << transformButton_ << swapButton_;
     board::tabOrder(order);
 
+    // A system's text changed while a transformation waits: its results would not be those of
+    // the systems shown, and are given up.
+    for (SystemField* box : {source_, target_})
+        connect(box->lineEdit(), &QLineEdit::textChanged, this, [this] {
+            if (background_->waiting())
+                background_->cancel();
+        });
+
     // The common systems are known without PROJ, which other systems load.
     if (isCommonSystem(source_->currentText()) && isCommonSystem(target_->currentText()))
         showSystems(commonSystemInfo(), commonSystemInfo());
     else
         showChosenSystems();
+}
+
+void DatumWindow::showWorking(bool on) {
+    working_->setText(on ? workingText_ : QString());
+    working_->setToolTip(on ? QStringLiteral("PROJ is reading the systems or their grids; a "
+                                             "system chosen meanwhile takes over")
+                            : QString());
+    point_.group->setEnabled(!on);
+    transformButton_->setEnabled(!on);
+    swapButton_->setEnabled(!on);
+    if (on)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 DatumWindow::~DatumWindow() {
@@ -487,37 +517,58 @@ void DatumWindow::showSystems(const geodesy::SystemInfo& source,
                               const geodesy::SystemInfo& target) {
     sourceShown_ = source;
     targetShown_ = target;
+    textsShown_ = {source_->currentText(), target_->currentText()};
     showSide(point_, source);
     showSide(result_, target);
 }
 
-std::shared_ptr<const geodesy::SharedTransformation> DatumWindow::resolve() const {
+std::optional<std::pair<geodesy::SystemInfo, geodesy::SystemInfo>> DatumWindow::resolve() {
+    using Systems = std::pair<geodesy::SystemInfo, geodesy::SystemInfo>;
+    workingText_ = QStringLiteral("Reading the systems…");
     try {
-        return geodesy::SharedTransformation::Of(source_->currentText().toStdString(),
-                                                 target_->currentText().toStdString());
+        return background_->run<Systems>(
+            [source = source_->currentText().toStdString(),
+             target = target_->currentText().toStdString()](std::stop_token) {
+                const auto shared = geodesy::SharedTransformation::Of(source, target);
+                return Systems{shared->Source(), shared->Target()};
+            });
     } catch (const geodesy::SystemFault& fault) {
         throw FieldFailure(fault, (fault.source() ? source_ : target_)->lineEdit());
     }
 }
 
 void DatumWindow::showChosenSystems() {
-    try {
-        const auto shared = resolve();
-        showSystems(shared->Source(), shared->Target());
-        return;
-    } catch (const geodesy::CommandError&) {
-    }
-    // No transformation between them: each system as it is, where PROJ reads it.
-    geodesy::SystemInfo source = sourceShown_, target = targetShown_;
-    const auto describe = [](const SystemField* box, geodesy::SystemInfo& info) {
-        try {
-            info = geodesy::DescribeSystem(box->currentText().toStdString());
-        } catch (const geodesy::CommandError&) {
-        }
+    // The systems as a transformation between them takes them; without one, each as it is,
+    // where PROJ reads it. Not waited for past a moment: the choice is made as the focus moves.
+    struct Shown {
+        std::optional<geodesy::SystemInfo> source, target;
     };
-    describe(source_, source);
-    describe(target_, target);
-    showSystems(source, target);
+    workingText_ = QStringLiteral("Reading the systems…");
+    background_->start<Shown>(
+        [source = source_->currentText().toStdString(),
+         target = target_->currentText().toStdString()](std::stop_token) {
+            Shown s;
+            try {
+                const auto shared = geodesy::SharedTransformation::Of(source, target);
+                s.source = shared->Source();
+                s.target = shared->Target();
+                return s;
+            } catch (const geodesy::CommandError&) {
+            }
+            const auto describe = [](const std::string& text,
+                                     std::optional<geodesy::SystemInfo>& info) {
+                try {
+                    info = geodesy::DescribeSystem(text);
+                } catch (const geodesy::CommandError&) {
+                }
+            };
+            describe(source, s.source);
+            describe(target, s.target);
+            return s;
+        },
+        [this](const Shown& shown) {
+            showSystems(shown.source.value_or(sourceShown_), shown.target.value_or(targetShown_));
+        });
 }
 
 FieldBinding DatumWindow::binding() const {
@@ -569,9 +620,12 @@ FieldBinding DatumWindow::binding() const {
 
 void DatumWindow::transform() {
     QString outside;
+    bool written = false;
     const bool done = runCommand(this, [&] {
-        const auto shared = resolve();
-        showSystems(shared->Source(), shared->Target());
+        const auto systems = resolve();
+        if (!systems) // a newer input took over
+            return;
+        showSystems(systems->first, systems->second);
         FieldBinding fields = binding();
         // The notes of a point outside the area of use of either system, one after the other
         // (a height not transformed reads so in its field).
@@ -579,9 +633,10 @@ void DatumWindow::transform() {
             if (note.startsWith(QLatin1String("Outside")))
                 outside += (outside.isEmpty() ? QString() : QStringLiteral(" ")) + note;
         });
-        runOnFields(commands::kDatum, fields);
+        workingText_ = QStringLiteral("Transforming…");
+        written = runOnFields(commands::kDatum, fields, *background_);
     });
-    if (!done)
+    if (!done || !written)
         return;
     markOutside(outside);
     publishOnMap(outside);
@@ -597,21 +652,26 @@ void DatumWindow::publishOnMap(const QString& outside) {
     if (sourceShown_.kind == geodesy::SystemKind::Geographic ||
         targetShown_.kind == geodesy::SystemKind::Geographic)
         return;
-    const QString source = source_->currentText();
     try {
-        if (!toMap_ || toMapSource_ != source) {
-            toMap_.reset();
-            toMap_.emplace(source.toStdString(), "EPSG:4326");
-            toMapSource_ = source;
-        }
         const bool geocentric = point_.kind == geodesy::SystemKind::Geocentric;
+        // As the command read them.
         const auto read = [](QLineEdit* field) {
-            return readNumber(field, commands::kDatum.reading); // as the command read it
+            return readNumber(field, commands::kDatum.reading);
         };
-        const geodesy::DatumResult p =
-            toMap_->Transform(read(geocentric ? point_.geocentric[0] : point_.easting),
-                              read(geocentric ? point_.geocentric[1] : point_.northing),
-                              read(geocentric ? point_.geocentric[2] : point_.height));
+        const std::array<double, 3> point{read(geocentric ? point_.geocentric[0] : point_.easting),
+                                          read(geocentric ? point_.geocentric[1] : point_.northing),
+                                          read(geocentric ? point_.geocentric[2] : point_.height)};
+        // From the source system to WGS 84, on the window's thread of work.
+        workingText_ = QStringLiteral("Transforming…");
+        const std::optional<geodesy::DatumResult> inWgs84 = background_->run<geodesy::DatumResult>(
+            [source = source_->currentText().toStdString(), point](std::stop_token) {
+                return geodesy::SharedTransformation::Of(source, "EPSG:4326")
+                    ->Here()
+                    .Transform(point[0], point[1], point[2]);
+            });
+        if (!inWgs84)
+            return;
+        const geodesy::DatumResult& p = *inWgs84;
         WindowPlaces places;
         places.window = objectName();
         places.name = mapName(this);

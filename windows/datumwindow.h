@@ -11,6 +11,11 @@
 // the other kinds are hidden. The window shows the operation used whole, with its accuracy and
 // any better one whose grid is missing, and marks a result outside the area of use of either
 // system. The two systems are remembered between runs (QSettings, group "DatumWindow").
+//
+// PROJ looks the systems up, opens their grids and transforms on a thread of the window's own
+// (WorkInBackground): a system whose grid is slow to open, or never opens, leaves the window
+// answering; past a moment it says that it is working, the point's fields and buttons waiting,
+// and a system chosen meanwhile supersedes the work under way.
 #pragma once
 
 #include "geodesy/datum.h"
@@ -22,6 +27,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QGroupBox;
 class QGridLayout;
@@ -34,6 +40,7 @@ namespace terravue {
 class DmsTriple;
 class FieldBinding;
 class SystemField;
+class WorkInBackground;
 
 class DatumWindow : public CalculatorWindow {
     Q_OBJECT
@@ -86,9 +93,12 @@ private:
     // The fields of the systems in the boxes, as far as PROJ reads them; nothing changes for a
     // text it cannot read. Without a box: the transformation of the first command will say.
     void showChosenSystems();
-    // The transformation between the two systems' texts. Throws a FieldFailure on the box at
-    // fault.
-    std::shared_ptr<const geodesy::SharedTransformation> resolve() const;
+    // The systems of the transformation between the two systems' texts, as it takes them, found
+    // on the window's thread of work; none when a newer input superseded it. Throws a
+    // FieldFailure on the box at fault.
+    std::optional<std::pair<geodesy::SystemInfo, geodesy::SystemInfo>> resolve();
+    // Shows that the window works (on), or no longer.
+    void showWorking(bool on);
     FieldBinding binding() const;
     // Marks the results shown with the note of a point outside a system's area of use (none
     // takes the mark away).
@@ -107,11 +117,14 @@ private:
     QLabel* operationText_;
     QPushButton* transformButton_;
     QPushButton* swapButton_;
-    // The systems as each side shows them.
+    // The systems as each side shows them, and the boxes' texts they were read from: a choice
+    // that changes neither text (the focus leaving a box) reads nothing again.
     geodesy::SystemInfo sourceShown_, targetShown_;
-    // From the source system to WGS 84, for the map; made for the source's text it names.
-    std::optional<geodesy::DatumTransformation> toMap_;
-    QString toMapSource_;
+    std::pair<QString, QString> textsShown_;
+    // PROJ's work, and what the window says of it while it works.
+    WorkInBackground* background_;
+    QLabel* working_;
+    QString workingText_;
 };
 
 } // namespace terravue

@@ -33,49 +33,17 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 
 PointListModel::PointListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-std::unique_ptr<PointListModel::List> PointListModel::read(std::FILE* file,
-                                                           const pointlist::ReadChoices& choices) {
-    auto list = std::make_unique<List>();
-    pointlist::ChunkReader reader(file, choices);
-    if (auto all = reader.read(SIZE_MAX, SIZE_MAX)) {
-        list->text = std::move(all->text);
-        list->lineEnds = std::move(all->lineEnds);
-        list->lineNumbers = std::move(all->lineNumbers);
-        list->tooLong = std::move(all->tooLong);
-    }
-    list->layout = reader.layout();
-    list->header = reader.header();
-    list->inputColumns = static_cast<int>(list->header.size());
-    // The columns shown: the header's, or as many as the first rows have.
-    std::vector<std::string> fields;
-    for (std::size_t k = 0; k < list->lineEnds.size() && k < 1000; ++k) {
-        const std::string_view line = pointlist::lineAt(list->text, list->lineEnds, k);
-        if (!pointlist::carriesNoRow(line) &&
-            pointlist::splitFields(line, list->layout.delimiter, fields))
-            list->inputColumns = std::max(list->inputColumns, static_cast<int>(fields.size()));
-    }
-    list->byteOrderMark = reader.hadByteOrderMark();
-    list->failed = reader.failed();
-    if (list->failed) {
-        *list = List();
-        list->failed = true;
-    }
-    list->text.shrink_to_fit();
-    list->lineEnds.shrink_to_fit();
-    return list;
-}
-
-void PointListModel::show(List&& list) {
+void PointListModel::show(pointlist::WholeList&& list, GisColumns&& gis) {
     beginResetModel();
     text_ = std::move(list.text);
     lineEnds_ = std::move(list.lineEnds);
     lineNumbers_ = std::move(list.lineNumbers);
     tooLong_ = std::move(list.tooLong);
     header_ = std::move(list.header);
-    gisColumns_ = std::move(list.gisColumns);
+    gisColumns_ = std::move(gis);
     layout_ = list.layout;
     headerByNames_ = layout_.headerLine != 0;
-    inputColumns_ = list.inputColumns;
+    inputColumns_ = static_cast<int>(list.columns);
     byteOrderMark_ = list.byteOrderMark;
     chunks_.clear();
     ran_ = running_ = false;
@@ -88,10 +56,9 @@ void PointListModel::show(List&& list) {
 }
 
 bool PointListModel::load(std::FILE* file) {
-    std::unique_ptr<List> list = read(file);
-    const bool ok = !list->failed;
-    show(std::move(*list));
-    return ok;
+    std::optional<pointlist::WholeList> list = pointlist::ReadWholeList(file);
+    show(list ? std::move(*list) : pointlist::WholeList());
+    return list.has_value();
 }
 
 QString PointListModel::inputColumnName(int column) const {

@@ -5,6 +5,7 @@
 
 #include "commands/catalogue.h"
 #include "pointlist/chunks.h"
+#include "pointlist/listreading.h"
 
 #include <QAbstractTableModel>
 
@@ -44,24 +45,10 @@ public:
         bool polygons = false, hasPolygons = false;
     };
 
-    // A whole list as read, its delimiter and header detected: made on any thread, then shown.
-    struct List {
-        std::string text;
-        std::vector<std::size_t> lineEnds, lineNumbers;
-        std::vector<std::uint32_t> tooLong;
-        pointlist::Layout layout;
-        std::vector<std::string> header;
-        int inputColumns = 0;
-        bool byteOrderMark = false;
-        bool failed = false; // the file could not be read
-        bool gis = false;    // read through GDAL (gis::FeatureList)
-        std::string system;  // a GIS file's coordinate system
-        GisColumns gisColumns;
-    };
-    // Reads a whole list (safe on any thread: it touches no model).
-    static std::unique_ptr<List> read(std::FILE* file, const pointlist::ReadChoices& choices = {});
-    // Shows a list read, replacing the one shown; a list that failed shows as empty.
-    void show(List&& list);
+    // Shows a list read whole (made on any thread), replacing the one shown, with what a GIS
+    // file's list gives beyond its text.
+    void show(pointlist::WholeList&& list, GisColumns&& gis);
+    void show(pointlist::WholeList&& list) { show(std::move(list), GisColumns()); }
 
     // Reads a whole list, replacing the one shown, and detects its delimiter and header. False
     // when the file cannot be read (the list shown is then empty).

@@ -18,6 +18,7 @@
 #include "kit/systemfield.h"
 #include "pointlist/chunks.h"
 #include "pointlist/gather.h"
+#include "pointlist/listreading.h"
 #include "pointlist/output.h"
 #include "windows/parameterfields.h"
 #include "windows/pointlistmodel.h"
@@ -56,15 +57,9 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cerrno>
+#include <any>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace terravue {
 namespace {
@@ -159,15 +154,7 @@ PointListWindow::PointListWindow() {
     connect(progressTimer_, &QTimer::timeout, this, &PointListWindow::showProgress);
     readTimer_ = new QTimer(this);
     readTimer_->setInterval(100);
-    connect(readTimer_, &QTimer::timeout, this, [this] {
-        const std::size_t bytes = bytesRead_;
-        if (readSize_ > 0)
-            progress_->setValue(static_cast<int>(
-                std::min<std::size_t>(1000, bytes * 1000 / std::max<std::size_t>(readSize_, 1))));
-        status_->setText(tr("Reading… %1 read")
-                             .arg(QLocale().formattedDataSize(static_cast<qint64>(bytes), 1,
-                                                              QLocale::DataSizeSIFormat)));
-    });
+    connect(readTimer_, &QTimer::timeout, this, &PointListWindow::showReadProgress);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("Progress"));
     progress_->setValue(0);
@@ -313,9 +300,8 @@ PointListWindow::~PointListWindow() {
     cancelled_ = true;
     if (runner_.joinable())
         runner_.join();
-    readCancelled_ = true;
-    if (reader_.joinable())
-        reader_.join();
+    // A reading still under way is given up, never waited for.
+    reading_.reset();
 }
 
 const commands::Command& PointListWindow::command() const {
@@ -596,192 +582,137 @@ void PointListWindow::chooseFile() {
 
 namespace {
 
-// A file read by the reading thread: its descriptor, the window's count of the bytes read and its
-// Cancel. A FIFO or a device is waited on a tenth of a second at a time, so that Cancel stops
-// even a reading that nothing feeds.
-struct ReadSource {
-    int fd;
-    bool waits; // not a regular file
-    std::atomic<std::size_t>* bytes;
-    std::atomic<bool>* cancelled;
+// A GIS file's features as the text of a list (gis::FeatureList), for the reading: its records
+// as long as a feature's may be, and once read, what the window shows of it beyond its text.
+class GisSource : public pointlist::ListSource {
+public:
+    GisSource(std::unique_ptr<gis::FeatureList> features, bool polygons)
+        : features_(std::move(features)), polygons_(polygons) {}
+    std::FILE* file() override { return features_->file(); }
+    std::string error() const override { return features_->error(); }
+    std::string system() const override { return features_->system(); }
+    pointlist::ReadChoices choices() const override {
+        pointlist::ReadChoices choices;
+        choices.longestLine = gis::FeatureList::kLongestRecord;
+        return choices;
+    }
+    std::any details() const override {
+        return PointListModel::GisColumns{features_->namesToFind(),   features_->pointColumns(),
+                                          features_->unread(),        features_->describePoint(),
+                                          features_->primeMeridian(), features_->warnings(),
+                                          features_->features(),      polygons_,
+                                          features_->hasPolygons()};
+    }
+
+private:
+    std::unique_ptr<gis::FeatureList> features_;
+    bool polygons_;
 };
 
-ssize_t readSource(void* cookie, char* buffer, std::size_t size) {
-    auto* source = static_cast<ReadSource*>(cookie);
-    while (true) {
-        if (*source->cancelled) {
-            errno = ECANCELED;
-            return -1;
+// The reader of a file that may be a GIS file, by its name or its first bytes: offered to GDAL
+// first (loaded then, on the reading's thread), its polygons read as their vertices where
+// `polygons` says so (the area command). A file GDAL refuses fails with GDAL's word on it.
+pointlist::OpenListSource gisSource(bool polygons) {
+    return [polygons](const std::string& name,
+                      bool regular) -> std::unique_ptr<pointlist::ListSource> {
+        if (!regular || !(gis::MayBeVector(name) || gis::IsGisData(name)))
+            return nullptr;
+        std::unique_ptr<gis::FeatureList> features;
+        try {
+            features = gis::FeatureList::Open(name, {}, {.polygons = polygons});
+        } catch (const gis::CannotRead& e) {
+            throw std::runtime_error(e.reason());
         }
-        if (source->waits) {
-            pollfd p{source->fd, POLLIN, 0};
-            const int ready = ::poll(&p, 1, 100);
-            if (ready == 0 || (ready < 0 && errno == EINTR))
-                continue;
-        }
-        const ssize_t n = ::read(source->fd, buffer, size);
-        if (n >= 0) {
-            *source->bytes += static_cast<std::size_t>(n);
-            return n;
-        }
-        if (errno != EAGAIN && errno != EINTR)
-            return -1;
-    }
-}
-
-int closeSource(void* cookie) {
-    auto* source = static_cast<ReadSource*>(cookie);
-    const int closed = ::close(source->fd);
-    delete source;
-    return closed;
-}
-
-// A GIS file's features as the text of a list (gis::FeatureList), read by the reading thread
-// with the window's count of the bytes read and its Cancel.
-struct FeatureSource {
-    std::FILE* list;
-    std::atomic<std::size_t>* bytes;
-    std::atomic<bool>* cancelled;
-};
-
-ssize_t readFeatures(void* cookie, char* buffer, std::size_t size) {
-    auto* source = static_cast<FeatureSource*>(cookie);
-    if (*source->cancelled) {
-        errno = ECANCELED;
-        return -1;
-    }
-    const std::size_t n = std::fread(buffer, 1, size, source->list);
-    if (n == 0 && std::ferror(source->list))
-        return -1;
-    *source->bytes += n;
-    return static_cast<ssize_t>(n);
-}
-
-int closeFeatures(void* cookie) {
-    delete static_cast<FeatureSource*>(cookie);
-    return 0;
+        if (!features)
+            return nullptr;
+        return std::make_unique<GisSource>(std::move(features), polygons);
+    };
 }
 
 } // namespace
 
 bool PointListWindow::openFile(const QString& path) {
-    if (running() || reading())
+    if (running() || reading() || saving_)
         return false;
-    // Opened without waiting (a FIFO would wait for a writer), read on the thread.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    QString error;
-    if (fd < 0)
-        error = QString::fromLocal8Bit(std::strerror(errno));
-    else if (::fstat(fd, &st) != 0)
-        error = QString::fromLocal8Bit(std::strerror(errno));
-    else if (S_ISDIR(st.st_mode))
-        error = tr("it is a folder, not a file");
-    if (!error.isEmpty()) {
-        if (fd >= 0)
-            ::close(fd);
-        showError(this, tr("Cannot read '%1': %2").arg(path, error));
-        return false;
-    }
-    const bool regular = S_ISREG(st.st_mode);
-    if (regular) // a regular file never waits: read it as it comes
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    // A file that may be a GIS file is offered to GDAL first (loaded then, on the thread).
-    const std::string name = QFile::encodeName(path).toStdString();
-    const bool mayBeGis = regular && (gis::MayBeVector(name) || gis::IsGisData(name));
+    pointlist::ReadOptions options;
+    options.limit = kMostListBytes;
     // A GIS file's polygons as their vertices for the area command (read again for another).
-    const bool polygons = command().gatheredBy == &commands::kPolygon;
-    readSize_ = regular && !mayBeGis ? static_cast<std::size_t>(st.st_size) : 0;
-    bytesRead_ = 0;
-    readCancelled_ = false;
-    progress_->setRange(0, readSize_ > 0 ? 1000 : 0); // without a size: busy
+    options.openSource = gisSource(command().gatheredBy == &commands::kPolygon);
+    const int number = ++readNumber_;
+    readPath_ = path;
+    readOk_ = false;
+    progress_->setRange(0, 0); // busy until the size is known
     progress_->setValue(0);
     status_->setText(tr("Reading…"));
-    reader_ = std::thread([this, fd, regular, mayBeGis, polygons, path] {
-        std::shared_ptr<PointListModel::List> list;
-        QString failure;
-        std::unique_ptr<gis::FeatureList> features;
-        if (mayBeGis) {
-            try {
-                features = gis::FeatureList::Open(QFile::encodeName(path).toStdString(), {},
-                                                  {.polygons = polygons});
-            } catch (const gis::CannotRead& e) {
-                failure = QString::fromUtf8(e.reason()); // GDAL's word on the file
-            } catch (const std::runtime_error& e) {
-                failure = QString::fromUtf8(e.what());
-            }
-        }
-        std::FILE* file = nullptr;
-        if (features || !failure.isEmpty()) {
-            ::close(fd);
-            if (features)
-                file =
-                    ::fopencookie(new FeatureSource{features->file(), &bytesRead_, &readCancelled_},
-                                  "rb", {readFeatures, nullptr, nullptr, closeFeatures});
-        } else {
-            auto* source = new ReadSource{fd, !regular, &bytesRead_, &readCancelled_};
-            file = ::fopencookie(source, "rb", {readSource, nullptr, nullptr, closeSource});
-            if (file == nullptr)
-                closeSource(source);
-        }
-        if (!failure.isEmpty()) {
-            // GDAL's word on the file (a layer missing)
-        } else if (file == nullptr) {
-            failure = QString::fromLocal8Bit(std::strerror(errno));
-        } else {
-            try {
-                pointlist::ReadChoices choices;
-                if (features)
-                    choices.longestLine = gis::FeatureList::kLongestRecord;
-                list = PointListModel::read(file, choices);
-            } catch (const std::bad_alloc&) {
-                failure = tr("there is not enough memory for it");
-            }
-            std::fclose(file);
-        }
-        if (list && list->failed && !readCancelled_)
-            failure = features && !features->error().empty() ? QString::fromUtf8(features->error())
-                                                             : tr("the file could not be read");
-        if (list && features) {
-            list->gis = true;
-            list->system = features->system();
-            list->gisColumns = {features->namesToFind(),   features->pointColumns(),
-                                features->unread(),        features->describePoint(),
-                                features->primeMeridian(), features->warnings(),
-                                features->features(),      polygons,
-                                features->hasPolygons()};
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, list, path, failure] {
-                readFinished(std::static_pointer_cast<void>(list), path, failure);
-            },
-            Qt::QueuedConnection);
-    });
+    reading_ = std::make_unique<pointlist::ListReading>(
+        QFile::encodeName(path).toStdString(), std::move(options), [this, number] {
+            QMetaObject::invokeMethod(
+                this, [this, number] { readFinished(number); }, Qt::QueuedConnection);
+        });
     readTimer_->start();
     updateButtons();
     return true;
 }
 
-void PointListWindow::readFinished(std::shared_ptr<void> read, const QString& path,
-                                   const QString& error) {
-    if (reader_.joinable())
-        reader_.join();
+void PointListWindow::showReadProgress() {
+    if (!reading_)
+        return;
+    const std::size_t bytes = reading_->bytesRead(), size = reading_->size();
+    if (size > 0) {
+        progress_->setRange(0, 1000);
+        progress_->setValue(static_cast<int>(std::min<std::size_t>(1000, bytes * 1000 / size)));
+    }
+    status_->setText(tr("Reading… %1 read")
+                         .arg(QLocale().formattedDataSize(static_cast<qint64>(bytes), 1,
+                                                          QLocale::DataSizeSIFormat)));
+}
+
+void PointListWindow::stopReading(const QString& why) {
+    if (!reading_)
+        return;
+    reading_.reset(); // stopped, or left to end by itself: never waited for
+    ++readNumber_;
     readTimer_->stop();
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    auto list = std::static_pointer_cast<PointListModel::List>(read);
     readOk_ = false;
-    if (readCancelled_) {
+    updateStatus();
+    status_->setText(why);
+    updateButtons();
+    emit readEnded(false);
+}
+
+void PointListWindow::readFinished(int number) {
+    if (!reading_ || number != readNumber_ || !reading_->finished())
+        return;
+    pointlist::ReadOutcome outcome = reading_->take();
+    reading_.reset();
+    readTimer_->stop();
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    const QString path = readPath_;
+    readOk_ = false;
+    using Kind = pointlist::ReadError::Kind;
+    if (outcome.status == pointlist::ReadOutcome::Status::Stopped) {
         updateStatus();
         status_->setText(tr("Reading '%1' cancelled.").arg(QFileInfo(path).fileName()));
-    } else if (!error.isEmpty() || !list) {
+    } else if (outcome.status == pointlist::ReadOutcome::Status::Failed) {
         updateStatus();
-        showError(this, tr("Cannot read '%1': %2").arg(path, error));
+        QString reason = QString::fromUtf8(outcome.reason);
+        if (outcome.failure == Kind::Directory)
+            reason = tr("it is a folder, not a file");
+        else if (outcome.failure == Kind::TooLarge)
+            reason = tr("the list is larger than %1, more than this window holds: convert it "
+                        "with terravue-convert, which reads a list of any length")
+                         .arg(QLocale().formattedDataSize(kMostListBytes, 0,
+                                                          QLocale::DataSizeIecFormat));
+        showError(this, tr("Cannot read '%1': %2").arg(path, reason));
     } else {
-        const QString system = QString::fromStdString(list->system);
-        const bool gisFile = list->gis;
-        model_->show(std::move(*list));
+        pointlist::WholeList& list = *outcome.list;
+        const QString system = QString::fromStdString(list.system);
+        const bool gisFile = list.fromSource;
+        auto* gis = std::any_cast<PointListModel::GisColumns>(&outcome.details);
+        model_->show(std::move(list), gis ? std::move(*gis) : PointListModel::GisColumns());
         inputPath_ = QFileInfo(path).absoluteFilePath();
         remember(windowKey(this, "folder"), QFileInfo(path).absolutePath());
         readOk_ = true;
@@ -816,10 +747,9 @@ void PointListWindow::readFinished(std::shared_ptr<void> read, const QString& pa
 }
 
 bool PointListWindow::waitForRead() {
+    // The reading's end is told by an event of its own (readFinished).
     while (reading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    // The reading's end is told by an event of its own: take it in.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     return readOk_;
 }
 
@@ -1043,8 +973,8 @@ void PointListWindow::convert() {
 
 void PointListWindow::cancel() {
     cancelled_ = true;
-    readCancelled_ = true;
     saveCancelled_ = true;
+    stopReading(tr("Reading '%1' cancelled.").arg(QFileInfo(readPath_).fileName()));
 }
 
 void PointListWindow::stopRun() {
@@ -1361,18 +1291,21 @@ bool PointListWindow::followAnswer(int answer) {
 }
 
 bool PointListWindow::mayClose() {
-    // A list being read is dropped; a run is asked about as its converted rows would be after
-    // it ended, and stopped unless the window stays.
-    readCancelled_ = true;
+    // A run is asked about as its converted rows would be after it ended, and stopped unless the
+    // window stays; a list being read is given up once the window goes.
     if (saving_) // Cancel stops the saving first
         return false;
-    if (!unsaved_ && !running())
-        return true;
-    const int answer =
-        askToSave(this, tr("Save it before it is closed?"), tr("Close &without Saving"));
-    if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
-        stopRun();
-    return followAnswer(answer);
+    bool closing = !unsaved_ && !running();
+    if (!closing) {
+        const int answer =
+            askToSave(this, tr("Save it before it is closed?"), tr("Close &without Saving"));
+        if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
+            stopRun();
+        closing = followAnswer(answer);
+    }
+    if (closing)
+        stopReading(tr("Reading '%1' cancelled.").arg(QFileInfo(readPath_).fileName()));
+    return closing;
 }
 
 void PointListWindow::closeEvent(QCloseEvent* event) {

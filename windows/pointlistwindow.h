@@ -31,6 +31,7 @@ class QTableView;
 namespace pointlist {
 struct Chunk;
 struct ColumnChoice;
+class ListReading;
 class RowConverter;
 } // namespace pointlist
 
@@ -49,12 +50,18 @@ public:
     PointListWindow();
     ~PointListWindow() override;
 
-    // Opens a list from a file: read on a thread of its own, with the progress shown and Cancel
-    // stopping it (a FIFO or a device too, which may keep the reading waiting), the list shown
-    // when it has been read (readEnded). False, after an error box, when the file cannot be
-    // opened (a directory, a missing file); true when the reading started.
+    // The largest list the window reads, in bytes of text: 512 MiB (some 15 million points),
+    // the window's memory some three times that once converted. A larger list is refused with a
+    // message; terravue-convert converts a list of any length.
+    static constexpr std::size_t kMostListBytes = std::size_t{512} << 20;
+
+    // Opens a list from a file: read on a thread of its own (pointlist::ListReading), with the
+    // progress shown and Cancel stopping it at once however slowly the file comes (a FIFO, a
+    // device, a slow disk), the list shown when it has been read (readEnded); an error box when
+    // it cannot be read (a directory, a missing file, a list larger than kMostListBytes, a GIS
+    // file GDAL cannot read). False when a reading, a run or a saving is under way.
     bool openFile(const QString& path);
-    bool reading() const { return reader_.joinable(); }
+    bool reading() const { return reading_ != nullptr; }
     // Waits for the reading to end, the events of the window handled meanwhile; false when the
     // list could not be read or the reading was cancelled.
     bool waitForRead();
@@ -138,8 +145,12 @@ private:
     void listOpened(bool ok, const QString& source);
     // The source line of a text list: where it was read from, its lines, delimiter and header.
     void showSource();
-    // The reading thread's end: shows the list read, or says why there is none.
-    void readFinished(std::shared_ptr<void> list, const QString& path, const QString& error);
+    // The reading's end (its thread has told the window): shows the list read, or says why there
+    // is none. A reading given up since is no more heard of.
+    void readFinished(int reading);
+    // Gives up the reading under way, the list shown before staying; `why` in the status line.
+    void stopReading(const QString& why);
+    void showReadProgress();
     // Writes the converted list to a GIS file through GDAL's driver of that name.
     bool saveGisFile(const QString& path, const std::string& driver);
     // Stops a run and takes in the chunks it converted, as if it had ended by itself.
@@ -197,12 +208,11 @@ private:
     int chunksConverted_ = 0;
     std::thread runner_;
     std::atomic<bool> cancelled_{false};
-    // Reading a file: the thread, what it has read so far, the file's size (0 for a FIFO or a
-    // device) and whether Cancel stopped it.
-    std::thread reader_;
-    std::atomic<std::size_t> bytesRead_{0};
-    std::size_t readSize_ = 0;
-    std::atomic<bool> readCancelled_{false};
+    // Reading a file: the reading, its file, and its number (readFinished hears only of the
+    // reading under way).
+    std::unique_ptr<pointlist::ListReading> reading_;
+    QString readPath_;
+    int readNumber_ = 0;
     bool readOk_ = false;
     // Saving a GIS file, and whether Cancel stopped it.
     bool saving_ = false;
