@@ -651,17 +651,19 @@ void CheckVrt(const GdalFunctions& gdal, const std::string& path, int nesting) {
         if (nesting >= kMostNesting)
             Refuse(path, "its sources name VRTs more than " + std::to_string(kMostNesting) +
                              " deep, the most read");
+        // GDAL opens a VRT's sources with any of its drivers, so a source is read only where it
+        // is a file or folder here that the drivers inputs are read with take (ReadDrivers).
+        if (const std::optional<std::string> network = NetworkReason(source))
+            Refuse(path, "its source " + Named(source) + ": " + *network);
+        const std::optional<VSIStatBufL> st = StatOf(gdal, source);
+        if (!st)
+            Refuse(path, "its source " + Named(source) +
+                             " is no file or folder here, the only sources read");
         try {
             CheckInput(gdal, source, nesting + 1);
         } catch (const Refusal& r) {
             Refuse(path, "its source " + Named(r.path) + ": " + r.why);
         }
-        // GDAL opens a VRT's sources with any of its drivers, so a source is read only where it
-        // is a file or folder here that the drivers inputs are read with take (ReadDrivers).
-        const std::optional<VSIStatBufL> st = StatOf(gdal, source);
-        if (!st)
-            Refuse(path, "its source " + Named(source) +
-                             " is no file or folder here, the only sources read");
         if (!S_ISDIR(st->st_mode)) {
             const QuietGdal quiet(gdal);
             if (gdal.GDALIdentifyDriverEx(source.c_str(), GDAL_OF_VECTOR, ReadDrivers(), nullptr) ==
@@ -723,6 +725,9 @@ OpenOptions CheckInput(const GdalFunctions& gdal, const std::string& path, int n
         CheckFiles(gdal, path, false, nesting);
         return options;
     }
+    // Nothing is read from a FIFO or a device: GDAL would wait there for ever for a writer.
+    if (!S_ISREG(found->st_mode))
+        Refuse(path, "it is no regular file: a GIS file is read from a file or a folder");
     if (ReadStart(gdal, path, 4) == std::string_view("PK\x03\x04", 4))
         CheckFiles(gdal, path, true, nesting);
     CheckPrj(gdal, path);

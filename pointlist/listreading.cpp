@@ -1,6 +1,7 @@
 #include "pointlist/listreading.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -53,7 +54,25 @@ ReadOutcome Ended(const InputFile& file, const std::string& reason) {
     return outcome;
 }
 
+std::mutex sourcePauseLock;
+std::function<void(const std::string&)> sourcePause;
+
+void PauseBeforeASource(const std::string& name) {
+    std::function<void(const std::string&)> pause;
+    {
+        const std::scoped_lock lock(sourcePauseLock);
+        pause = sourcePause;
+    }
+    if (pause)
+        pause(name);
+}
+
 } // namespace
+
+void setSourcePauseForTests(std::function<void(const std::string& name)> pause) {
+    const std::scoped_lock lock(sourcePauseLock);
+    sourcePause = std::move(pause);
+}
 
 ReadOutcome ReadList(const std::string& name, const ReadOptions& options, std::stop_token stop,
                      ReadProgress& progress) {
@@ -64,8 +83,10 @@ ReadOutcome ReadList(const std::string& name, const ReadOptions& options, std::s
         const InputFile input(name, {stop, options.limit, &progress.bytes});
         progress.size = input.size();
         std::unique_ptr<ListSource> source;
-        if (options.openSource)
+        if (options.openSource) {
+            PauseBeforeASource(name);
             source = options.openSource(name, input.regular());
+        }
         if (stop.stop_requested()) {
             outcome.status = ReadOutcome::Status::Stopped;
             return outcome;

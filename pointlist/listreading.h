@@ -93,6 +93,12 @@ struct ReadProgress {
     std::atomic<std::size_t> size{0};
 };
 
+// For the tests: a pause the opening of every source (ReadOptions::openSource) takes first, given
+// the file's name, standing for a library call that does not return soon and cannot be stopped
+// (GDAL waiting inside its own opening of a file), until the pause returns. Lifted by nullptr;
+// nothing pauses otherwise.
+void setSourcePauseForTests(std::function<void(const std::string& name)> pause);
+
 // Reads a whole list on the calling thread, as ListReading does on its own; `stop` ends it at
 // once (Status::Stopped).
 ReadOutcome ReadList(const std::string& name, const ReadOptions& options, std::stop_token stop,

@@ -303,6 +303,24 @@ TEST_F(HostileFiles, FormatsWhoseSystemsCannotBeCheckedAreNotRead) {
     EXPECT_NE(read("out.txt").find("31U"), std::string::npos) << read("out.txt");
 }
 
+// A FIFO given as a GIS file, or named as a VRT's source, is never opened: GDAL would wait there
+// for ever for a writer. Both are refused at once, saying why.
+TEST_F(HostileFiles, FifosAreNoGisFiles) {
+    const hostile::FifoWatch source(path("src.csv").string());
+    const hostile::FifoWatch input(path("points.geojson").string());
+    ASSERT_TRUE(source.made() && input.made());
+    write("fifo.vrt", "<OGRVRTDataSource><OGRVRTLayer name=\"src\"><SrcDataSource relativeToVRT="
+                      "\"1\">src.csv</SrcDataSource></OGRVRTLayer></OGRVRTDataSource>");
+    const std::string why = "it is no regular file: a GIS file is read from a file or a folder\n";
+    EXPECT_EQ(run("utmups fifo.vrt"), 2);
+    EXPECT_EQ(read("err.txt"),
+              "terravue-convert: cannot read 'fifo.vrt': its source 'src.csv': " + why);
+    EXPECT_EQ(run("utmups points.geojson"), 2);
+    EXPECT_EQ(read("err.txt"), "terravue-convert: cannot read 'points.geojson': " + why);
+    EXPECT_FALSE(source.opened());
+    EXPECT_FALSE(input.opened());
+}
+
 // The issue's /etc/shadow: a Shapefile whose .prj names a regular file outside PROJ's folders as
 // its grid is refused and the file is never opened, in a ZIP archive too; a .prj that is a FIFO
 // is not waited on; a system too deep for PROJ in a GeoJSON is refused before GDAL parses it.

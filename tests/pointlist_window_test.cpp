@@ -35,11 +35,16 @@
 #include <cmath>
 #include <functional>
 
+#include "pointlist/listreading.h"
 #include "pointlist/table.h"
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -236,17 +241,45 @@ private:
 
 // A GIS file whose features GDAL reads from a FIFO (a VRT's source): GDAL's open waits for a
 // writer inside the library, where no stop reaches it.
-QString vrtReadingFrom(const QString& folder, const QString& source) {
-    const QString vrt = QDir(folder).filePath(QStringLiteral("points.vrt"));
-    writeFile(vrt, QStringLiteral("<OGRVRTDataSource><OGRVRTLayer name=\"src\">"
-                                  "<SrcDataSource>%1</SrcDataSource>"
-                                  "<GeometryType>wkbPoint</GeometryType>"
-                                  "<GeometryField encoding=\"PointFromColumns\" x=\"lon\" "
-                                  "y=\"lat\"/></OGRVRTLayer></OGRVRTDataSource>")
-                       .arg(source)
-                       .toUtf8());
-    return vrt;
-}
+// A GIS file whose opening is held, as GDAL waits inside its own opening of a file it cannot
+// read yet (a slow file system) and cannot be stopped there: until the hold is lifted, at the
+// latest when it goes.
+class HeldGisFile {
+public:
+    explicit HeldGisFile(const QString& folder)
+        : path_(QDir(folder).filePath(QStringLiteral("points.geojson"))) {
+        writeFile(path_, "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":"
+                         "\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Point\","
+                         "\"coordinates\":[51,35]}}]}");
+        pointlist::setSourcePauseForTests(
+            [held = held_, name = QFile::encodeName(path_).toStdString()](const std::string& file) {
+                if (file != name)
+                    return;
+                std::unique_lock lock(held->mutex);
+                held->lifted.wait(lock, [&] { return !held->on; });
+            });
+    }
+    ~HeldGisFile() {
+        {
+            const std::scoped_lock lock(held_->mutex);
+            held_->on = false;
+        }
+        held_->lifted.notify_all();
+        pointlist::setSourcePauseForTests(nullptr);
+    }
+    HeldGisFile(const HeldGisFile&) = delete;
+    HeldGisFile& operator=(const HeldGisFile&) = delete;
+    const QString& path() const { return path_; }
+
+private:
+    struct Held {
+        std::mutex mutex;
+        std::condition_variable lifted;
+        bool on = true;
+    };
+    QString path_;
+    std::shared_ptr<Held> held_ = std::make_shared<Held>();
+};
 
 } // namespace
 
@@ -1080,18 +1113,23 @@ void PointListWindowTest::readsAFifoWithoutFreezing() {
 void PointListWindowTest::cancelStopsAnyReadingAtOnce_data() {
     QTest::addColumn<bool>("gis");
     QTest::newRow("a FIFO fed a line every 20 ms") << false;
-    QTest::newRow("a GIS file whose source never opens") << true;
+    QTest::newRow("a GIS file GDAL waits to open") << true;
 }
 
 // Whatever keeps a reading going, Cancel ends it within a second or so: a FIFO fed slowly and
-// without end, GDAL waiting inside its own open() for a VRT's source. The list shown before stays,
+// without end, GDAL waiting inside its own opening of a file. The list shown before stays,
 // and the window reads the next list at once.
 void PointListWindowTest::cancelStopsAnyReadingAtOnce() {
     QFETCH(bool, gis);
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("source.csv"));
-    SlowFifo source(fifo, gis ? SlowFifo::Feed::Nothing : SlowFifo::Feed::LineEvery20Ms);
-    const QString opened = gis ? vrtReadingFrom(dir.path(), fifo) : fifo;
+    std::optional<SlowFifo> source;
+    std::optional<HeldGisFile> held;
+    if (gis)
+        held.emplace(dir.path());
+    else
+        source.emplace(fifo, SlowFifo::Feed::LineEvery20Ms);
+    const QString opened = gis ? held->path() : fifo;
     PointListWindow form;
     showActive(&form);
     form.openText("lat,lon\n35,51\n");
@@ -1116,11 +1154,10 @@ void PointListWindowTest::cancelStopsAnyReadingAtOnce() {
 }
 
 // Quitting while a list is read quits, once the converted list not saved yet has been asked
-// about, however the reading waits (here inside GDAL's open()).
+// about, however the reading waits (here inside GDAL's opening of a file).
 void PointListWindowTest::quittingWhileReadingQuits() {
     QTemporaryDir dir;
-    const QString fifo = dir.filePath(QStringLiteral("source.csv"));
-    SlowFifo source(fifo, SlowFifo::Feed::Nothing);
+    const HeldGisFile held(dir.path());
     const QString input = dir.filePath(QStringLiteral("p.csv"));
     writeFile(input, kPoints);
     QElapsedTimer quitting;
@@ -1131,7 +1168,7 @@ void PointListWindowTest::quittingWhileReadingQuits() {
         auto* form = qobject_cast<PointListWindow*>(test::window("PointListWindow"));
         QVERIFY(openAndWait(*form, input));
         convertAndWait(*form);
-        QVERIFY(form->openFile(vrtReadingFrom(dir.path(), fifo)));
+        QVERIFY(form->openFile(held.path()));
         QTest::qWait(500);
         QVERIFY(form->reading());
 
