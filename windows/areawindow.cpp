@@ -1,5 +1,6 @@
 #include "windows/areawindow.h"
 
+#include "commands/area.h"
 #include "commands/catalogue.h"
 #include "geodesy/angletext.h"
 #include "kit/background.h"
